@@ -1,0 +1,3 @@
+#include "project/Application.h"
+
+int main(int argc, char **argv) { return RunApplication(argc, argv); }

@@ -1,0 +1,272 @@
+#include "core/Globals.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+#include <cerrno>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+const std::string &IfThenText(bool flag, const std::string &a, const std::string &b) {
+  return flag ? a : b;
+}
+
+void ReplaceFirst(const std::string &oldText, const std::string &newText, std::string &s) {
+  std::size_t pos = oldText.empty() ? std::string::npos : s.find(oldText);
+  if (pos == std::string::npos) {
+    s.insert(0, newText);
+    return;
+  }
+  s.replace(pos, oldText.size(), newText);
+}
+
+std::string JoinPath(const std::string &folder, const std::string &fileName) {
+  if (folder.empty())
+    return std::filesystem::absolute(fileName).lexically_normal().string();
+  if (folder.back() == '/')
+    return folder + fileName;
+  return folder + "/" + fileName;
+}
+
+double LogBase(std::int32_t base, double x) {
+  return static_cast<double>(std::log10(static_cast<long double>(x)) /
+                             std::log10(static_cast<long double>(base)));
+}
+
+int WriteTextFile(const std::string &text, const std::string &fileName) {
+  return AtomicWriteFile(fileName, text);
+}
+
+namespace {
+
+int writeAll(int fd, const std::string &data) {
+  const char *p = data.data();
+  std::size_t left = data.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR)
+        continue;
+      return errno;
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
+int writeInPlace(const std::string &fileName, const std::string &data) {
+  int fd = ::open(fileName.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  if (fd < 0)
+    return errno;
+  int error = writeAll(fd, data);
+  if (::close(fd) != 0 && error == 0)
+    error = errno;
+  return error;
+}
+
+} // namespace
+
+int AtomicWriteFile(const std::string &fileName, const std::string &data) {
+  std::string target = fileName;
+  struct stat info {};
+  if (::lstat(target.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+    if (char *resolved = ::realpath(target.c_str(), nullptr)) {
+      target = resolved;
+      std::free(resolved);
+    }
+  }
+  bool exists = ::stat(target.c_str(), &info) == 0;
+  if (exists && S_ISDIR(info.st_mode))
+    return EISDIR;
+  if (exists && !S_ISREG(info.st_mode))
+    return writeInPlace(target, data);
+
+  mode_t mode;
+  if (exists) {
+    mode = info.st_mode & 07777;
+  } else {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  std::filesystem::path path(target);
+  std::string dir = path.has_parent_path() ? path.parent_path().string() : std::string(".");
+  std::string temp = dir + "/." + path.filename().string() + ".XXXXXX";
+  int fd = ::mkstemp(temp.data());
+  if (fd < 0)
+    return errno;
+  int error = writeAll(fd, data);
+  if (error == 0 && ::fchmod(fd, mode) != 0)
+    error = errno;
+  if (error == 0 && ::fsync(fd) != 0)
+    error = errno;
+  if (::close(fd) != 0 && error == 0)
+    error = errno;
+  if (error == 0 && ::rename(temp.c_str(), target.c_str()) != 0)
+    error = errno;
+  if (error != 0)
+    ::unlink(temp.c_str());
+  return error;
+}
+
+std::string FormatFloat(double value, const std::string &decimalSeparator) {
+  if (std::isnan(value))
+    return "NAN";
+  if (std::isinf(value))
+    return value < 0 ? "-INF" : "INF";
+  if (value == 0.0)
+    return "0";
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.14e", value);  // [-]d.ddddddddddddddde[+-]xx
+  std::string text(buffer);
+  bool negative = text[0] == '-';
+  if (negative)
+    text.erase(0, 1);
+  std::size_t e = text.find('e');
+  int exponent = std::atoi(text.c_str() + e + 1);
+  std::string digits = text.substr(0, 1) + text.substr(2, e - 2);
+  while (digits.size() > 1 && digits.back() == '0')
+    digits.pop_back();
+
+  std::string result = negative ? "-" : "";
+  if (exponent >= -5 && exponent < 15) {
+    if (exponent >= 0) {
+      std::size_t intDigits = static_cast<std::size_t>(exponent) + 1;
+      if (digits.size() <= intDigits) {
+        result += digits + std::string(intDigits - digits.size(), '0');
+      } else {
+        result += digits.substr(0, intDigits) + decimalSeparator + digits.substr(intDigits);
+      }
+    } else {
+      result += "0" + decimalSeparator + std::string(static_cast<std::size_t>(-exponent - 1), '0') +
+                digits;
+    }
+  } else {
+    result += digits.substr(0, 1);
+    if (digits.size() > 1)
+      result += decimalSeparator + digits.substr(1);
+    result += "E" + std::to_string(exponent);
+  }
+  return result;
+}
+
+std::string DecimalSeparator() { return QLocale().decimalPoint().toStdString(); }
+
+std::string FloatToStr(double value) { return FormatFloat(value, DecimalSeparator()); }
+
+std::string FloatToStrC(double value) { return FormatFloat(value, "."); }
+
+namespace {
+
+std::string trimmed(const std::string &text) {
+  std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string::npos)
+    return {};
+  std::size_t last = text.find_last_not_of(" \t");
+  return text.substr(first, last - first + 1);
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+} // namespace
+
+bool TryParseFloat(const std::string &text, const std::string &decimalSeparator, double &value) {
+  std::string s = trimmed(text);
+  // Rewrite into the plain form that from_chars reads, checking the shape.
+  std::string plain;
+  std::size_t i = 0;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+    if (s[i] == '-')
+      plain += '-';
+    ++i;
+  }
+  std::size_t mantissaDigits = 0;
+  while (i < s.size() && isDigit(s[i])) {
+    plain += s[i++];
+    ++mantissaDigits;
+  }
+  if (!decimalSeparator.empty() && s.compare(i, decimalSeparator.size(), decimalSeparator) == 0) {
+    plain += '.';
+    i += decimalSeparator.size();
+    while (i < s.size() && isDigit(s[i])) {
+      plain += s[i++];
+      ++mantissaDigits;
+    }
+  }
+  if (mantissaDigits == 0)
+    return false;
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    plain += 'e';
+    ++i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+      plain += s[i++];
+    std::size_t exponentDigits = 0;
+    while (i < s.size() && isDigit(s[i])) {
+      plain += s[i++];
+      ++exponentDigits;
+    }
+    if (exponentDigits == 0)
+      return false;
+  }
+  if (i != s.size())
+    return false;
+  double parsed = 0;
+  auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), parsed);
+  if (error != std::errc() || end != plain.data() + plain.size() || !std::isfinite(parsed))
+    return false;
+  value = parsed;
+  return true;
+}
+
+bool TryStrToFloat(const std::string &text, double &value) {
+  return TryParseFloat(text, DecimalSeparator(), value);
+}
+
+double StrToFloat(const std::string &text) {
+  double value = 0;
+  if (!TryStrToFloat(text, value))
+    throw EConvertError("'" + text + "' is not a valid floating point value");
+  return value;
+}
+
+bool TryStrToInt(const std::string &text, std::int64_t &value) {
+  std::string s = trimmed(text);
+  const char *begin = s.data();
+  if (!s.empty() && s[0] == '+')
+    ++begin;
+  if (begin == s.data() + s.size() || *begin == '+')
+    return false;
+  std::int64_t parsed = 0;
+  auto [end, error] = std::from_chars(begin, s.data() + s.size(), parsed);
+  if (error != std::errc() || end != s.data() + s.size())
+    return false;
+  value = parsed;
+  return true;
+}
+
+std::int64_t StrToInt(const std::string &text) {
+  std::int64_t value = 0;
+  if (!TryStrToInt(text, value))
+    throw EConvertError("'" + text + "' is not a valid integer value");
+  return value;
+}
+
+std::string DateTimeToStr(std::time_t time) {
+  QLocale locale;
+  QDateTime moment = QDateTime::fromSecsSinceEpoch(static_cast<qint64>(time));
+  // The long time format of Qt names the time zone; the program's texts do not.
+  QString timeFormat = locale.timeFormat(QLocale::LongFormat);
+  timeFormat.remove(QLatin1Char('t'));
+  timeFormat = timeFormat.trimmed();
+  return (locale.toString(moment.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+          locale.toString(moment.time(), timeFormat))
+      .toStdString();
+}

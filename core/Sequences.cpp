@@ -1,0 +1,162 @@
+#include "core/Sequences.h"
+
+#include "core/Globals.h"
+#include "core/Random.h"
+#include "core/UserInterface.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
+
+const char *CharacterSetCaption(TCharacterSet set) {
+  switch (set) {
+  case TCharacterSet::ControlExceptCrLf: return "Control Codes (0..31) except Cr & Lf";
+  case TCharacterSet::Control: return "Control Codes (0..31)";
+  case TCharacterSet::None: return "None (use all ASCII characters)";
+  }
+  return "";
+}
+
+TByteSet ExcludedBytes(TCharacterSet set) {
+  TByteSet excluded;
+  if (set == TCharacterSet::None)
+    return excluded;
+  for (int b = 0; b < 32; ++b)
+    excluded.set(b);
+  if (set == TCharacterSet::ControlExceptCrLf) {
+    excluded.reset(10);
+    excluded.reset(13);
+  }
+  return excluded;
+}
+
+TSequence::TSequence() { std::memset(IndexOf, 0, sizeof IndexOf); }
+
+std::uint16_t TSequence::AddSymbol(std::uint8_t b) {
+  std::uint16_t k = IndexOf[b];
+  if (k != 0) {
+    ++Counts[k - 1];
+    return k - 1;
+  }
+  Alphabet.push_back(b);
+  Counts.push_back(1);
+  IndexOf[b] = ++AlphabetSize;
+  return AlphabetSize - 1;
+}
+
+void TSequence::Clear() {
+  Symbols.clear();
+  Alphabet.clear();
+  Counts.clear();
+  FileNames.clear();
+  Count = 0;
+  AlphabetSize = 0;
+  std::memset(IndexOf, 0, sizeof IndexOf);
+}
+
+bool TSequence::AddFile(const std::string &fileName) {
+  struct stat info {};
+  if (::stat(fileName.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) {
+    UI().ShowMessage("Sequence File not found: " + fileName);
+    return false;
+  }
+  int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    UI().ShowMessage("Cannot read " + fileName + ": " + std::strerror(errno));
+  } else {
+    if (S_ISREG(info.st_mode) && info.st_size > 0)
+      Symbols.reserve(Count + static_cast<std::size_t>(info.st_size));
+    std::uint8_t block[65536];
+    for (;;) {
+      ssize_t got = ::read(fd, block, sizeof block);
+      if (got < 0 && errno == EINTR)
+        continue;
+      if (got < 0) {
+        UI().ShowMessage("Cannot read " + fileName + ": " + std::strerror(errno));
+        break;
+      }
+      if (got == 0)
+        break;
+      if (Count + static_cast<std::uint64_t>(got) > std::numeric_limits<std::uint32_t>::max()) {
+        UI().ShowMessage("Sequence too long (more than 4294967295 symbols): " + fileName);
+        break;
+      }
+      for (ssize_t i = 0; i < got; ++i) {
+        std::uint8_t b = block[i];
+        if (Excluded.test(b))
+          continue;
+        Symbols.push_back(AddSymbol(b));
+        ++Count;
+      }
+    }
+    ::close(fd);
+  }
+  Symbols.shrink_to_fit();
+  if (FileNames.empty())
+    FileNames = fileName;
+  else
+    FileNames += "\r\n" + fileName;
+  return true;
+}
+
+bool TSequence::AddFiles(const std::vector<std::string> &fileNames) {
+  for (const std::string &name : fileNames)
+    AddFile(name);
+  return true;
+}
+
+bool TSequence::LoadFromFile(const std::string &fileName) {
+  Clear();
+  return AddFile(fileName);
+}
+
+void TSequence::LoadFromString(const std::string &text) {
+  Clear();
+  Symbols.reserve(text.size());
+  for (char c : text)
+    Symbols.push_back(AddSymbol(static_cast<std::uint8_t>(c)));
+  Count = static_cast<std::uint32_t>(text.size());
+}
+
+std::string TSequence::GetText() const {
+  std::string text(Count, '\0');
+  for (std::uint32_t i = 0; i < Count; ++i)
+    text[i] = static_cast<char>(Alphabet[Symbols[i]]);
+  return text;
+}
+
+std::string TSequence::GetAlphabet() const {
+  if (Count == 0)
+    return {};
+  return std::string(Alphabet.begin(), Alphabet.end());
+}
+
+void TSequence::SetExcluded(const TByteSet &excluded) { Excluded = excluded; }
+
+void TSequence::SetDefaultExcluded() { SetExcluded(ExcludedBytes(TCharacterSet::Control)); }
+
+double TSequence::Entropy() const {
+  // A one-symbol alphabet carries no information; its logarithm base is 1.
+  if (AlphabetSize < 2 || Count == 0)
+    return 0.0;
+  double sum = 0.0;
+  for (std::uint16_t k = 0; k < AlphabetSize; ++k) {
+    double p = static_cast<double>(Counts[k]) / static_cast<double>(Count);
+    sum += p * LogBase(AlphabetSize, p);
+  }
+  return -sum;
+}
+
+std::string TSequence::RandomText() const {
+  std::string text(Count, '\0');
+  if (Count == 0)
+    return text;
+  TRandomLock lock;
+  RandomizeOnce();
+  for (std::uint32_t i = 0; i < Count; ++i)
+    text[i] = static_cast<char>(Alphabet[RandomIndex(AlphabetSize)]);
+  return text;
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QTableWidget>
+
+#include <map>
+#include <utility>
+
+// A selected block of grid cells, inclusive on all sides.
+struct TGridRect {
+  int Left = 0;
+  int Top = 0;
+  int Right = 0;
+  int Bottom = 0;
+};
+
+// The grid of every form: cells addressed (column, row) with fixed title rows
+// and columns inside the grid, and cell texts that survive a shrink of the
+// grid, so they come back when it grows again.
+class TStringGrid : public QTableWidget {
+  Q_OBJECT
+public:
+  explicit TStringGrid(QWidget *parent = nullptr);
+
+  QString Cells(int col, int row) const;
+  void SetCell(int col, int row, const QString &text);
+
+  int ColCount() const { return columnCount(); }
+  int RowCount() const { return rowCount(); }
+  void SetColCount(int count);
+  void SetRowCount(int count);
+  int FixedCols() const { return FFixedCols; }
+  int FixedRows() const { return FFixedRows; }
+  void SetFixedCols(int count);
+  void SetFixedRows(int count);
+  void SetEditing(bool editing);
+  bool Editing() const { return FEditing; }
+
+  // The selected block; the current cell alone when nothing else is selected.
+  TGridRect Selection() const;
+  void SetSelection(const TGridRect &rect);
+  // Every cell text, also those outside the current size.
+  void ClearAllCells();
+
+private:
+  void showCell(int col, int row);
+  void refreshCells();
+  void styleCell(QTableWidgetItem *item, int col, int row) const;
+  void cellEdited(QTableWidgetItem *item);
+
+  std::map<std::pair<int, int>, QString> FCells;  // (col, row) -> text
+  int FFixedCols = 0;
+  int FFixedRows = 0;
+  bool FEditing = false;
+  bool FUpdating = false;
+};
+
+// Sets every cell of the selected block to the empty text / to `text`, row by
+// row from the top, and within a row from the left.
+void ClearGridSelection(TStringGrid &grid);
+void FillGridSelection(TStringGrid &grid, const QString &text);

@@ -1,0 +1,24 @@
+#include "project/Application.h"
+
+#include "core/QtUserInterface.h"
+#include "project/MainForm.h"
+
+#include <QApplication>
+
+int RunApplication(int argc, char **argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Quorvant"));
+  QApplication::setApplicationDisplayName(QStringLiteral("Quorvant"));
+  QApplication::setDesktopFileName(QStringLiteral("quorvant"));
+  TQtUserInterface ui;
+  SetUI(&ui);
+
+  // The long-lived windows, each once and in this order.
+  auto *mainForm = new TFormMain;
+  mainForm->setAttribute(Qt::WA_DeleteOnClose);
+
+  mainForm->show();
+  int result = app.exec();
+  SetUI(nullptr);
+  return result;
+}

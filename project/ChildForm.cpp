@@ -1,0 +1,10 @@
+#include "project/ChildForm.h"
+
+#include <QCloseEvent>
+
+void TChildForm::closeEvent(QCloseEvent *event) {
+  if (CloseQuery())
+    event->accept();
+  else
+    event->ignore();
+}

@@ -1,0 +1,187 @@
+#include "project/MainForm.h"
+
+#include "core/QtUserInterface.h"
+#include "core/UserInterface.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+
+#include <algorithm>
+#include <filesystem>
+
+TFormMain *FormMain = nullptr;
+
+TFormMain::TFormMain(QWidget *parent)
+    : QMainWindow(parent), AppTitle(QStringLiteral("Quorvant 2.1 (Build 0.97)")) {
+  FormMain = this;
+  setWindowTitle(AppTitle);
+  setWindowIcon(QIcon(QStringLiteral(":/quorvant.png")));
+  resize(700, 500);
+
+  MdiArea = new QMdiArea(this);
+  MdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  MdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setCentralWidget(MdiArea);
+  connect(MdiArea, &QMdiArea::subWindowActivated, this, [this] { MergeMenus(); });
+
+  // The panel texts start empty.
+  const int widths[3] = {150, 150, 0};
+  for (int i = 0; i < 3; ++i) {
+    Panels[i] = new QLabel(this);
+    Panels[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    if (widths[i] > 0)
+      Panels[i]->setFixedWidth(widths[i]);
+    Panels[i]->setTextFormat(Qt::PlainText);
+    statusBar()->addWidget(Panels[i], widths[i] > 0 ? 0 : 1);
+  }
+  createMenus();
+}
+
+TFormMain::~TFormMain() {
+  // Child windows close while the base class tears down; the menus are gone by then.
+  disconnect(MdiArea, nullptr, this, nullptr);
+  if (FormMain == this)
+    FormMain = nullptr;
+}
+
+void TFormMain::createMenus() {
+  File1 = new QMenu(tr("&File"), this);
+  NewProject1 = File1->addAction(tr("&New Project"));
+  OpenProject1 = File1->addAction(tr("&Open Project..."));
+  SaveProject1 = File1->addAction(tr("&Save Project"));
+  SaveProjectAs1 = File1->addAction(tr("Save Project &As..."));
+  File1->addSeparator();
+  MenuItem2 = File1->addAction(tr("&Exit"));
+  connect(MenuItem2, &QAction::triggered, this, &TFormMain::MenuItem2Click);
+
+  Sequence1 = new QMenu(tr("&Sequence"), this);
+  GenerateSequence = Sequence1->addAction(tr("Generate"));
+  GenerateSequence->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+  OpenSequence = Sequence1->addAction(tr("Open"));
+  OpenSequence->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  Sequence1->addSeparator();
+  AddSequenceToProject = Sequence1->addAction(tr("Add to Project"));
+  AddSequenceToProject->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+  // The shortcuts also work while a child window brings its own Sequence menu.
+  addAction(GenerateSequence);
+  addAction(OpenSequence);
+  addAction(AddSequenceToProject);
+
+  Edit1 = new QMenu(tr("Edit"), this);
+  FractionateSequence1 = Edit1->addAction(tr("Fractionate Sequence"));
+  ChangeAlphabet1 = Edit1->addAction(tr("Change Alphabet"));
+  Edit1->addSeparator();
+  MakeSurrogateFiles1 = Edit1->addAction(tr("Make Surrogate Files"));
+
+  Calc1 = new QMenu(tr("&Calc"), this);
+  Entropy1 = Calc1->addAction(tr("Entropy"));
+  Calc1->addSeparator();
+  GrammaticalComplexity1 = Calc1->addAction(tr("&Grammatical Complexity"));
+  Calc1->addSeparator();
+  AlgorithmicDistance1 = Calc1->addAction(tr("Algorithmic Distance"));
+  Calc1->addSeparator();
+  SurrogateStatistics1 = Calc1->addAction(tr("Surrogate Statistics"));
+  Calc1->addSeparator();
+  SymbolStatistics1 = Calc1->addAction(tr("Symbol Statistics"));
+
+  Matrix1 = new QMenu(tr("Matrix"), this);
+  NewMatrixWindow1 = Matrix1->addAction(tr("New Matrix Window"));
+  OpenfromTextFile1 = Matrix1->addAction(tr("Open from Text File"));
+
+  Help1 = new QMenu(tr("Help"), this);
+  About1 = Help1->addAction(tr("About"));
+  connect(About1, &QAction::triggered, this, &TFormMain::About1Click);
+
+  MainMenus = {{0, File1}, {1, Sequence1}, {2, Edit1}, {3, Calc1}, {4, Matrix1}, {6, Help1}};
+  MergeMenus();
+}
+
+void TFormMain::MergeMenus() {
+  QList<TMergedMenu> menus = MainMenus;
+  QMdiSubWindow *current = MdiArea->currentSubWindow();
+  if (auto *child = current ? qobject_cast<TChildForm *>(current->widget()) : nullptr) {
+    for (const TMergedMenu &merged : child->MergedMenus()) {
+      auto same = std::find_if(menus.begin(), menus.end(), [&](const TMergedMenu &m) {
+        return m.GroupIndex == merged.GroupIndex;
+      });
+      if (same != menus.end())
+        same->Menu = merged.Menu;
+      else
+        menus.append(merged);
+    }
+  }
+  std::stable_sort(menus.begin(), menus.end(), [](const TMergedMenu &a, const TMergedMenu &b) {
+    return a.GroupIndex < b.GroupIndex;
+  });
+  menuBar()->clear();
+  for (const TMergedMenu &m : menus)
+    menuBar()->addMenu(m.Menu);
+}
+
+QList<QMenu *> TFormMain::VisibleMenus() const {
+  QList<QMenu *> menus;
+  for (QAction *action : menuBar()->actions())
+    if (action->menu())
+      menus.append(action->menu());
+  return menus;
+}
+
+void TFormMain::StatusBar(int panel, const QString &text) {
+  if (panel < 0 || panel > 2)
+    return;
+  Panels[panel]->setText(text);
+  Panels[panel]->repaint();
+}
+
+void TFormMain::StatusBar(int panel, const std::string &text) { StatusBar(panel, qs(text)); }
+
+QString TFormMain::StatusText(int panel) const {
+  return panel >= 0 && panel <= 2 ? Panels[panel]->text() : QString();
+}
+
+bool TFormMain::SaveIfFileExists(const std::string &fileName) {
+  std::error_code error;
+  if (!std::filesystem::exists(fileName, error))
+    return true;
+  return UI().AskYesNo("Do you want to replace \"" + fileName + "\"?");
+}
+
+QMdiSubWindow *TFormMain::AddChild(TChildForm *form, bool deleteOnClose) {
+  QMdiSubWindow *window = MdiArea->addSubWindow(form);
+  window->setAttribute(Qt::WA_DeleteOnClose, deleteOnClose);
+  form->setAttribute(Qt::WA_DeleteOnClose, deleteOnClose);
+  form->show();
+  MergeMenus();
+  return window;
+}
+
+bool TFormMain::CloseQueryChildren() {
+  for (QMdiSubWindow *window : MdiArea->subWindowList()) {
+    if (auto *child = qobject_cast<TChildForm *>(window->widget()))
+      if (!child->CloseQuery())
+        return false;
+  }
+  return true;
+}
+
+void TFormMain::closeEvent(QCloseEvent *event) {
+  if (CloseQueryChildren()) {
+    event->accept();
+    QCoreApplication::quit();
+  } else
+    event->ignore();
+}
+
+void TFormMain::MenuItem2Click() { close(); }
+
+void TFormMain::About1Click() {
+  UI().ShowMessage("Grammatical Complexity Analysis for Windows\n" + AppTitle.toStdString() +
+                   " of August, 2003");
+}

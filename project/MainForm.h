@@ -1,0 +1,85 @@
+#pragma once
+
+#include "project/ChildForm.h"
+
+#include <QList>
+#include <QMainWindow>
+
+#include <string>
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+
+// The frame of the program: the work area with its child windows, the menu
+// bar, the status bar and the services other windows call.
+class TFormMain : public QMainWindow {
+  Q_OBJECT
+public:
+  explicit TFormMain(QWidget *parent = nullptr);
+  ~TFormMain() override;
+
+  const QString AppTitle;
+
+  // Sets a status panel (0 "Module", 1 "Status", 2 "Task") and repaints it at once.
+  void StatusBar(int panel, const QString &text);
+  void StatusBar(int panel, const std::string &text);
+  QString StatusText(int panel) const;
+  // True when no such file exists, or when the user agrees to replace it.
+  bool SaveIfFileExists(const std::string &fileName);
+
+  // Shows `form` in the work area; `deleteOnClose` frees it when it is closed.
+  QMdiSubWindow *AddChild(TChildForm *form, bool deleteOnClose = true);
+  QMdiArea *WorkArea() const { return MdiArea; }
+  // The menus now on the menu bar, in order.
+  QList<QMenu *> VisibleMenus() const;
+  // Asks every child window whether it may close.
+  bool CloseQueryChildren();
+
+  void MenuItem2Click();
+  void About1Click();
+
+  // Menus and their entries; the command of each entry is connected by the
+  // window that implements it.
+  QMenu *File1;
+  QMenu *Sequence1;
+  QMenu *Edit1;
+  QMenu *Calc1;
+  QMenu *Matrix1;
+  QMenu *Help1;
+  QAction *NewProject1;
+  QAction *OpenProject1;
+  QAction *SaveProject1;
+  QAction *SaveProjectAs1;
+  QAction *MenuItem2;
+  QAction *GenerateSequence;
+  QAction *OpenSequence;
+  QAction *AddSequenceToProject;
+  QAction *FractionateSequence1;
+  QAction *ChangeAlphabet1;
+  QAction *MakeSurrogateFiles1;
+  QAction *Entropy1;
+  QAction *GrammaticalComplexity1;
+  QAction *AlgorithmicDistance1;
+  QAction *SurrogateStatistics1;
+  QAction *SymbolStatistics1;
+  QAction *NewMatrixWindow1;
+  QAction *OpenfromTextFile1;
+  QAction *About1;
+
+protected:
+  void closeEvent(QCloseEvent *event) override;
+
+private:
+  void createMenus();
+  void MergeMenus();
+
+  QMdiArea *MdiArea;
+  QLabel *Panels[3];
+  QList<TMergedMenu> MainMenus;
+};
+
+// The program's one main window.
+extern TFormMain *FormMain;

@@ -1,0 +1,165 @@
+#include "core/Globals.h"
+
+#include "support/TempDir.h"
+
+#include <QLocale>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cmath>
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+
+TEST(Globals, IfThenText) {
+  EXPECT_EQ(IfThenText(true, "a", "b"), "a");
+  EXPECT_EQ(IfThenText(false, "a", "b"), "b");
+}
+
+TEST(Globals, ReplaceFirst) {
+  struct Case {
+    std::string oldText, newText, s, expected;
+  } cases[] = {
+      {".txt", "", "seq.txt", "seq"},
+      {"%FileName%", "x", "%FileName%_%FileName%.txt", "x_%FileName%.txt"},
+      {"%FileName%", "x", "plain.txt", "xplain.txt"},
+      {"", "", "keep", "keep"},
+      {"", "front", "s", "fronts"},
+      {"b", "XY", "abcb", "aXYcb"},
+  };
+  for (Case c : cases) {
+    ReplaceFirst(c.oldText, c.newText, c.s);
+    EXPECT_EQ(c.s, c.expected) << c.oldText << " -> " << c.newText;
+  }
+}
+
+TEST(Globals, JoinPath) {
+  EXPECT_EQ(JoinPath("/data", "a.txt"), "/data/a.txt");
+  EXPECT_EQ(JoinPath("/data/", "a.txt"), "/data/a.txt");
+  EXPECT_EQ(JoinPath("", "a.txt"), (std::filesystem::current_path() / "a.txt").string());
+  EXPECT_EQ(JoinPath("", "sub/../a.txt"), (std::filesystem::current_path() / "a.txt").string());
+}
+
+TEST(Globals, LogBase) {
+  EXPECT_DOUBLE_EQ(LogBase(2, 0.25), -2.0);
+  EXPECT_DOUBLE_EQ(LogBase(4, 0.5), -0.5);
+  EXPECT_DOUBLE_EQ(LogBase(10, 1000.0), 3.0);
+}
+
+TEST(Globals, WriteTextFileWritesTheTextUnchanged) {
+  TTempDir dir;
+  std::string file = dir.File("out.txt");
+  EXPECT_EQ(WriteTextFile("a\r\nb", file), 0);
+  EXPECT_EQ(TTempDir::Read(file), "a\r\nb");
+  EXPECT_EQ(WriteTextFile("new", file), 0);
+  EXPECT_EQ(TTempDir::Read(file), "new");
+}
+
+TEST(Globals, FailedWriteReturnsErrorAndLeavesNothingBehind) {
+  TTempDir dir;
+  std::string blocker = dir.Write("plain", "old");
+  struct Case {
+    std::string fileName;
+    int error;
+  } cases[] = {
+      {dir.File("missing/out.txt"), ENOENT},
+      {blocker + "/out.txt", ENOTDIR},
+      {dir.Path(), EISDIR},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(WriteTextFile("text", c.fileName), c.error) << c.fileName;
+  EXPECT_FALSE(std::filesystem::exists(dir.File("missing")));
+  EXPECT_EQ(TTempDir::Read(blocker), "old");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
+}
+
+TEST(Globals, FullDeviceReportsNoSpace) {
+  if (access("/dev/full", W_OK) != 0)
+    GTEST_SKIP() << "no /dev/full";
+  EXPECT_EQ(WriteTextFile(std::string(1 << 16, 'x'), "/dev/full"), ENOSPC);
+}
+
+TEST(Globals, FormatFloatGeneralFormat) {
+  struct Case {
+    double value;
+    const char *text;
+  } cases[] = {
+      {0.0, "0"},
+      {1.0, "1"},
+      {-2.5, "-2.5"},
+      {100.0, "100"},
+      {0.1, "0.1"},
+      {1.0 / 3.0, "0.333333333333333"},
+      {2.0 / 3.0, "0.666666666666667"},
+      {std::sin(2 * M_PI * 2 / 4), "1.22464679914735E-16"},
+      {1e15, "1E15"},
+      {999999999999999.0, "999999999999999"},
+      {123456789012345678.0, "1.23456789012346E17"},
+      {0.00001, "0.00001"},
+      {0.0000123, "0.0000123"},
+      {0.000001, "1E-6"},
+      {-1e-7, "-1E-7"},
+      {1.5e300, "1.5E300"},
+      {0.221875, "0.221875"},
+      {0.125333233564304, "0.125333233564304"},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(FloatToStrC(c.value), c.text) << c.text;
+}
+
+class GermanLocale : public ::testing::Test {
+protected:
+  void SetUp() override { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+  void TearDown() override { QLocale::setDefault(QLocale::c()); }
+};
+
+TEST_F(GermanLocale, NumbersUseTheCommaBothWays) {
+  EXPECT_EQ(DecimalSeparator(), ",");
+  EXPECT_EQ(FloatToStr(0.5), "0,5");
+  EXPECT_EQ(FloatToStr(std::sin(2 * M_PI * 2 / 4)), "1,22464679914735E-16");
+  EXPECT_EQ(FloatToStr(42), "42");
+  EXPECT_DOUBLE_EQ(StrToFloat("0,5"), 0.5);
+  EXPECT_DOUBLE_EQ(StrToFloat(FloatToStr(2.0 / 3.0)), 0.666666666666667);
+  double value = 0;
+  EXPECT_FALSE(TryStrToFloat("0.5", value));
+  EXPECT_EQ(FloatToStrC(0.5), "0.5");
+}
+
+TEST(Globals, StrToFloatAndStrToInt) {
+  struct Case {
+    const char *text;
+    bool ok;
+    double value;
+  } cases[] = {{"1.5", true, 1.5},   {" -2 ", true, -2},  {"+3", true, 3},
+               {"1E15", true, 1e15}, {"1.5e-3", true, 0.0015}, {".5", true, 0.5},
+               {"", false, 0},       {"abc", false, 0},   {"1.5x", false, 0},
+               {"1,5", false, 0},    {"inf", false, 0},   {"1e", false, 0},
+               {"1e999", false, 0}};
+  for (const Case &c : cases) {
+    double value = -99;
+    EXPECT_EQ(TryStrToFloat(c.text, value), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_DOUBLE_EQ(value, c.value) << c.text;
+    }
+  }
+  EXPECT_THROW(StrToFloat("abc"), EConvertError);
+  try {
+    StrToFloat("x1");
+  } catch (const EConvertError &e) {
+    EXPECT_STREQ(e.what(), "'x1' is not a valid floating point value");
+  }
+  EXPECT_EQ(StrToInt(" 42 "), 42);
+  EXPECT_EQ(StrToInt("-7"), -7);
+  EXPECT_THROW(StrToInt("4.2"), EConvertError);
+  EXPECT_THROW(StrToInt("99999999999999999999"), EConvertError);
+}
+
+TEST(Globals, DateTimeToStrUsesTheLocale) {
+  std::string text = DateTimeToStr(0);
+  EXPECT_FALSE(text.empty());
+  EXPECT_EQ(text.find("UTC"), std::string::npos);
+}
+
+} // namespace
