@@ -41,6 +41,31 @@ public:
   void MenuItem2Click();
   void About1Click();
 
+  // The commands of the menus; each is defined beside the windows it drives
+  // and connected to its entry in createMenus.
+  // File (project/ProjectCommands.cpp)
+  void NewProject1Click();
+  void OpenProject1Click();
+  void SaveProject1Click();
+  void SaveProjectAs1Click();
+  // Sequence (project/SequenceCommands.cpp, generate/)
+  void GenerateSequenceExecute();
+  void OpenSequenceExecute();
+  void AddSequenceToProjectExecute();
+  // Edit (transform/TransformCommands.cpp)
+  void FractionateSequence1Click();
+  void ChangeAlphabet1Click();
+  void MakeSurrogateFiles1Click();
+  // Calc (analysis/CalcCommands.cpp)
+  void Entropy1Click();
+  void GrammaticalComplexity1Click();
+  void AlgorithmicDistance1Click();
+  void SurrogateStatistics1Click();
+  void SymbolStatistics1Click();
+  // Matrix (matrix/MatrixCommands.cpp)
+  void NewMatrixWindow1Click();
+  void OpenfromTextFile1Click();
+
   // Menus and their entries; the command of each entry is connected by the
   // window that implements it.
   QMenu *File1;

@@ -1,0 +1,38 @@
+#include "cli/CliCommands.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+void printOverview(std::FILE *out) {
+  std::fprintf(out,
+               "Usage: quorvant-cli COMMAND [OPTIONS] [--] FILE...\n\n"
+               "The analyses of Quorvant for scripts and pipelines. Output is\n"
+               "tab-separated text with a header line and \".\" as decimal point.\n\n"
+               "Commands:\n");
+  for (const TCliCommand &command : CliCommands())
+    std::fprintf(out, "  %-12s %s\n", command.Name, command.Summary);
+  std::fprintf(out, "\nRun \"quorvant-cli COMMAND --help\" for the options of a command.\n"
+                    "Exit status: 0 success, 1 a file could not be read, 2 usage error.\n");
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+  if (argc < 2) {
+    printOverview(stderr);
+    return ExitUsage;
+  }
+  if (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h") ||
+      !std::strcmp(argv[1], "help")) {
+    printOverview(stdout);
+    return ExitOk;
+  }
+  for (const TCliCommand &command : CliCommands())
+    if (!std::strcmp(argv[1], command.Name))
+      return command.Run(std::vector<std::string>(argv + 2, argv + argc));
+  std::fprintf(stderr, "quorvant-cli: unknown command \"%s\"\n\n", argv[1]);
+  printOverview(stderr);
+  return ExitUsage;
+}
