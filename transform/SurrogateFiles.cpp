@@ -1,0 +1,49 @@
+#include "transform/SurrogateFiles.h"
+
+#include "core/Globals.h"
+#include "core/Progress.h"
+
+#include <filesystem>
+
+namespace {
+
+std::string withoutFolder(const std::string &fileName) {
+  return std::filesystem::path(fileName).filename().string();
+}
+
+} // namespace
+
+TSurrogateFiles::TRecResult TSurrogateFiles::WriteSurrogates(
+    const std::vector<std::string> &sources, const TByteSet &excluded, int count,
+    const std::function<std::string(std::size_t, int)> &targetName,
+    const std::function<void(const std::string &)> &registerFile, TProgress &progress) {
+  progress.Status(0, "Generating Surrogates");
+  TSequence sequence;
+  sequence.SetExcluded(excluded);
+  TRecResult result;
+  for (std::size_t i = 0; i < sources.size(); ++i) {
+    progress.Status(1, "From " + withoutFolder(sources[i]));
+    if (!sequence.LoadFromFile(sources[i])) {
+      result.Report += "Couldn't load " + sources[i] + "\r\n";
+      continue;
+    }
+    for (int j = 1; j <= count; ++j) {
+      std::string target = targetName(i, j);
+      progress.Status(2, "To " + withoutFolder(target));
+      int code = WriteTextFile(sequence.RandomText(), target);
+      if (code != 0) {
+        result.Report += "IO Error " + std::to_string(code) + " in " + target + "\r\n";
+        continue;
+      }
+      registerFile(target);
+      result.Report += target + "\r\n";
+      ++result.Count;
+    }
+  }
+  return result;
+}
+
+std::string TSurrogateFiles::Message(const TRecResult &result) {
+  return std::to_string(result.Count) + " surrogate sequence files created: \r\n\r\n" +
+         result.Report;
+}
