@@ -1,0 +1,435 @@
+#include "grammar/GrammarCalc.h"
+
+#include "core/Globals.h"
+#include "core/UserInterface.h"
+
+#include <bit>
+#include <chrono>
+#include <new>
+
+namespace {
+
+// A run of `length` equal adjacent symbols costs the number of binary digits
+// of its length.
+std::uint64_t runCost(std::uint64_t length) { return static_cast<std::uint64_t>(std::bit_width(length)); }
+
+template <typename TWalk> std::uint64_t runsCost(std::uint64_t count, TWalk symbolAt) {
+  std::uint64_t cost = 0, run = 0;
+  TSymbol last = 0;
+  for (std::uint64_t i = 0; i < count; ++i) {
+    TSymbol s = symbolAt(i);
+    if (run > 0 && s == last) {
+      ++run;
+      continue;
+    }
+    cost += runCost(run);
+    last = s;
+    run = 1;
+  }
+  return cost + runCost(run);
+}
+
+double daysNow() {
+  using namespace std::chrono;
+  return duration<double>(system_clock::now().time_since_epoch()).count() / 86400.0;
+}
+
+} // namespace
+
+bool TGrammar::Run(const TSequence &sequence, std::uint64_t &K) {
+  if (!Run(sequence))
+    return false;
+  K = FK;
+  return true;
+}
+
+bool TGrammar::Run(const TSequence &sequence) {
+  status(0, "Grammar Complexity");
+  StartTime = daysNow();
+  auto started = std::chrono::steady_clock::now();
+  FSucceeded = false;
+  FK = 0;
+  FSeconds = 0;
+  ResetState();
+  if (!LoadSequence(sequence)) {
+    // Leave no stale module text behind for a sequence that did not run.
+    status(0, "");
+    return false;
+  }
+  for (std::uint32_t k = 0; k < FTerminalCount; ++k)
+    AddRule(1, {k});
+  Compress();
+  FK = SequenceCost() + RulesCost();
+  FSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  EndTime = daysNow();
+  FSucceeded = true;
+  status(0, "");
+  status(1, "");
+  status(2, "");
+  return true;
+}
+
+void TGrammar::ResetState() {
+  FTerminalCount = 0;
+  FLiveLength = 0;
+  FTerminalAlphabet.clear();
+  FNodes.clear();
+  FRules.clear();
+  FPairs.clear();
+  FSubsequences.clear();
+  FStepText.clear();
+  FStep = 0;
+}
+
+bool TGrammar::LoadSequence(const TSequence &sequence) {
+  if (sequence.Count < 2)
+    return false;
+  std::vector<TSymbol> symbols(sequence.Symbols.begin(), sequence.Symbols.begin() + sequence.Count);
+  return LoadSymbols(symbols, sequence.Alphabet, false);
+}
+
+bool TGrammar::LoadSymbols(const std::vector<TSymbol> &symbols,
+                           const std::vector<std::uint8_t> &terminalAlphabet, bool addTerminalRules) {
+  ResetState();
+  if (symbols.size() < 2)
+    return false;
+  const std::size_t n = symbols.size();
+  try {
+    FNodes.resize(n);
+  } catch (const std::bad_alloc &) {
+    FNodes.clear();
+    UI().ShowMessage("Out of memory: the sequence of " + std::to_string(n) +
+                     " symbols does not fit into the working list");
+    return false;
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    FNodes[i].Symbol = symbols[i];
+    FNodes[i].Next = static_cast<TNodeIndex>(i + 1 == n ? 0 : i + 1);
+    FNodes[i].Previous = static_cast<TNodeIndex>(i == 0 ? n - 1 : i - 1);
+  }
+  FLiveLength = static_cast<std::uint32_t>(n);
+  FTerminalAlphabet = terminalAlphabet;
+  FTerminalCount = static_cast<std::uint32_t>(terminalAlphabet.size());
+  if (addTerminalRules)
+    for (std::uint32_t k = 0; k < FTerminalCount; ++k)
+      AddRule(1, {k});
+  return true;
+}
+
+TSymbol TGrammar::AddRule(std::uint32_t frequency, const std::vector<TSymbol> &symbols) {
+  FRules.push_back(TRecRule{symbols, frequency});
+  return static_cast<TSymbol>(FRules.size() - 1);
+}
+
+void TGrammar::CountPair(TSymbol first, TSymbol second) {
+  for (TRecPair &pair : FPairs)
+    if (pair.First == first && pair.Second == second) {
+      ++pair.Occurrences;
+      return;
+    }
+  FPairs.push_back(TRecPair{first, second, 1});
+}
+
+void TGrammar::CountPairs() {
+  FPairs.clear();
+  if (FLiveLength < 2)
+    return;
+  TNodeIndex x = 0;
+  bool skip = false;
+  for (std::uint32_t k = 0; k + 1 < FLiveLength; ++k) {
+    TNodeIndex y = FNodes[x].Next;
+    TSymbol a = FNodes[x].Symbol, b = FNodes[y].Symbol;
+    // In a run of equal symbols only non-overlapping pairs count.
+    if (a != b) {
+      CountPair(a, b);
+      skip = false;
+    } else if (skip) {
+      skip = false;
+    } else {
+      CountPair(a, b);
+      skip = true;
+    }
+    x = y;
+  }
+}
+
+TRecPair TGrammar::MostFrequentPair() const {
+  if (FPairs.empty())
+    return TRecPair{};
+  const TRecPair *best = &FPairs[0];
+  for (const TRecPair &pair : FPairs)
+    if (pair.Occurrences > best->Occurrences)
+      best = &pair;
+  return *best;
+}
+
+void TGrammar::ReplacePair(TSymbol r) {
+  const TSymbol a = FRules[r].Symbols[0], b = FRules[r].Symbols[1];
+  TNodeIndex x = 0;
+  // A pair that ends with the last symbol of the list is never rewritten.
+  for (std::uint64_t i = 0; i + 2 < FLiveLength; ++i) {
+    TNodeIndex y = FNodes[x].Next;
+    if (FNodes[x].Symbol == a && FNodes[y].Symbol == b) {
+      FNodes[x].Symbol = r;
+      FNodes[x].Next = FNodes[y].Next;
+      FNodes[FNodes[x].Next].Previous = x;
+      --FLiveLength;
+      x = FNodes[x].Next;
+    } else {
+      x = y;
+    }
+  }
+}
+
+TNodeIndex TGrammar::FindPair(TNodeIndex start, TSymbol a, TSymbol b) const {
+  const std::uint64_t limit = FNodes.size() < 2 ? 0 : FNodes.size() - 2;
+  // Node numbers increase along the list, so the walk ends at the first node
+  // numbered n - 2 or more, and at the last node, whose successor is the head.
+  for (TNodeIndex x = start; x < limit;) {
+    TNodeIndex next = FNodes[x].Next;
+    if (next == 0)
+      return NoNode;
+    if (FNodes[x].Symbol == a && FNodes[next].Symbol == b)
+      return x;
+    x = next;
+  }
+  return NoNode;
+}
+
+std::size_t TGrammar::FindSubsequences() {
+  FSubsequences.clear();
+  std::size_t best = 0;
+  for (const TRecPair &pair : FPairs) {
+    if (pair.Occurrences != 2)
+      continue;
+    TRecSubSequence candidate;
+    candidate.Symbols = {pair.First, pair.Second};
+    candidate.Position1 = FindPair(0, pair.First, pair.Second);
+    if (candidate.Position1 == NoNode)
+      continue;
+    TNodeIndex e1 = FNodes[FNodes[candidate.Position1].Next].Next;
+    // A second occurrence searched from the head again would be the first one.
+    if (e1 == 0)
+      continue;
+    candidate.Position2 = FindPair(e1, pair.First, pair.Second);
+    if (candidate.Position2 == NoNode)
+      continue;
+    TNodeIndex e2 = FNodes[FNodes[candidate.Position2].Next].Next;
+    // Grow while both occurrences agree, neither wraps to the head, and the
+    // first stays clear of the second.
+    while (FNodes[e1].Symbol == FNodes[e2].Symbol && e1 > candidate.Position1 &&
+           e2 > candidate.Position2 && e1 < candidate.Position2) {
+      candidate.Symbols.push_back(FNodes[e1].Symbol);
+      e1 = FNodes[e1].Next;
+      e2 = FNodes[e2].Next;
+    }
+    FSubsequences.push_back(std::move(candidate));
+    if (FSubsequences.back().Symbols.size() > FSubsequences[best].Symbols.size())
+      best = FSubsequences.size() - 1;
+  }
+  return best;
+}
+
+TNodeIndex TGrammar::SkipNodes(TNodeIndex x, std::uint64_t k) const {
+  for (; k > 0; --k)
+    x = FNodes[x].Next;
+  return x;
+}
+
+void TGrammar::ReplaceSubsequence(TSymbol r, const TRecSubSequence &candidate) {
+  const std::size_t length = FRules[r].Symbols.size();
+  if (candidate.Symbols.size() != length)
+    return;
+  for (TNodeIndex p : {candidate.Position1, candidate.Position2}) {
+    FNodes[p].Symbol = r;
+    FNodes[p].Next = SkipNodes(p, length);
+    FNodes[FNodes[p].Next].Previous = p;
+    FLiveLength -= static_cast<std::uint32_t>(length - 1);
+  }
+}
+
+void TGrammar::Compress() {
+  FStep = 0;
+  TRecPair best;
+  pairPhase(best);
+  subsequencePhase(best);
+}
+
+void TGrammar::pairPhase(TRecPair &best) {
+  status(1, "Looking for pairs...");
+  FBuffer.assign(2, 0);
+  for (;;) {
+    ++FStep;
+    stepStatus();
+    CountPairs();
+    best = MostFrequentPair();
+    if (best.Occurrences < 3)
+      return;
+    FBuffer[0] = best.First;
+    FBuffer[1] = best.Second;
+    TSymbol r = AddRule(best.Occurrences, FBuffer);
+    if (FStepByStep)
+      WriteStep(FStep, r);
+    ReplacePair(r);
+  }
+}
+
+void TGrammar::subsequencePhase(TRecPair best) {
+  status(1, "Looking for large sub-sequences...");
+  std::size_t b = FindSubsequences();
+  while (best.Occurrences == 2 && b < FSubsequences.size() && FSubsequences[b].Symbols.size() > 2) {
+    ++FStep;
+    stepStatus();
+    // The candidate table is rebuilt below; the rewrite needs this one.
+    TRecSubSequence candidate = FSubsequences[b];
+    TSymbol r = AddRule(2, candidate.Symbols);
+    if (FStepByStep)
+      WriteStep(FStep, r);
+    ReplaceSubsequence(r, candidate);
+    CountPairs();
+    best = MostFrequentPair();
+    if (best.Occurrences == 2)
+      b = FindSubsequences();
+  }
+}
+
+std::uint64_t TGrammar::SequenceCost() const {
+  if (FLiveLength == 0)
+    return 0;
+  TNodeIndex x = 0;
+  return runsCost(FLiveLength, [&](std::uint64_t i) {
+    if (i > 0)
+      x = FNodes[x].Next;
+    return FNodes[x].Symbol;
+  });
+}
+
+std::uint64_t TGrammar::RuleCost(TSymbol rule) const {
+  const std::vector<TSymbol> &symbols = FRules[rule].Symbols;
+  if (symbols.size() < 2)
+    return 0;
+  return runsCost(symbols.size(), [&](std::uint64_t i) { return symbols[i]; });
+}
+
+std::uint64_t TGrammar::RulesCost() const {
+  std::uint64_t cost = 0;
+  for (TSymbol r = 0; r < FRules.size(); ++r)
+    cost += RuleCost(r);
+  return cost;
+}
+
+std::string TGrammar::GetAlphabetText() const {
+  return std::string(FTerminalAlphabet.begin(), FTerminalAlphabet.end());
+}
+
+std::string TGrammar::SymbolText(TSymbol s) const {
+  if (s < FTerminalCount)
+    return std::string(1, static_cast<char>(FTerminalAlphabet[s]));
+  return "[" + std::to_string(s) + "]";
+}
+
+std::string TGrammar::GetGrammarSequence() const {
+  std::string text;
+  TNodeIndex x = 0;
+  for (std::uint32_t i = 0; i < FLiveLength; ++i, x = FNodes[x].Next)
+    text += SymbolText(FNodes[x].Symbol);
+  return text;
+}
+
+double TGrammar::Seconds() const { return FSeconds; }
+
+std::string TGrammar::GetTimeText() const { return GetTimeText(DecimalSeparator()); }
+
+std::string TGrammar::GetTimeText(const std::string &decimalSeparator) const {
+  return FormatFloat(FSeconds, decimalSeparator) + " seconds";
+}
+
+std::string TGrammar::RuleText(TSymbol r) const {
+  std::string text = "[" + std::to_string(r) + "]-->";
+  for (TSymbol s : FRules[r].Symbols)
+    text += SymbolText(s);
+  return text + "\r\n";
+}
+
+std::string TGrammar::RulesText() const {
+  std::string text;
+  for (TSymbol r = FTerminalCount; r < FRules.size(); ++r)
+    text += RuleText(r);
+  return text;
+}
+
+std::string TGrammar::RulesFrequencyText(bool showExpansion) const {
+  std::string text = "Freq.\tRule\tExpands to\r\n";
+  for (TSymbol r = FTerminalCount; r < FRules.size(); ++r) {
+    std::string line = RuleText(r);
+    line.resize(line.size() - 2);
+    text += std::to_string(FRules[r].Frequency) + "\t" + line;
+    if (showExpansion)
+      text += "\t" + ExpandSymbol(r);
+    text += "\r\n";
+  }
+  return text;
+}
+
+std::string TGrammar::ExpandSymbol(TSymbol s) const {
+  // An explicit stack: a chain of rules can be far deeper than the call stack.
+  std::string text;
+  std::vector<TSymbol> pending{s};
+  while (!pending.empty()) {
+    TSymbol t = pending.back();
+    pending.pop_back();
+    if (t < FTerminalCount) {
+      text += static_cast<char>(FTerminalAlphabet[t]);
+      continue;
+    }
+    const std::vector<TSymbol> &symbols = FRules[t].Symbols;
+    pending.insert(pending.end(), symbols.rbegin(), symbols.rend());
+  }
+  return text;
+}
+
+std::string TGrammar::PairsText() const {
+  std::string text = "Freq\tPairs\r\n";
+  for (const TRecPair &pair : FPairs)
+    text += std::to_string(pair.Occurrences) + "\t" + SymbolText(pair.First) + SymbolText(pair.Second) + "\r\n";
+  return text;
+}
+
+std::string TGrammar::SubsequencesText() const {
+  std::string text = "Freq\tSubsequences\r\n";
+  // Every candidate grows from a pair counted exactly twice.
+  for (const TRecSubSequence &candidate : FSubsequences) {
+    text += "2\t";
+    for (TSymbol s : candidate.Symbols)
+      text += SymbolText(s);
+    text += "\r\n";
+  }
+  return text;
+}
+
+void TGrammar::WriteStep(std::uint64_t step, TSymbol r) {
+  FStepText += "STEP " + std::to_string(step) + ":\r\n";
+  FStepText += "Sequence: " + GetGrammarSequence() + "\r\n";
+  FStepText += "Subsequences: \r\n";
+  FStepText += FRules[r].Symbols.size() == 2 ? PairsText() : SubsequencesText();
+  FStepText += "Rule: " + RuleText(r) + "\r\n";
+}
+
+std::vector<TSymbol> TGrammar::WorkingList() const {
+  std::vector<TSymbol> symbols;
+  symbols.reserve(FLiveLength);
+  TNodeIndex x = 0;
+  for (std::uint32_t i = 0; i < FLiveLength; ++i, x = FNodes[x].Next)
+    symbols.push_back(FNodes[x].Symbol);
+  return symbols;
+}
+
+void TGrammar::status(int panel, const std::string &text) const {
+  if (FProgress)
+    FProgress->Status(panel, text);
+}
+
+void TGrammar::stepStatus() const {
+  if (FProgress)
+    FProgress->Status(2, "Step " + std::to_string(FStep) + ", Sequence Length " + std::to_string(FLiveLength));
+}
