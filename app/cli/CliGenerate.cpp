@@ -1,0 +1,168 @@
+// quorvant-cli generate: a numeric series from one of the sources, written as
+// numbers or cut into the symbols of an alphabet, in the layout of the files
+// the Generate dialog writes (CR LF after every line, "." as decimal point).
+
+#include "cli/CliArgs.h"
+#include "cli/CliCommands.h"
+
+#include "core/Globals.h"
+#include "core/Random.h"
+#include "generate/GenerateSettings.h"
+#include "generate/SequenceGenerator.h"
+
+#include <cstdio>
+#include <map>
+
+namespace {
+
+const char *const helpText =
+    "Usage: quorvant-cli generate [OPTIONS]\n"
+    "\n"
+    "Generates a sequence and writes it to FILE (-o) or to standard output, in\n"
+    "the layout of the Generate dialog's files: one item per line, every line\n"
+    "ended by CR LF, reals in the general format with \".\" as decimal point.\n"
+    "\n"
+    "Options:\n"
+    "  --source NAME        white (uniform in [0, 1), the default), exponential,\n"
+    "                       gaussian (mean 0, deviation 1), bernoulli, logistic,\n"
+    "                       henon-x, henon-y, lorenz-x, lorenz-y, lorenz-z, sine\n"
+    "  --length N           number of values, at least 2 (default 100)\n"
+    "  --n N                bernoulli: draws per value, at least 0 (default 1)\n"
+    "  --p P                bernoulli: success probability, 0 < P < 1 (default .5)\n"
+    "  --r R                logistic: parameter, 0 < R <= 4 (default 4)\n"
+    "  --t T                sine: period in samples, not 0 (default 50)\n"
+    "  --output MODE        numbers (one per line, the default), symbols-lines\n"
+    "                       (one symbol per line, then an empty line) or\n"
+    "                       symbols-line (all symbols in one line)\n"
+    "  --alphabet-size A    symbols: number of symbols, 2 to 223 (default 2)\n"
+    "  --alphabet LETTERS   symbols: one of the built-in alphabets (01, 012, ACGT,\n"
+    "                       0123456789, 0123456789ABCDEF, GADPSCNEKVQTMLIRHFYW,\n"
+    "                       A-Z, A-Z0-9, A-Za-z, A-Za-z0-9 written out in full)\n"
+    "                       or \"printable\" (the bytes 33 to 255); the first A\n"
+    "                       letters are used. Default: the first alphabet with\n"
+    "                       at least A letters, else printable\n"
+    "  --partition METHOD   symbols: frequency (equal frequency, the default),\n"
+    "                       intervals (equal intervals) or rms (multiples of the\n"
+    "                       R.M.S. deviation around the mean)\n"
+    "  --debug              symbols: write the numbers and the class bounds\n"
+    "                       before the symbols\n"
+    "  --seed S             start the random generator from S (a whole number);\n"
+    "                       without it every run starts from the same fixed\n"
+    "                       state and gives the same series\n"
+    "  -o, --output-file FILE  write FILE, replacing it, instead of standard output\n"
+    "  --help               show this text\n"
+    "\n"
+    "Exit status: 0 success, 1 the source failed or FILE could not be written,\n"
+    "2 a wrong option or value.\n";
+
+int usage(const std::string &message) {
+  std::fprintf(stderr, "%s\n", message.c_str());
+  return ExitUsage;
+}
+
+} // namespace
+
+int RunGenerate(const std::vector<std::string> &args) {
+  TCliArgs cli;
+  cli.Option("source").Option("length").Option("n").Option("p").Option("r").Option("t");
+  cli.Option("output").Option("alphabet-size").Option("alphabet").Option("partition");
+  cli.Option("seed").Option("output-file").Alias("-o", "output-file");
+  cli.Flag("debug").Flag("help");
+  std::string error;
+  if (!cli.Parse(args, error))
+    return usage("quorvant-cli generate: " + error);
+  if (cli.Has("help")) {
+    std::fputs(helpText, stdout);
+    return ExitOk;
+  }
+  if (!cli.Positional().empty())
+    return usage("quorvant-cli generate: unexpected argument " + cli.Positional().front());
+
+  static const std::map<std::string, int> sources = {
+      {"white", smWhiteNoise},   {"exponential", smExponentialNoise}, {"gaussian", smGaussianNoise},
+      {"logistic", smLogisticMap}, {"henon-x", smHenonX},            {"henon-y", smHenonY},
+      {"lorenz-x", smLorenzX},   {"lorenz-y", smLorenzY},            {"lorenz-z", smLorenzZ},
+      {"sine", smSineWave},      {"bernoulli", smBernoulli}};
+  static const std::map<std::string, TOutputMode> outputs = {
+      {"numbers", TOutputMode::Numbers},
+      {"symbols-lines", TOutputMode::SymbolsPerLine},
+      {"symbols-line", TOutputMode::SymbolsInLine}};
+  static const std::map<std::string, TPartitionMethod> partitions = {
+      {"frequency", TPartitionMethod::EqualFrequency},
+      {"intervals", TPartitionMethod::EqualIntervals},
+      {"rms", TPartitionMethod::MultiplesOfRMS}};
+
+  TSequenceGenerator generator(".");
+  TRecGenerateSettings &settings = generator.Settings;
+  auto source = sources.find(cli.Value("source", "white"));
+  if (source == sources.end())
+    return usage("quorvant-cli generate: unknown source " + cli.Value("source"));
+  settings.Source = source->second;
+  auto output = outputs.find(cli.Value("output", "numbers"));
+  if (output == outputs.end())
+    return usage("quorvant-cli generate: unknown output mode " + cli.Value("output"));
+  settings.Output = output->second;
+  auto partition = partitions.find(cli.Value("partition", "frequency"));
+  if (partition == partitions.end())
+    return usage("quorvant-cli generate: unknown partition " + cli.Value("partition"));
+  settings.Partition = partition->second;
+  settings.Length = cli.Value("length", settings.Length);
+  settings.AlphabetSize = cli.Value("alphabet-size", settings.AlphabetSize);
+  settings.BernoulliN = cli.Value("n", settings.BernoulliN);
+  settings.BernoulliP = cli.Value("p", settings.BernoulliP);
+  settings.LogisticR = cli.Value("r", settings.LogisticR);
+  settings.SineT = cli.Value("t", settings.SineT);
+  settings.DebugMode = cli.Has("debug");
+
+  bool symbols = settings.Output != TOutputMode::Numbers;
+  try {
+    std::string message = InputError(settings, ".");
+    if (!message.empty())
+      return usage(message);
+    if (symbols) {
+      std::int64_t size = ReadWholeNumber(settings.AlphabetSize);
+      std::string alphabet = cli.Value("alphabet");
+      if (alphabet.empty())
+        settings.Alphabet = AlphabetChoices(size).front();
+      else if (alphabet == "printable")
+        settings.Alphabet = PrintableChoice;
+      else {
+        bool known = false;
+        for (const std::string &entry : AlphabetList())
+          known = known || entry == alphabet;
+        if (!known)
+          return usage("quorvant-cli generate: unknown alphabet " + alphabet);
+        if (static_cast<std::int64_t>(alphabet.size()) < size)
+          return usage("quorvant-cli generate: alphabet " + alphabet + " has fewer than " +
+                       std::to_string(size) + " letters");
+        settings.Alphabet = alphabet;
+      }
+    }
+    if (cli.Has("seed")) {
+      std::int64_t seed = ReadWholeNumber(cli.Value("seed"));
+      RandSeed(static_cast<std::uint64_t>(seed));
+    }
+  } catch (const EConvertError &e) {
+    return usage(e.what());
+  }
+
+  // The source shows its own message on failure.
+  if (!generator.GenerateValues())
+    return ExitInputError;
+  if (symbols)
+    generator.PartitionValues(settings.Output == TOutputMode::SymbolsPerLine ? "\r\n" : "");
+
+  std::string text = generator.Text();
+  if (cli.Has("output-file")) {
+    std::string fileName = cli.Value("output-file");
+    if (AtomicWriteFile(fileName, text) != 0) {
+      std::fprintf(stderr, "ERROR saving sequence to %s\n", fileName.c_str());
+      return ExitInputError;
+    }
+  } else if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
+             std::fflush(stdout) != 0) {
+    std::fprintf(stderr, "ERROR saving sequence to standard output\n");
+    return ExitInputError;
+  }
+  return ExitOk;
+}
