@@ -1,9 +1,11 @@
 #include "cli/CliCommands.h"
 
+int RunComplexity(const std::vector<std::string> &args);
 int RunGenerate(const std::vector<std::string> &args);
 
 const std::vector<TCliCommand> &CliCommands() {
   static const std::vector<TCliCommand> commands = {
+      {"complexity", "grammatical complexity K of sequence files", RunComplexity},
       {"generate", "generate a sequence from a noise source, map or wave", RunGenerate},
   };
   return commands;

@@ -1,0 +1,167 @@
+#include "cli/CliArgs.h"
+#include "cli/CliCommands.h"
+
+#include "core/Globals.h"
+#include "core/Sequences.h"
+#include "core/UserInterface.h"
+#include "grammar/ComplexityReport.h"
+#include "grammar/GrammarCalc.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char *const Usage =
+    "Usage: quorvant-cli complexity [OPTIONS] [--] FILE...\n"
+    "\n"
+    "Compresses each sequence file into a grammar and writes its grammatical\n"
+    "complexity K. Every byte of a file that the character set does not exclude\n"
+    "is one symbol.\n"
+    "\n"
+    "Options:\n"
+    "  --charset SET       bytes that are not symbols:\n"
+    "                        default  control codes 0..31 except CR and LF (the default)\n"
+    "                        control  control codes 0..31\n"
+    "                        none     no byte is excluded\n"
+    "  --corpus FILE       put FILE in front of each sequence; repeat the option to\n"
+    "                      join several corpus files in the order given\n"
+    "  --report            write the full report of each file (program title, date,\n"
+    "                      sequence, length, alphabet, K, time, grammar sequence and\n"
+    "                      rules) with CR LF line ends instead of the table\n"
+    "  --rule-frequency    with --report: the rules with their frequencies and the\n"
+    "                      terminal text each one expands to\n"
+    "  --steps             with --report: add the step-by-step text of the compression\n"
+    "                      (slow for sequences longer than a few thousand symbols)\n"
+    "  -h, --help          show this text\n"
+    "\n"
+    "Output without --report: a tab-separated table with the header line\n"
+    "  name  length  alphabet  K  seconds  path\n"
+    "and one row per file in the order given; \".\" is the decimal point. A file of\n"
+    "fewer than 2 symbols has no grammar: its K and seconds are empty (and --report\n"
+    "writes no section for it).\n"
+    "\n"
+    "Exit status: 0 every file was read; 1 a file could not be read (it is named on\n"
+    "standard error and gets no row, the other files are still processed); 2 usage\n"
+    "error.\n";
+
+int usageError(const std::string &message) {
+  std::fprintf(stderr, "quorvant-cli complexity: %s\nRun \"quorvant-cli complexity --help\" for the options.\n",
+               message.c_str());
+  return ExitUsage;
+}
+
+void writeOut(const std::string &text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+
+// Messages of the sequence loader go to standard error as usual; any message
+// means the file was not read completely.
+class TLoadWatch : public TConsoleUserInterface {
+public:
+  TLoadWatch() { SetUI(this); }
+  ~TLoadWatch() override { SetUI(nullptr); }
+  void ShowMessage(const std::string &text) override {
+    Failed = true;
+    TConsoleUserInterface::ShowMessage(text);
+  }
+  void ShowError(const std::string &text) override {
+    Failed = true;
+    TConsoleUserInterface::ShowError(text);
+  }
+  bool Failed = false;
+};
+
+// Appends one file to the sequence; false, with a message on standard error,
+// when it could not be read whole.
+bool addFile(TSequence &sequence, const std::string &fileName) {
+  std::error_code error;
+  if (std::filesystem::is_directory(fileName, error)) {
+    std::fprintf(stderr, "quorvant-cli complexity: %s is a folder, not a sequence file\n", fileName.c_str());
+    return false;
+  }
+  TLoadWatch watch;
+  return sequence.AddFile(fileName) && !watch.Failed;
+}
+
+} // namespace
+
+int RunComplexity(const std::vector<std::string> &args) {
+  TCliArgs options;
+  options.Option("charset").Option("corpus").Flag("report").Flag("steps").Flag("rule-frequency").Flag("help");
+  options.Alias("-h", "help");
+  std::string error;
+  if (!options.Parse(args, error))
+    return usageError(error);
+  if (options.Has("help")) {
+    std::fputs(Usage, stdout);
+    return ExitOk;
+  }
+
+  TCharacterSet charset;
+  const std::string charsetName = options.Value("charset", "default");
+  if (charsetName == "default")
+    charset = TCharacterSet::ControlExceptCrLf;
+  else if (charsetName == "control")
+    charset = TCharacterSet::Control;
+  else if (charsetName == "none")
+    charset = TCharacterSet::None;
+  else
+    return usageError("unknown character set \"" + charsetName + "\" (default, control or none)");
+  const bool report = options.Has("report");
+  if (!report && (options.Has("steps") || options.Has("rule-frequency")))
+    return usageError("--steps and --rule-frequency belong to --report");
+  const std::vector<std::string> &files = options.Positional();
+  if (files.empty())
+    return usageError("no sequence file given");
+
+  TSequence sequence;
+  sequence.SetExcluded(ExcludedBytes(charset));
+
+  // The corpus goes in front of every file; without all of it the figures
+  // would be wrong, so an unreadable corpus stops the command.
+  const std::vector<std::string> &corpusFiles = options.Values("corpus");
+  std::string corpusText;
+  for (const std::string &name : corpusFiles)
+    if (!addFile(sequence, name))
+      return ExitInputError;
+  corpusText = sequence.GetText();
+
+  TComplexityReportOptions reportOptions;
+  reportOptions.DecimalSeparator = ".";
+  reportOptions.RuleFrequency = options.Has("rule-frequency");
+  reportOptions.StepByStep = options.Has("steps");
+  reportOptions.CorpusMode = !corpusFiles.empty();
+  reportOptions.CorpusHeader = CorpusHeaderText(corpusFiles);
+
+  if (!report)
+    writeOut("name\tlength\talphabet\tK\tseconds\tpath\n");
+  int status = ExitOk;
+  for (const std::string &fileName : files) {
+    sequence.LoadFromString(corpusText);
+    if (!addFile(sequence, fileName)) {
+      status = ExitInputError;
+      continue;
+    }
+    TGrammar grammar;
+    grammar.SetStepByStep(reportOptions.StepByStep);
+    const bool ran = grammar.Run(sequence);
+    if (report) {
+      if (ran)
+        writeOut(ComplexityReportSection(grammar, sequence, fileName, reportOptions));
+      else
+        std::fprintf(stderr, "quorvant-cli complexity: %s has fewer than 2 symbols, no grammar\n",
+                     fileName.c_str());
+    } else {
+      writeOut(FileNameOnly(fileName) + "\t" + std::to_string(sequence.Count) + "\t" +
+               std::to_string(sequence.AlphabetSize) + "\t" + (ran ? std::to_string(grammar.GetK()) : "") +
+               "\t" + (ran ? FloatToStrC(grammar.Seconds()) : "") + "\t" + fileName + "\n");
+    }
+    std::fflush(stdout);
+  }
+  if (std::ferror(stdout)) {
+    std::fprintf(stderr, "quorvant-cli complexity: cannot write to standard output\n");
+    return ExitInputError;
+  }
+  return status;
+}
