@@ -2,6 +2,8 @@
 
 #include "core/QtUserInterface.h"
 #include "project/MainForm.h"
+#include "project/ProjectForm.h"
+#include "project/SelectSequenceForm.h"
 
 #include <QApplication>
 
@@ -16,6 +18,8 @@ int RunApplication(int argc, char **argv) {
   // The long-lived windows, each once and in this order.
   auto *mainForm = new TFormMain;
   mainForm->setAttribute(Qt::WA_DeleteOnClose);
+  new TformProject(mainForm);
+  new TFormSelectSequence(mainForm);
 
   mainForm->show();
   int result = app.exec();

@@ -54,9 +54,13 @@ TFormMain::~TFormMain() {
 void TFormMain::createMenus() {
   File1 = new QMenu(tr("&File"), this);
   NewProject1 = File1->addAction(tr("&New Project"));
+  connect(NewProject1, &QAction::triggered, this, &TFormMain::NewProject1Click);
   OpenProject1 = File1->addAction(tr("&Open Project..."));
+  connect(OpenProject1, &QAction::triggered, this, &TFormMain::OpenProject1Click);
   SaveProject1 = File1->addAction(tr("&Save Project"));
+  connect(SaveProject1, &QAction::triggered, this, &TFormMain::SaveProject1Click);
   SaveProjectAs1 = File1->addAction(tr("Save Project &As..."));
+  connect(SaveProjectAs1, &QAction::triggered, this, &TFormMain::SaveProjectAs1Click);
   File1->addSeparator();
   MenuItem2 = File1->addAction(tr("&Exit"));
   connect(MenuItem2, &QAction::triggered, this, &TFormMain::MenuItem2Click);

@@ -1,11 +1,21 @@
 #pragma once
 
 #include "project/ChildForm.h"
+#include "project/ProjectFile.h"
 
 #include <string>
 #include <vector>
 
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+class QSplitter;
+class QTabWidget;
+class QToolButton;
+class QTreeWidget;
 class QTreeWidgetItem;
+class TProjectNode;
+class TStringGrid;
 
 // The one project window: the open project's groups and sequences, and the
 // questions every command asks before it runs. File names are full names,
@@ -27,6 +37,71 @@ public:
   QTreeWidgetItem *AddGroup(const std::string &caption);
   QTreeWidgetItem *AddSequence(const std::string &caption, const std::string &fileName);
   QTreeWidgetItem *AddSequenceToGroup(const std::string &fileName, const std::string &groupCaption);
+
+  // The project as a whole.
+  void NewProject();
+  bool OpenProject(const std::string &fileName);
+  bool OpenProjectDefault();
+  // The caller stores the name in ProjectFileName when this returns true.
+  bool SaveProject(const std::string &fileName);
+  bool TreeViewSaveAsText(const std::string &fileName);
+  bool TreeViewLoadFromText(const std::string &fileName, std::string &error);
+  std::string getPropertyValue(const std::string &name) const;
+  void setPropertyValue(const std::string &name, const std::string &value);
+
+  // Shows the list of the selected group or the file of the selected sequence.
+  void ListView1Memo1Update();
+  void ComboBox1Change();
+  void DeleteSelectedNode();
+  void sgProjectPropertiesDblClick(int row);
+
+  bool CloseQuery() override;
+
+  std::string ProjectFileName;
+  bool Modified = false;
+
+  QTabWidget *PageControlProject;
+  QWidget *TabSheetSequences;
+  QWidget *TabSheetProjectProperties;
+  QSplitter *Splitter1;
+  QWidget *PanelSequence;
+  QWidget *PanelTopSequence;
+  QToolButton *SpeedButtonInsertNode;
+  QToolButton *SpeedButtonDeleteNode;
+  QTreeWidget *TreeViewObjects;
+  QWidget *PanelListView1;
+  QWidget *PanelTopListView1;
+  QComboBox *ComboBox1;
+  QTreeWidget *ListView1;
+  QWidget *PanelMemo1;
+  QLabel *PanelTopMemo1;
+  QPlainTextEdit *Memo1;
+  TStringGrid *sgProjectProperties;
+
+protected:
+  void showEvent(QShowEvent *event) override;
+  void closeEvent(QCloseEvent *event) override;
+  bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+  TProjectNode *selectedNode() const;
+  TProjectNode *groupOf(TProjectNode *node) const;
+  TProjectNode *findGroup(const std::string &caption) const;
+  TProjectNode *addGroupNode(const std::string &caption);
+  TProjectNode *addSequenceNode(TProjectNode *group, const std::string &caption,
+                                const std::string &fileName);
+  void TreeViewObjectsChange();
+  QTreeWidgetItem *listItem(const TProjectNode *node) const;
+  void applyLayout(const TRecProjectLayout &layout);
+  TRecProjectLayout currentLayout() const;
+  QWidget *frameWindow() const;
+  void status(int panel, const std::string &text) const;
+  void clearProject();
+
+  TProjectNode *FListedGroup = nullptr;  // the group the list shows
+  int FPanelSequenceWidth = 177;
+  bool FLoading = false;
+  bool FUpdatingProperties = false;
 };
 
 // The program's one project window.

@@ -1,0 +1,148 @@
+#include "project/ProjectFile.h"
+
+#include "core/Globals.h"
+
+// Keys and values stay UTF-8 bytes; names compare without regard to ASCII case.
+#define SI_NO_CONVERSION
+#include <SimpleIni.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const char *const PropertiesSection = "Quorvant Project Properties";
+const char *const WindowSection = "Project Window";
+
+void newIni(CSimpleIniA &ini) {
+  ini.SetUnicode(true);
+  ini.SetMultiKey(false);
+  // Plain "key=value" lines, as every INI reader expects them.
+  ini.SetSpaces(false);
+}
+
+// Loads the file as it is; a missing file gives an empty INI.
+bool loadIni(const std::string &fileName, CSimpleIniA &ini, std::string &error) {
+  newIni(ini);
+  struct stat info {};
+  if (::stat(fileName.c_str(), &info) != 0 && errno == ENOENT)
+    return true;
+  std::ifstream file(fileName, std::ios::binary);
+  std::ostringstream text;
+  if (file && !S_ISDIR(info.st_mode))
+    text << file.rdbuf();
+  if (!file || file.bad() || S_ISDIR(info.st_mode)) {
+    error = "the project file \"" + fileName + "\" could not be read";
+    return false;
+  }
+  if (ini.LoadData(text.str()) < 0) {
+    error = "the project file \"" + fileName + "\" could not be read";
+    return false;
+  }
+  return true;
+}
+
+std::string readText(const CSimpleIniA &ini, const char *section, const char *key,
+                     const std::string &defaultValue) {
+  const char *value = ini.GetValue(section, key, nullptr);
+  return value ? std::string(value) : defaultValue;
+}
+
+void readInt(const CSimpleIniA &ini, const char *key, int &value) {
+  const char *text = ini.GetValue(WindowSection, key, nullptr);
+  std::int64_t number = 0;
+  if (text && TryStrToInt(text, number) && number >= INT32_MIN && number <= INT32_MAX)
+    value = static_cast<int>(number);
+}
+
+void writeInt(CSimpleIniA &ini, const char *key, int value) {
+  ini.SetValue(WindowSection, key, std::to_string(value).c_str());
+}
+
+} // namespace
+
+bool TProjectFile::Read(const std::string &fileName, TRecProjectSettings &settings,
+                        std::string &error) {
+  CSimpleIniA ini;
+  if (!loadIni(fileName, ini, error))
+    return false;
+  settings.ProjectName = readText(ini, PropertiesSection, "Project Name", "Untitled");
+  settings.Description = readText(ini, PropertiesSection, "Description", "");
+  settings.DefaultPath = readText(ini, PropertiesSection, "Default Path", "");
+  // An empty value means that no folder was ever chosen.
+  if (settings.DefaultPath.empty())
+    settings.DefaultPath = FolderOf(fileName);
+  TRecProjectLayout &layout = settings.Layout;
+  readInt(ini, "Main.Left", layout.MainLeft);
+  readInt(ini, "Main.Top", layout.MainTop);
+  readInt(ini, "Main.Width", layout.MainWidth);
+  readInt(ini, "Main.Height", layout.MainHeight);
+  layout.MainWindowState = readText(ini, WindowSection, "Main.WindowState", "Normal");
+  readInt(ini, "Project.Left", layout.ProjectLeft);
+  readInt(ini, "Project.Top", layout.ProjectTop);
+  readInt(ini, "Project.Width", layout.ProjectWidth);
+  readInt(ini, "PanelSequence.Width", layout.PanelSequenceWidth);
+  return true;
+}
+
+bool TProjectFile::Write(const std::string &fileName, const TRecProjectSettings &settings,
+                         std::string &error) {
+  CSimpleIniA ini;
+  if (!loadIni(fileName, ini, error))
+    return false;
+  ini.SetValue(PropertiesSection, "Project Name", settings.ProjectName.c_str());
+  ini.SetValue(PropertiesSection, "Description", settings.Description.c_str());
+  ini.SetValue(PropertiesSection, "Default Path", settings.DefaultPath.c_str());
+  const TRecProjectLayout &layout = settings.Layout;
+  writeInt(ini, "Main.Left", layout.MainLeft);
+  writeInt(ini, "Main.Top", layout.MainTop);
+  writeInt(ini, "Main.Width", layout.MainWidth);
+  writeInt(ini, "Main.Height", layout.MainHeight);
+  ini.SetValue(WindowSection, "Main.WindowState", layout.MainWindowState.c_str());
+  writeInt(ini, "Project.Left", layout.ProjectLeft);
+  writeInt(ini, "Project.Top", layout.ProjectTop);
+  writeInt(ini, "Project.Width", layout.ProjectWidth);
+  writeInt(ini, "Project.Height", layout.ProjectHeight);
+  writeInt(ini, "PanelSequence.Width", layout.PanelSequenceWidth);
+  std::string data;
+  if (ini.Save(data) < 0) {
+    error = "the project could not be written";
+    return false;
+  }
+  if (int rc = AtomicWriteFile(fileName, data); rc != 0) {
+    error = std::strerror(rc);
+    return false;
+  }
+  return true;
+}
+
+std::string TProjectFile::ExpandFileName(const std::string &fileName) {
+  std::error_code failed;
+  std::filesystem::path full = std::filesystem::absolute(fileName, failed);
+  if (failed)
+    return fileName;
+  return full.lexically_normal().string();
+}
+
+std::string TProjectFile::FolderOf(const std::string &fileName) {
+  std::string folder = std::filesystem::path(fileName).parent_path().string();
+  if (folder.empty() || folder.back() != '/')
+    folder += '/';
+  return folder;
+}
+
+std::string TProjectFile::ResolveDefaultPath(const std::string &stored,
+                                             const std::string &projectFileName) {
+  if (!stored.empty() && ::chdir(stored.c_str()) == 0)
+    return stored;
+  std::string folder = FolderOf(projectFileName);
+  if (::chdir(folder.c_str()) == 0)
+    return folder;
+  std::error_code failed;
+  return std::filesystem::current_path(failed).string();
+}

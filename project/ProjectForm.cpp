@@ -1,0 +1,683 @@
+#include "project/ProjectForm.h"
+
+#include "core/Globals.h"
+#include "core/QtUserInterface.h"
+#include "core/StringGrid.h"
+#include "core/UserInterface.h"
+#include "project/MainForm.h"
+#include "project/ProjectNode.h"
+#include "project/TreeFile.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QShowEvent>
+#include <QSplitter>
+#include <QStyle>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+
+TformProject *formProject = nullptr;
+
+namespace {
+
+const char *const NewGroupCaption = "New group";
+
+std::string nameWithoutFolder(const std::string &fileName) {
+  return std::filesystem::path(fileName).filename().string();
+}
+
+QWidget *bar(QWidget *parent) {
+  auto *panel = new QWidget(parent);
+  auto *layout = new QHBoxLayout(panel);
+  layout->setContentsMargins(2, 2, 2, 2);
+  layout->setSpacing(2);
+  return panel;
+}
+
+// Where `node` goes among the children of `parent` (the top level when null)
+// so that the level stays sorted; equal captions keep the order they came in.
+int sortedIndex(QTreeWidget *tree, QTreeWidgetItem *parent, const TProjectNode *node) {
+  int low = 0;
+  int high = parent ? parent->childCount() : tree->topLevelItemCount();
+  while (low < high) {
+    int mid = (low + high) / 2;
+    QTreeWidgetItem *item = parent ? parent->child(mid) : tree->topLevelItem(mid);
+    if (*node < *item)
+      high = mid;
+    else
+      low = mid + 1;
+  }
+  return low;
+}
+
+} // namespace
+
+TformProject::TformProject(QWidget *parent) : TChildForm(parent) {
+  formProject = this;
+  setWindowTitle(QStringLiteral("Untitled"));
+  setWindowIcon(QApplication::style()->standardIcon(QStyle::SP_DirIcon));
+  resize(500, 360);
+
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  PageControlProject = new QTabWidget(this);
+  layout->addWidget(PageControlProject);
+  TabSheetSequences = new QWidget;
+  TabSheetProjectProperties = new QWidget;
+  PageControlProject->addTab(TabSheetSequences, tr("Sequences"));
+  PageControlProject->addTab(TabSheetProjectProperties, tr("Project Properties"));
+
+  // Sequences: the tree on the left, the list or the memo on the right.
+  auto *sequencesLayout = new QVBoxLayout(TabSheetSequences);
+  sequencesLayout->setContentsMargins(2, 2, 2, 2);
+  Splitter1 = new QSplitter(Qt::Horizontal, TabSheetSequences);
+  Splitter1->setChildrenCollapsible(false);
+  sequencesLayout->addWidget(Splitter1);
+
+  PanelSequence = new QWidget(Splitter1);
+  auto *treeLayout = new QVBoxLayout(PanelSequence);
+  treeLayout->setContentsMargins(0, 0, 0, 0);
+  treeLayout->setSpacing(0);
+  PanelTopSequence = bar(PanelSequence);
+  SpeedButtonInsertNode = new QToolButton(PanelTopSequence);
+  SpeedButtonInsertNode->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
+  SpeedButtonInsertNode->setToolTip(tr("Insert group [Ins]"));
+  SpeedButtonInsertNode->setAutoRaise(true);
+  SpeedButtonDeleteNode = new QToolButton(PanelTopSequence);
+  SpeedButtonDeleteNode->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
+  SpeedButtonDeleteNode->setToolTip(
+      tr("Delete [Del] selected Group OR Sequence - It doesn't delete file(s)"));
+  SpeedButtonDeleteNode->setAutoRaise(true);
+  PanelTopSequence->layout()->addWidget(SpeedButtonInsertNode);
+  PanelTopSequence->layout()->addWidget(SpeedButtonDeleteNode);
+  static_cast<QHBoxLayout *>(PanelTopSequence->layout())->addStretch();
+  treeLayout->addWidget(PanelTopSequence);
+  TreeViewObjects = new QTreeWidget(PanelSequence);
+  TreeViewObjects->setColumnCount(1);
+  TreeViewObjects->setHeaderHidden(true);
+  TreeViewObjects->setSelectionMode(QAbstractItemView::SingleSelection);
+  TreeViewObjects->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  treeLayout->addWidget(TreeViewObjects);
+
+  auto *rightPane = new QWidget(Splitter1);
+  auto *rightLayout = new QVBoxLayout(rightPane);
+  rightLayout->setContentsMargins(0, 0, 0, 0);
+  rightLayout->setSpacing(0);
+
+  PanelListView1 = new QWidget(rightPane);
+  auto *listLayout = new QVBoxLayout(PanelListView1);
+  listLayout->setContentsMargins(0, 0, 0, 0);
+  listLayout->setSpacing(0);
+  PanelTopListView1 = bar(PanelListView1);
+  ComboBox1 = new QComboBox(PanelTopListView1);
+  ComboBox1->addItems({tr("List"), tr("Report")});
+  ComboBox1->setCurrentIndex(0);
+  PanelTopListView1->layout()->addWidget(ComboBox1);
+  static_cast<QHBoxLayout *>(PanelTopListView1->layout())->addStretch();
+  listLayout->addWidget(PanelTopListView1);
+  ListView1 = new QTreeWidget(PanelListView1);
+  ListView1->setColumnCount(4);
+  ListView1->setHeaderLabels({tr("Sequence"), tr("File"), tr("Size"), tr("Date")});
+  ListView1->setRootIsDecorated(false);
+  ListView1->setUniformRowHeights(true);
+  ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  ListView1->header()->setStretchLastSection(false);
+  listLayout->addWidget(ListView1);
+  rightLayout->addWidget(PanelListView1);
+
+  PanelMemo1 = new QWidget(rightPane);
+  auto *memoLayout = new QVBoxLayout(PanelMemo1);
+  memoLayout->setContentsMargins(0, 0, 0, 0);
+  memoLayout->setSpacing(0);
+  PanelTopMemo1 = new QLabel(PanelMemo1);
+  PanelTopMemo1->setTextFormat(Qt::PlainText);
+  PanelTopMemo1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  PanelTopMemo1->setMargin(4);
+  memoLayout->addWidget(PanelTopMemo1);
+  Memo1 = new QPlainTextEdit(PanelMemo1);
+  Memo1->setReadOnly(true);
+  Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  memoLayout->addWidget(Memo1);
+  rightLayout->addWidget(PanelMemo1);
+  PanelMemo1->hide();
+
+  Splitter1->setStretchFactor(0, 0);
+  Splitter1->setStretchFactor(1, 1);
+  Splitter1->setSizes({FPanelSequenceWidth, 1000});
+
+  // Project Properties: one row per property, names fixed, values editable.
+  auto *propertiesLayout = new QVBoxLayout(TabSheetProjectProperties);
+  propertiesLayout->setContentsMargins(2, 2, 2, 2);
+  sgProjectProperties = new TStringGrid(TabSheetProjectProperties);
+  propertiesLayout->addWidget(sgProjectProperties);
+  FUpdatingProperties = true;
+  sgProjectProperties->SetColCount(2);
+  sgProjectProperties->SetRowCount(4);
+  sgProjectProperties->SetFixedRows(1);
+  sgProjectProperties->SetFixedCols(1);
+  sgProjectProperties->SetEditing(true);
+  sgProjectProperties->setColumnWidth(0, 85);
+  sgProjectProperties->setColumnWidth(1, 644);
+  FUpdatingProperties = false;
+
+  connect(TreeViewObjects, &QTreeWidget::itemSelectionChanged, this,
+          &TformProject::TreeViewObjectsChange);
+  connect(TreeViewObjects, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *, int) {
+    // A caption edited in place: the level sorts again.
+    if (!FLoading)
+      TreeViewObjects->sortItems(0, Qt::AscendingOrder);
+  });
+  connect(SpeedButtonInsertNode, &QToolButton::clicked, this, [this] { AddGroup(NewGroupCaption); });
+  connect(SpeedButtonDeleteNode, &QToolButton::clicked, this, &TformProject::DeleteSelectedNode);
+  connect(ComboBox1, &QComboBox::currentIndexChanged, this, &TformProject::ComboBox1Change);
+  connect(Splitter1, &QSplitter::splitterMoved, this, [this] {
+    FPanelSequenceWidth = Splitter1->sizes().value(0, FPanelSequenceWidth);
+    Modified = true;
+  });
+  connect(sgProjectProperties, &QTableWidget::itemChanged, this, [this] {
+    if (!FUpdatingProperties)
+      Modified = true;
+  });
+  connect(sgProjectProperties, &QTableWidget::cellDoubleClicked, this,
+          [this](int row, int) { sgProjectPropertiesDblClick(row); });
+  TreeViewObjects->installEventFilter(this);
+  ListView1->installEventFilter(this);
+  ComboBox1Change();
+
+  if (FormMain)
+    FormMain->AddChild(this, false);
+  OpenProjectDefault();
+}
+
+TformProject::~TformProject() {
+  if (formProject == this)
+    formProject = nullptr;
+}
+
+// --- questions of the commands ---
+
+TProjectNode *TformProject::selectedNode() const {
+  const QList<QTreeWidgetItem *> items = TreeViewObjects->selectedItems();
+  return items.isEmpty() ? nullptr : static_cast<TProjectNode *>(items.first());
+}
+
+TProjectNode *TformProject::groupOf(TProjectNode *node) const {
+  return node && node->parent() ? static_cast<TProjectNode *>(node->parent()) : node;
+}
+
+TProjectNode *TformProject::findGroup(const std::string &caption) const {
+  const QString text = qs(caption);
+  for (int i = 0; i < TreeViewObjects->topLevelItemCount(); ++i)
+    if (TreeViewObjects->topLevelItem(i)->text(0) == text)
+      return static_cast<TProjectNode *>(TreeViewObjects->topLevelItem(i));
+  return nullptr;
+}
+
+std::vector<std::string> TformProject::getSelectedFiles() const {
+  std::vector<std::string> files;
+  if (!ListView1->isHidden()) {
+    for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
+      QTreeWidgetItem *item = ListView1->topLevelItem(i);
+      if (item->isSelected())
+        files.push_back(ss(item->text(1)));
+    }
+    if (!files.empty())
+      return files;
+  }
+  TProjectNode *node = selectedNode();
+  if (!node)
+    return files;
+  if (node->IsSequence())
+    return {node->Rec().Path};
+  for (int i = 0; i < node->childCount(); ++i)
+    files.push_back(static_cast<TProjectNode *>(node->child(i))->Rec().Path);
+  return files;
+}
+
+std::string TformProject::getSelectedGroup() const {
+  TProjectNode *group = groupOf(selectedNode());
+  return group ? ss(group->text(0)) : std::string();
+}
+
+std::vector<std::string> TformProject::getGroupsList() const {
+  std::vector<std::string> groups;
+  for (int i = 0; i < TreeViewObjects->topLevelItemCount(); ++i)
+    groups.push_back(ss(TreeViewObjects->topLevelItem(i)->text(0)));
+  return groups;
+}
+
+std::vector<std::string> TformProject::getGroupSequenceList(const std::string &groupCaption) const {
+  std::vector<std::string> files;
+  if (TProjectNode *group = findGroup(groupCaption))
+    for (int i = 0; i < group->childCount(); ++i)
+      files.push_back(static_cast<TProjectNode *>(group->child(i))->Rec().Path);
+  return files;
+}
+
+bool TformProject::groupExists(const std::string &groupCaption, bool select) {
+  TProjectNode *group = findGroup(groupCaption);
+  if (group && select)
+    TreeViewObjects->setCurrentItem(group);
+  return group != nullptr;
+}
+
+std::string TformProject::getDefaultPath() const { return getPropertyValue("Default Path"); }
+
+// --- changes ---
+
+TProjectNode *TformProject::addGroupNode(const std::string &caption) {
+  auto *node = new TProjectNode(qs(caption));
+  TreeViewObjects->insertTopLevelItem(sortedIndex(TreeViewObjects, nullptr, node), node);
+  return node;
+}
+
+TProjectNode *TformProject::addSequenceNode(TProjectNode *group, const std::string &caption,
+                                            const std::string &fileName) {
+  auto *node = new TProjectNode(qs(caption), MakeSeqRec(fileName));
+  group->insertChild(sortedIndex(TreeViewObjects, group, node), node);
+  return node;
+}
+
+QTreeWidgetItem *TformProject::AddGroup(const std::string &caption) {
+  TProjectNode *node = addGroupNode(caption);
+  TreeViewObjects->setCurrentItem(node);
+  Modified = true;
+  return node;
+}
+
+QTreeWidgetItem *TformProject::AddSequence(const std::string &caption, const std::string &fileName) {
+  TProjectNode *group;
+  if (TreeViewObjects->topLevelItemCount() == 0)
+    group = static_cast<TProjectNode *>(AddGroup(NewGroupCaption));
+  else if (TProjectNode *selected = selectedNode())
+    group = groupOf(selected);
+  else
+    group = static_cast<TProjectNode *>(TreeViewObjects->topLevelItem(0));
+  TProjectNode *node = addSequenceNode(group, caption, fileName);
+  Modified = true;
+  // A group on show lists its new sequence at once; the list keeps its selection.
+  if (group == FListedGroup && !FLoading)
+    ListView1->insertTopLevelItem(group->indexOfChild(node), listItem(node));
+  return node;
+}
+
+QTreeWidgetItem *TformProject::AddSequenceToGroup(const std::string &fileName,
+                                                  const std::string &groupCaption) {
+  if (!groupExists(groupCaption, true))
+    AddGroup(groupCaption);
+  return AddSequence(nameWithoutFolder(fileName), fileName);
+}
+
+void TformProject::DeleteSelectedNode() {
+  TProjectNode *node = selectedNode();
+  if (!node)
+    return;
+  // Nothing on disk goes; an empty group is no change worth saving.
+  if (node->IsSequence() || node->childCount() > 0)
+    Modified = true;
+  if (node == FListedGroup || (node->IsSequence() && node->parent() == FListedGroup)) {
+    ListView1->clear();
+    FListedGroup = nullptr;
+  }
+  delete node;
+  if (QTreeWidgetItem *current = TreeViewObjects->currentItem())
+    current->setSelected(true);
+  ListView1Memo1Update();
+}
+
+// --- the right-hand pane ---
+
+QTreeWidgetItem *TformProject::listItem(const TProjectNode *node) const {
+  const TSeqRec &rec = node->Rec();
+  auto *item = new QTreeWidgetItem;
+  item->setText(0, node->text(0));
+  item->setIcon(0, style()->standardIcon(QStyle::SP_FileIcon));
+  item->setText(1, qs(rec.Path));
+  item->setText(2, rec.Found ? QString::number(rec.Size) : QStringLiteral("?"));
+  item->setText(3, rec.Found ? qs(DateTimeToStr(FileDateToDateTime(rec.FileDate)))
+                             : QStringLiteral("?"));
+  item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+  return item;
+}
+
+void TformProject::ListView1Memo1Update() {
+  if (TreeViewObjects->topLevelItemCount() == 0)
+    AddGroup(NewGroupCaption);
+  TProjectNode *node = selectedNode();
+  if (!node)
+    return;
+  status(0, "Project");
+  if (!node->IsSequence()) {
+    status(1, ss(node->text(0)));
+    PanelMemo1->hide();
+    PanelListView1->show();
+    ListView1->clear();
+    FListedGroup = node;
+    for (int i = 0; i < node->childCount(); ++i) {
+      auto *sequence = static_cast<TProjectNode *>(node->child(i));
+      status(2, ss(sequence->text(0)));
+      ListView1->addTopLevelItem(listItem(sequence));
+    }
+  } else {
+    const TSeqRec &rec = node->Rec();
+    PanelListView1->hide();
+    PanelMemo1->show();
+    PanelTopMemo1->setText(node->text(0));
+    QStringList lines{QStringLiteral("Sequence = ") + node->text(0),
+                      QStringLiteral("File = ") + qs(rec.Path)};
+    if (rec.Found) {
+      lines << QStringLiteral("Size = %1 bytes").arg(rec.Size)
+            << QStringLiteral("Date = ") + qs(DateTimeToStr(FileDateToDateTime(rec.FileDate)));
+    } else
+      lines << QStringLiteral("File NOT Found");
+    Memo1->setPlainText(lines.join('\n'));
+  }
+  for (int panel = 0; panel < 3; ++panel)
+    status(panel, "");
+}
+
+void TformProject::TreeViewObjectsChange() {
+  if (FLoading)
+    return;
+  TProjectNode *node = selectedNode();
+  status(2, node && node->IsSequence() ? node->Rec().Path : std::string());
+  ListView1Memo1Update();
+}
+
+void TformProject::ComboBox1Change() {
+  bool report = ComboBox1->currentIndex() == 1;
+  ListView1->setHeaderHidden(!report);
+  for (int column = 1; column < 4; ++column)
+    ListView1->setColumnHidden(column, !report);
+  ListView1->setIconSize(report ? QSize(16, 16) : QSize(32, 32));
+  if (report) {
+    ListView1->setColumnWidth(0, 150);
+    ListView1->resizeColumnToContents(1);
+    ListView1->setColumnWidth(2, 60);
+    ListView1->setColumnWidth(3, 140);
+  } else
+    ListView1->setColumnWidth(0, std::max(150, ListView1->viewport()->width()));
+}
+
+// --- properties ---
+
+std::string TformProject::getPropertyValue(const std::string &name) const {
+  const QString text = qs(name);
+  for (int row = 0; row < sgProjectProperties->RowCount(); ++row)
+    if (sgProjectProperties->Cells(0, row) == text)
+      return ss(sgProjectProperties->Cells(1, row));
+  return {};
+}
+
+void TformProject::setPropertyValue(const std::string &name, const std::string &value) {
+  const QString text = qs(name);
+  int found = -1;
+  for (int row = 0; row < sgProjectProperties->RowCount() && found < 0; ++row)
+    if (sgProjectProperties->Cells(0, row) == text)
+      found = row;
+  for (int row = 0; row < sgProjectProperties->RowCount() && found < 0; ++row)
+    if (sgProjectProperties->Cells(0, row).isEmpty())
+      found = row;
+  FUpdatingProperties = true;
+  if (found < 0) {
+    found = sgProjectProperties->RowCount();
+    sgProjectProperties->SetRowCount(found + 1);
+  }
+  sgProjectProperties->SetCell(0, found, text);
+  sgProjectProperties->SetCell(1, found, qs(value));
+  FUpdatingProperties = false;
+}
+
+void TformProject::sgProjectPropertiesDblClick(int row) {
+  if (sgProjectProperties->Cells(0, row) != QStringLiteral("Default Path"))
+    return;
+  std::optional<std::string> folder =
+      UI().ChooseFolder("Default Path", ss(sgProjectProperties->Cells(1, row)));
+  if (!folder)
+    return;
+  FUpdatingProperties = true;
+  sgProjectProperties->SetCell(1, row, qs(*folder));
+  FUpdatingProperties = false;
+}
+
+// --- the project as a whole ---
+
+void TformProject::clearProject() {
+  FLoading = true;
+  TreeViewObjects->clear();
+  ListView1->clear();
+  FListedGroup = nullptr;
+  Memo1->clear();
+  PanelTopMemo1->clear();
+  FLoading = false;
+}
+
+void TformProject::NewProject() {
+  setWindowTitle(QStringLiteral("Untitled"));
+  clearProject();
+  FUpdatingProperties = true;
+  sgProjectProperties->ClearAllCells();
+  sgProjectProperties->SetRowCount(4);
+  sgProjectProperties->SetColCount(2);
+  sgProjectProperties->SetFixedRows(1);
+  sgProjectProperties->SetFixedCols(1);
+  FUpdatingProperties = false;
+  setPropertyValue("Name", "Value");
+  setPropertyValue("Project Name", "");
+  setPropertyValue("Description", "");
+  setPropertyValue("Default Path", "");
+  // The emptied tree shows its one empty group, as a project file that does
+  // not exist yet does.
+  ListView1Memo1Update();
+  Modified = false;
+}
+
+bool TformProject::OpenProject(const std::string &fileName) {
+  NewProject();
+  const std::string full = TProjectFile::ExpandFileName(fileName);
+  setWindowTitle(qs(nameWithoutFolder(full)));
+  auto failed = [&](const std::string &what) {
+    ProjectFileName.clear();
+    UI().ShowMessage("Error opening project " + full + ": " + what);
+    return false;
+  };
+
+  TRecProjectSettings settings;
+  settings.Layout.PanelSequenceWidth = FPanelSequenceWidth;
+  std::string error;
+  if (!TProjectFile::Read(full, settings, error))
+    return failed(error);
+  setPropertyValue("Project Name", settings.ProjectName);
+  setPropertyValue("Description", settings.Description);
+  const std::string defaultPath = TProjectFile::ResolveDefaultPath(settings.DefaultPath, full);
+  std::string pathNote;
+  if (defaultPath != settings.DefaultPath) {
+    UI().Beep();
+    pathNote = "Default Path does not exist:\r\n" + settings.DefaultPath +
+               "\r\n\r\nIt has been changed by: \r\n" + defaultPath;
+    status(2, pathNote);
+  }
+  setPropertyValue("Default Path", defaultPath);
+  applyLayout(settings.Layout);
+  ProjectFileName = full;
+
+  if (!TreeViewLoadFromText(TProjectFile::TreeFileName(full), error))
+    return failed(error);
+  if (TreeViewObjects->topLevelItemCount() > 0)
+    TreeViewObjects->setCurrentItem(TreeViewObjects->topLevelItem(0));
+  ListView1Memo1Update();
+  // The user hears the beep; the note says why.
+  if (!pathNote.empty())
+    status(2, pathNote);
+  Modified = false;
+  return true;
+}
+
+bool TformProject::OpenProjectDefault() { return OpenProject("Quorvant.qvp"); }
+
+bool TformProject::SaveProject(const std::string &fileName) {
+  TRecProjectSettings settings;
+  settings.ProjectName = getPropertyValue("Project Name");
+  settings.Description = getPropertyValue("Description");
+  settings.DefaultPath = getPropertyValue("Default Path");
+  settings.Layout = currentLayout();
+  std::string error;
+  if (fileName.empty() || !TProjectFile::Write(fileName, settings, error)) {
+    UI().ShowMessage("Error saving project " + fileName);
+    return false;
+  }
+  setWindowTitle(qs(nameWithoutFolder(fileName)));
+  if (!TreeViewSaveAsText(TProjectFile::TreeFileName(fileName))) {
+    UI().ShowMessage("Error saving project " + fileName);
+    return false;
+  }
+  Modified = false;
+  return true;
+}
+
+bool TformProject::TreeViewSaveAsText(const std::string &fileName) {
+  std::vector<TRecTreeGroup> groups;
+  for (int i = 0; i < TreeViewObjects->topLevelItemCount(); ++i) {
+    QTreeWidgetItem *group = TreeViewObjects->topLevelItem(i);
+    TRecTreeGroup rec{ss(group->text(0)), {}};
+    for (int j = 0; j < group->childCount(); ++j) {
+      auto *sequence = static_cast<TProjectNode *>(group->child(j));
+      rec.Sequences.push_back({ss(sequence->text(0)), sequence->Rec().Path});
+    }
+    groups.push_back(std::move(rec));
+  }
+  return TTreeFile::Save(fileName, groups) == 0;
+}
+
+bool TformProject::TreeViewLoadFromText(const std::string &fileName, std::string &error) {
+  clearProject();
+  FLoading = true;
+  ListView1->hide();
+  status(1, "Loading Group...");
+  TTreeFile::TResult result = TTreeFile::Load(fileName);
+  for (const TRecTreeGroup &group : result.Groups) {
+    status(2, group.Caption);
+    TProjectNode *node = addGroupNode(group.Caption);
+    for (const TRecTreeSequence &sequence : group.Sequences)
+      addSequenceNode(node, sequence.Caption, sequence.Path);
+  }
+  ListView1->show();
+  status(1, "");
+  status(2, "");
+  FLoading = false;
+  error = result.Error;
+  return result.Ok();
+}
+
+// --- layout ---
+
+QWidget *TformProject::frameWindow() const {
+  if (auto *window = qobject_cast<QMdiSubWindow *>(parentWidget()))
+    return window;
+  return const_cast<TformProject *>(this);
+}
+
+void TformProject::applyLayout(const TRecProjectLayout &layout) {
+  if (FormMain) {
+    FormMain->setWindowState(Qt::WindowNoState);
+    FormMain->move(layout.MainLeft, layout.MainTop);
+    FormMain->resize(layout.MainWidth, layout.MainHeight);
+    if (layout.MainWindowState == "Maximized")
+      FormMain->setWindowState(Qt::WindowMaximized);
+    else if (layout.MainWindowState == "Minimized")
+      FormMain->setWindowState(Qt::WindowMinimized);
+  }
+  QWidget *frame = frameWindow();
+  frame->move(layout.ProjectLeft, layout.ProjectTop);
+  frame->resize(layout.ProjectWidth, frame->height());
+  if (layout.PanelSequenceWidth >= 0) {
+    FPanelSequenceWidth = layout.PanelSequenceWidth;
+    Splitter1->setSizes({FPanelSequenceWidth, std::max(1, Splitter1->width() - FPanelSequenceWidth)});
+  }
+}
+
+TRecProjectLayout TformProject::currentLayout() const {
+  TRecProjectLayout layout;
+  if (FormMain) {
+    QRect normal(FormMain->pos(), FormMain->size());
+    if ((FormMain->isMaximized() || FormMain->isMinimized()) && FormMain->normalGeometry().isValid())
+      normal = FormMain->normalGeometry();
+    layout.MainLeft = normal.x();
+    layout.MainTop = normal.y();
+    layout.MainWidth = normal.width();
+    layout.MainHeight = normal.height();
+    layout.MainWindowState = FormMain->isMaximized()   ? "Maximized"
+                             : FormMain->isMinimized() ? "Minimized"
+                                                       : "Normal";
+  }
+  const QWidget *frame = frameWindow();
+  layout.ProjectLeft = frame->x();
+  layout.ProjectTop = frame->y();
+  layout.ProjectWidth = frame->width();
+  layout.ProjectHeight = frame->height();
+  layout.PanelSequenceWidth = FPanelSequenceWidth;
+  return layout;
+}
+
+void TformProject::status(int panel, const std::string &text) const {
+  if (FormMain)
+    FormMain->StatusBar(panel, text);
+}
+
+// --- window events ---
+
+bool TformProject::CloseQuery() {
+  if (!Modified)
+    return true;
+  switch (UI().AskYesNoCancel("Save changes to Project " + ProjectFileName + "?")) {
+  case TAnswer::Yes:
+    return SaveProject(ProjectFileName);
+  case TAnswer::No:
+    return true;
+  case TAnswer::Cancel:
+    break;
+  }
+  return false;
+}
+
+void TformProject::showEvent(QShowEvent *event) {
+  TChildForm::showEvent(event);
+  if (!event->spontaneous())
+    ListView1Memo1Update();
+}
+
+void TformProject::closeEvent(QCloseEvent *event) {
+  // The project window stays for the whole run; closing it puts it aside.
+  event->ignore();
+  if (CloseQuery())
+    frameWindow()->showMinimized();
+}
+
+bool TformProject::eventFilter(QObject *watched, QEvent *event) {
+  if (event->type() == QEvent::KeyRelease) {
+    int key = static_cast<QKeyEvent *>(event)->key();
+    if (watched == TreeViewObjects) {
+      if (key == Qt::Key_Insert)
+        AddGroup(NewGroupCaption);
+      else if (key == Qt::Key_Delete)
+        DeleteSelectedNode();
+      else if (key == Qt::Key_F2 && selectedNode())
+        TreeViewObjects->editItem(selectedNode(), 0);
+    }
+  }
+  return TChildForm::eventFilter(watched, event);
+}

@@ -1,0 +1,27 @@
+#include "project/ProjectNode.h"
+
+#include "core/QtUserInterface.h"
+
+#include <QApplication>
+#include <QStyle>
+
+TProjectNode::TProjectNode(const QString &caption) : QTreeWidgetItem(GroupType) {
+  setText(0, caption);
+  setIcon(0, QApplication::style()->standardIcon(QStyle::SP_DirIcon));
+  setFlags(flags() | Qt::ItemIsEditable);
+}
+
+TProjectNode::TProjectNode(const QString &caption, const TSeqRec &rec)
+    : QTreeWidgetItem(SequenceType), FRec(rec) {
+  setText(0, caption);
+  setIcon(0, QApplication::style()->standardIcon(QStyle::SP_FileIcon));
+  setToolTip(0, qs(rec.Path));
+  setFlags(flags() | Qt::ItemIsEditable);
+}
+
+bool TProjectNode::operator<(const QTreeWidgetItem &other) const {
+  const QString a = text(0);
+  const QString b = other.text(0);
+  int order = QString::compare(a, b, Qt::CaseInsensitive);
+  return order != 0 ? order < 0 : QString::compare(a, b, Qt::CaseSensitive) < 0;
+}
