@@ -1,0 +1,152 @@
+// quorvant-cli tree: the pair-group tree of a matrix text file (the matrix
+// window's format, titles included), as Newick text and optionally as a
+// picture like the one the Build Tree tab draws.
+
+#include "cli/CliArgs.h"
+#include "cli/CliCommands.h"
+
+#include "core/Globals.h"
+#include "matrix/MatrixText.h"
+#include "matrix/Newick.h"
+#include "matrix/PhyloTree.h"
+#include "matrix/TextGrid.h"
+#include "matrix/TreeDrawing.h"
+
+#include <QGuiApplication>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+namespace {
+
+const char *const helpText =
+    "Usage: quorvant-cli tree [OPTIONS] MATRIXFILE\n"
+    "\n"
+    "Reads a distance matrix in the matrix window's text format (row 0 the\n"
+    "matrix title and the column titles, column 0 the taxon names, cells\n"
+    "separated by TAB), joins the closest clusters until one is left and\n"
+    "writes the tree in Newick notation to standard output. Only the strict\n"
+    "lower triangle is read; an empty cell is distance 0. Branch lengths are\n"
+    "differences of node heights, a node's height being half its join\n"
+    "distance.\n"
+    "\n"
+    "Options:\n"
+    "  --method NAME        upgma (the default: new distances are the means\n"
+    "                       weighted by cluster size) or wpgma (both parts\n"
+    "                       weigh the same)\n"
+    "  --image FILE         also draw the tree into FILE: PNG when the name\n"
+    "                       ends in .png, otherwise BMP\n"
+    "  --width N            image width in pixels, 1 to 20000 (default 300)\n"
+    "  --height N           image height in pixels, 1 to 20000 (default 300)\n"
+    "  --label-width N      pixels kept right of the taxa for their names,\n"
+    "                       0 to 20000 (default 50)\n"
+    "  --title TEXT         title above the tree (default \"Phylogenetic Tree\n"
+    "                       for Matrix File\")\n"
+    "  --subtitle TEXT      subtitle (default the matrix file's name)\n"
+    "  --show-node-labels   draw the root and the inner nodes with their labels\n"
+    "  --help               show this text\n"
+    "\n"
+    "Exit status: 0 success, 1 the file could not be read, holds no taxon or a\n"
+    "distance that is not a number, or the image could not be written, 2 a\n"
+    "wrong option or value.\n";
+
+int usage(const std::string &message) {
+  std::fprintf(stderr, "quorvant-cli tree: %s\n", message.c_str());
+  return ExitUsage;
+}
+
+bool readPixels(const TCliArgs &cli, const std::string &name, int fallback, int min, int &value) {
+  std::int64_t number = fallback;
+  if (cli.Has(name) && !TryStrToInt(cli.Value(name), number))
+    return false;
+  value = static_cast<int>(number);
+  return number >= min && number <= 20000;
+}
+
+std::string baseName(const std::string &fileName) {
+  std::size_t slash = fileName.find_last_of('/');
+  return slash == std::string::npos ? fileName : fileName.substr(slash + 1);
+}
+
+} // namespace
+
+int RunTree(const std::vector<std::string> &args) {
+  TCliArgs cli;
+  cli.Option("method").Option("image").Option("width").Option("height").Option("label-width");
+  cli.Option("title").Option("subtitle").Flag("show-node-labels").Flag("help");
+  std::string error;
+  if (!cli.Parse(args, error))
+    return usage(error);
+  if (cli.Has("help")) {
+    std::fputs(helpText, stdout);
+    return ExitOk;
+  }
+  if (cli.Positional().size() != 1)
+    return usage(cli.Positional().empty() ? "a matrix file is needed"
+                                          : "only one matrix file is read");
+
+  TPhyloTree tree;
+  std::string method = cli.Value("method", "upgma");
+  if (method == "upgma")
+    tree.Method = TTreeMethod::UPGMA;
+  else if (method == "wpgma")
+    tree.Method = TTreeMethod::WPGMA;
+  else
+    return usage("unknown method " + method);
+  if (!readPixels(cli, "width", 300, 1, tree.ImageWidth))
+    return usage("--width must be a whole number from 1 to 20000");
+  if (!readPixels(cli, "height", 300, 1, tree.ImageHeight))
+    return usage("--height must be a whole number from 1 to 20000");
+  if (!readPixels(cli, "label-width", 50, 0, tree.LabelWidth))
+    return usage("--label-width must be a whole number from 0 to 20000");
+
+  const std::string fileName = cli.Positional().front();
+  std::ifstream in(fileName, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in.good() && !in.eof()) {
+    std::fprintf(stderr, "ERROR reading matrix from %s\n", fileName.c_str());
+    return ExitInputError;
+  }
+  TTextGrid grid;
+  ReadMatrixText(grid, text);
+  if (grid.RowCount() < 2) {
+    std::fprintf(stderr, "ERROR: the matrix in %s has no taxon\n", fileName.c_str());
+    return ExitInputError;
+  }
+  int failCol = 0, failRow = 0;
+  if (!tree.BuildTree(grid, ".", failCol, failRow)) {
+    std::fprintf(stderr, "%s\n", NonNumericMessage(failCol, failRow).c_str());
+    return ExitInputError;
+  }
+
+  if (cli.Has("image")) {
+    tree.Title = cli.Value("title", "Phylogenetic Tree for Matrix File");
+    tree.SubTitle = cli.Value("subtitle", baseName(fileName));
+    tree.Footer = "Quorvant 2.1 (Build 0.97)";
+    tree.ShowNodeLabel = cli.Has("show-node-labels");
+    // Texts need a font database, which a GUI application without a display provides.
+    std::unique_ptr<QGuiApplication> app;
+    if (!QCoreApplication::instance()) {
+      qputenv("QT_QPA_PLATFORM", "offscreen");
+      static int argc = 1;
+      static char name[] = "quorvant-cli";
+      static char *argv[] = {name, nullptr};
+      app = std::make_unique<QGuiApplication>(argc, argv);
+    }
+    const std::string imageName = cli.Value("image");
+    if (!SaveTreeImage(DrawTree(tree), imageName)) {
+      std::fprintf(stderr, "ERROR saving image to %s\n", imageName.c_str());
+      return ExitInputError;
+    }
+  }
+
+  std::string newick = NewickText(tree) + "\n";
+  if (std::fwrite(newick.data(), 1, newick.size(), stdout) != newick.size() ||
+      std::fflush(stdout) != 0) {
+    std::fprintf(stderr, "ERROR writing to standard output\n");
+    return ExitInputError;
+  }
+  return ExitOk;
+}

@@ -1,0 +1,72 @@
+#include "matrix/MatrixCalc.h"
+
+#include "core/Globals.h"
+#include "core/UserInterface.h"
+
+#include <cmath>
+
+namespace {
+
+void calcCell(TCellGrid &grid, int col, int row, char op, double operand,
+              const std::string &separator) {
+  std::string text = grid.Cell(col, row);
+  double v = 0;
+  bool ok = text.empty() || TryParseFloat(text, separator, v);
+  double result = 0;
+  if (ok) {
+    if (op == '/' && operand == 0 && v != 0) {
+      UI().ShowMessage("ERROR. Division by zero");
+      grid.SetCell(col, row, "");
+      return;
+    }
+    switch (op) {
+    case '*': result = v * operand; break;
+    case '/': result = v / operand; break;
+    case '+': result = v + operand; break;
+    case '-': result = v - operand; break;
+    default: ok = false;
+    }
+    // 0 / 0 and overflows give no number.
+    ok = ok && std::isfinite(result);
+  }
+  if (!ok) {
+    UI().ShowMessage("ERROR calculating matrix.");
+    grid.SetCell(col, row, "");
+    return;
+  }
+  grid.SetCell(col, row, FormatFloat(result, separator));
+}
+
+} // namespace
+
+void CalcRange(TCellGrid &grid, TCalcRange range, const TCellRange &selection, char op,
+               double operand, const std::string &decimalSeparator) {
+  const int n = grid.ColCount() - 1;
+  auto calc = [&](int col, int row) { calcCell(grid, col, row, op, operand, decimalSeparator); };
+  switch (range) {
+  case TCalcRange::All:
+    for (int row = 1; row <= n; ++row)
+      for (int col = 1; col <= n; ++col)
+        calc(col, row);
+    break;
+  case TCalcRange::Selected:
+    for (int row = selection.Top; row <= selection.Bottom; ++row)
+      for (int col = selection.Left; col <= selection.Right; ++col)
+        calc(col, row);
+    break;
+  case TCalcRange::Upper:
+    for (int row = 1; row < n; ++row)
+      for (int col = row + 1; col <= n; ++col)
+        calc(col, row);
+    break;
+  case TCalcRange::Diagonal:
+    for (int i = 1; i <= n; ++i)
+      calc(i, i);
+    break;
+  case TCalcRange::Lower:
+    for (int col = 1; col < n; ++col)
+      for (int row = col + 1; row <= n; ++row)
+        calc(col, row);
+    break;
+  }
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "matrix/PhyloTree.h"
+
+#include <string>
+
+// The tree in Newick notation, ending with ";" and no line end. A node's
+// height is half its join value, a taxon's is 0, and every branch is the
+// parent's height less the child's. Names with blanks or any of ()[]':;,_
+// are quoted. An empty tree gives ";".
+std::string NewickText(const TPhyloTree &tree);
+
+// A taxon name as Newick writes it.
+std::string NewickName(const std::string &name);

@@ -1,0 +1,133 @@
+#include "matrix/PhyloTree.h"
+
+#include "core/Globals.h"
+
+#include <utility>
+
+namespace {
+
+// New distances are written and read back as texts of 15 significant digits,
+// so later comparisons see the rounded value.
+double rounded(double value) {
+  double back = value;
+  TryParseFloat(FormatFloat(value, "."), ".", back);
+  return back;
+}
+
+} // namespace
+
+void TPhyloTree::BuildTree(const std::vector<std::string> &names,
+                           const std::vector<double> &lower) {
+  const int n = static_cast<int>(names.size());
+  LeafCount = n;
+  MergeCount = 0;
+  TreeNodes.assign(n + 1, TRecPhyloTree());
+  TreeNodes[0].Label = "Root";
+  for (int i = 1; i <= n; ++i) {
+    TreeNodes[i].Kind = 1;
+    TreeNodes[i].Label = names[i - 1];
+  }
+
+  // The clusters in working order; each lives in a storage slot whose row of
+  // `dist` holds its distances. A new cluster reuses the slot of its first part.
+  std::vector<int> order(n), nodeOf(n), sizeOf(n, 1);
+  std::vector<std::vector<double>> dist(n, std::vector<double>(n, 0.0));
+  for (int j = 0; j < n; ++j) {
+    order[j] = j;
+    nodeOf[j] = j + 1;
+    for (int i = 0; i < j; ++i)
+      dist[i][j] = dist[j][i] = lower[static_cast<std::size_t>(j) * (j - 1) / 2 + i];
+  }
+
+  while (order.size() > 1) {
+    const int m = static_cast<int>(order.size());
+    int p = 0, q = 1;
+    for (int a = 1; a < m; ++a)
+      for (int b = 0; b < a; ++b)
+        if (dist[order[p]][order[q]] > dist[order[b]][order[a]]) {
+          p = b;
+          q = a;
+        }
+    const int sp = order[p], sq = order[q];
+
+    TRecPhyloTree node;
+    node.Kind = 2;
+    node.Label = std::to_string(TreeNodes.size());
+    node.Value = dist[sp][sq];
+    node.Child1 = nodeOf[sp];
+    node.Child2 = nodeOf[sq];
+    TreeNodes.push_back(node);
+    ++MergeCount;
+
+    const double np = sizeOf[sp], nq = sizeOf[sq];
+    for (int c = 0; c < m; ++c) {
+      if (c == p || c == q)
+        continue;
+      const int sc = order[c];
+      double d = Method == TTreeMethod::UPGMA
+                     ? (np * dist[sc][sp] + nq * dist[sc][sq]) / (np + nq)
+                     : (dist[sc][sp] + dist[sc][sq]) / 2;
+      dist[sc][sp] = dist[sp][sc] = rounded(d);
+    }
+    nodeOf[sp] = static_cast<int>(TreeNodes.size()) - 1;
+    sizeOf[sp] += sizeOf[sq];
+    order.erase(order.begin() + q);
+    order.erase(order.begin() + p);
+    order.push_back(sp);
+  }
+  TreeNodes[0].Child1 = static_cast<std::int32_t>(TreeNodes.size()) - 1;
+}
+
+bool TPhyloTree::BuildTree(const TCellGrid &grid, const std::string &decimalSeparator,
+                           int &failCol, int &failRow) {
+  const int n = grid.RowCount() - 1;
+  std::vector<std::string> names;
+  std::vector<double> lower;
+  for (int row = 1; row <= n; ++row) {
+    names.push_back(grid.Cell(0, row));
+    for (int col = 1; col < row; ++col) {
+      std::string text = grid.Cell(col, row);
+      double value = 0;
+      if (!text.empty() && !TryParseFloat(text, decimalSeparator, value)) {
+        failCol = col;
+        failRow = row;
+        return false;
+      }
+      lower.push_back(value);
+    }
+  }
+  BuildTree(names, lower);
+  return true;
+}
+
+void TPhyloTree::LayoutTree() {
+  const int n = LeafCount;
+  if (n <= 0 || TreeNodes.size() < 2)
+    return;
+  const int right = PlotRight();
+  const int rowHeight = (PlotBottom() - PlotTop) / n;
+  TreeNodes[0].X = PlotLeft;
+
+  // Depth first from the top node, the second child before the first.
+  int placed = 0;
+  std::vector<int> stack{TreeNodes[0].Child1};
+  while (!stack.empty()) {
+    TRecPhyloTree &node = TreeNodes[stack.back()];
+    stack.pop_back();
+    if (node.Kind == 1) {
+      node.X = right;
+      node.Y = PlotTop + rowHeight / 2 + placed++ * rowHeight;
+    } else if (node.Kind == 2) {
+      stack.push_back(node.Child1);
+      stack.push_back(node.Child2);
+    }
+  }
+
+  const int step = (TreeNodes[1].X - PlotLeft) / (MergeCount + 1);
+  for (int j = 1; j <= MergeCount; ++j) {
+    TRecPhyloTree &node = TreeNodes[n + j];
+    node.X = right - j * step;
+    node.Y = (TreeNodes[node.Child1].Y + TreeNodes[node.Child2].Y) / 2;
+  }
+  TreeNodes[0].Y = TreeNodes[TreeNodes[0].Child1].Y;
+}

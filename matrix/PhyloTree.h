@@ -1,0 +1,65 @@
+#pragma once
+
+#include "matrix/CellGrid.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// How the distance of a new cluster to the others is made from the distances
+// of its two parts: UPGMA weights them by the number of taxa in each part,
+// WPGMA gives both the same weight.
+enum class TTreeMethod { UPGMA, WPGMA };
+
+// One node of a tree.
+struct TRecPhyloTree {
+  std::uint8_t Kind = 0;  // 0 root, 1 taxon, 2 inner node
+  std::string Label;      // "Root", the taxon's name, or the node's index
+  double Value = 0;       // inner node: the distance at which its children were joined
+  std::int32_t Child1 = 0;  // root: the top inner node (or the only taxon)
+  std::int32_t Child2 = 0;
+  std::int32_t X = 0;     // pixel position, filled by LayoutTree
+  std::int32_t Y = 0;
+};
+
+// A pair-group tree of the taxa of a distance matrix, and the settings of
+// its picture. Node 0 is the root, 1 ... n the taxa in matrix order, then
+// the inner nodes in the order they were made.
+class TPhyloTree {
+public:
+  std::string Title = "Phylogenetic Tree";
+  std::string SubTitle;
+  std::string Footer;
+  std::int32_t ImageWidth = 300;
+  std::int32_t ImageHeight = 300;
+  std::int32_t LabelWidth = 50;
+  bool ShowNodeLabel = false;
+  TTreeMethod Method = TTreeMethod::UPGMA;
+
+  std::vector<TRecPhyloTree> TreeNodes;
+  int LeafCount = 0;
+  int MergeCount = 0;
+
+  // Joins the two closest clusters until one is left. `lower` holds the
+  // distances of taxa i < j at j * (j - 1) / 2 + i (taxa counted from 0);
+  // the smallest distance met first row by row, left to right, is joined
+  // first, and new distances are kept to 15 significant digits.
+  void BuildTree(const std::vector<std::string> &names, const std::vector<double> &lower);
+
+  // Reads the taxa (column 0) and the strict lower triangle of a matrix grid
+  // (an empty cell is 0) with `decimalSeparator`, then builds. False, with the
+  // cell that is not a number, when a distance cannot be read.
+  bool BuildTree(const TCellGrid &grid, const std::string &decimalSeparator, int &failCol,
+                 int &failRow);
+
+  // Fills X and Y of every node for an image of ImageWidth x ImageHeight:
+  // taxa stacked on the right, the root on the left, inner nodes evenly
+  // spaced in the order they were made.
+  void LayoutTree();
+
+  // The edges of the plot area; the taxa stand at PlotRight().
+  static constexpr int PlotLeft = 20;
+  static constexpr int PlotTop = 40;
+  int PlotRight() const { return ImageWidth - 20 - LabelWidth; }
+  int PlotBottom() const { return ImageHeight - 20; }
+};

@@ -1,0 +1,92 @@
+#include "matrix/TreeDrawing.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QSaveFile>
+#include <QString>
+
+namespace {
+
+const QColor plotColour(255, 255, 225);
+
+// Texts are placed by their top-left corner.
+void drawText(QPainter &painter, int x, int y, const std::string &text) {
+  painter.drawText(QRect(x, y, 100000, 1000), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                   QString::fromStdString(text));
+}
+
+void drawDot(QPainter &painter, const TRecPhyloTree &node) {
+  painter.drawEllipse(QRect(node.X - 2, node.Y - 2, 4, 4));
+}
+
+} // namespace
+
+QImage DrawTree(TPhyloTree &tree) {
+  QImage image(tree.ImageWidth < 1 ? 1 : tree.ImageWidth,
+               tree.ImageHeight < 1 ? 1 : tree.ImageHeight, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  DrawTree(tree, image, tree.ShowNodeLabel);
+  return image;
+}
+
+void DrawTree(TPhyloTree &tree, QImage &image, bool showNodeLabel) {
+  tree.LayoutTree();
+  const int height = tree.ImageHeight;
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setRenderHint(QPainter::TextAntialiasing, false);
+  QFont font(QStringLiteral("DejaVu Sans"));
+  font.setPixelSize(11);
+  font.setStyleStrategy(QFont::NoAntialias);
+  painter.setFont(font);
+  painter.setClipRect(QRect(0, 0, tree.ImageWidth, height));
+  painter.setPen(QPen(Qt::black, 0));
+
+  const QRect plot(QPoint(TPhyloTree::PlotLeft, TPhyloTree::PlotTop),
+                   QPoint(tree.PlotRight() - 1, tree.PlotBottom() - 1));
+  painter.fillRect(plot, plotColour);
+  painter.setBrush(Qt::white);
+
+  drawText(painter, 10, 5, tree.Title);
+  drawText(painter, 10, 20, tree.SubTitle);
+  drawText(painter, 10, height - 15, tree.Footer);
+
+  const std::vector<TRecPhyloTree> &nodes = tree.TreeNodes;
+  const int n = tree.LeafCount;
+  if (n <= 0 || static_cast<int>(nodes.size()) < n + 1)
+    return;
+  const TRecPhyloTree &root = nodes[0];
+  if (showNodeLabel) {
+    drawDot(painter, root);
+    drawText(painter, root.X, root.Y + 4, root.Label);
+  }
+  for (int i = 1; i <= n; ++i) {
+    drawDot(painter, nodes[i]);
+    drawText(painter, nodes[i].X + 4, nodes[i].Y - 7, nodes[i].Label);
+  }
+  if (showNodeLabel)
+    for (std::size_t i = n + 1; i < nodes.size(); ++i) {
+      drawDot(painter, nodes[i]);
+      drawText(painter, nodes[i].X + 4, nodes[i].Y - 7, nodes[i].Label);
+    }
+  for (std::size_t i = n + 1; i < nodes.size(); ++i) {
+    const TRecPhyloTree &node = nodes[i], &a = nodes[node.Child1], &b = nodes[node.Child2];
+    const QPoint points[4] = {{a.X, a.Y}, {node.X, a.Y}, {node.X, b.Y}, {b.X, b.Y}};
+    painter.drawPolyline(points, 4);
+  }
+  const TRecPhyloTree &top = nodes[root.Child1];
+  painter.drawLine(root.X, root.Y, top.X, top.Y);
+}
+
+bool SaveTreeImage(const QImage &image, const std::string &fileName) {
+  QString name = QString::fromStdString(fileName);
+  const char *format = name.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive) ? "PNG" : "BMP";
+  QSaveFile file(name);
+  if (!file.open(QIODevice::WriteOnly))
+    return false;
+  if (!image.save(&file, format)) {
+    file.cancelWriting();
+    return false;
+  }
+  return file.commit();
+}
