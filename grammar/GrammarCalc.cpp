@@ -82,37 +82,44 @@ void TGrammar::ResetState() {
 }
 
 bool TGrammar::LoadSequence(const TSequence &sequence) {
-  if (sequence.Count < 2)
+  ResetState();
+  if (sequence.Count < 2 || !buildList(sequence.Count))
     return false;
-  std::vector<TSymbol> symbols(sequence.Symbols.begin(), sequence.Symbols.begin() + sequence.Count);
-  return LoadSymbols(symbols, sequence.Alphabet, false);
+  for (std::uint32_t i = 0; i < sequence.Count; ++i)
+    FNodes[i].Symbol = sequence.Symbols[i];
+  FTerminalAlphabet = sequence.Alphabet;
+  FTerminalCount = static_cast<std::uint32_t>(sequence.Alphabet.size());
+  return true;
 }
 
 bool TGrammar::LoadSymbols(const std::vector<TSymbol> &symbols,
                            const std::vector<std::uint8_t> &terminalAlphabet, bool addTerminalRules) {
   ResetState();
-  if (symbols.size() < 2)
+  if (symbols.size() < 2 || symbols.size() > NoNode || !buildList(symbols.size()))
     return false;
-  const std::size_t n = symbols.size();
-  try {
-    FNodes.resize(n);
-  } catch (const std::bad_alloc &) {
-    FNodes.clear();
-    UI().ShowMessage("Out of memory: the sequence of " + std::to_string(n) +
-                     " symbols does not fit into the working list");
-    return false;
-  }
-  for (std::size_t i = 0; i < n; ++i) {
+  for (std::size_t i = 0; i < symbols.size(); ++i)
     FNodes[i].Symbol = symbols[i];
-    FNodes[i].Next = static_cast<TNodeIndex>(i + 1 == n ? 0 : i + 1);
-    FNodes[i].Previous = static_cast<TNodeIndex>(i == 0 ? n - 1 : i - 1);
-  }
-  FLiveLength = static_cast<std::uint32_t>(n);
   FTerminalAlphabet = terminalAlphabet;
   FTerminalCount = static_cast<std::uint32_t>(terminalAlphabet.size());
   if (addTerminalRules)
     for (std::uint32_t k = 0; k < FTerminalCount; ++k)
       AddRule(1, {k});
+  return true;
+}
+
+bool TGrammar::buildList(std::size_t n) {
+  try {
+    FNodes.resize(n);
+  } catch (const std::bad_alloc &) {
+    FNodes = {};
+    UI().ShowMessage("Out of memory: the working list of " + std::to_string(n) + " symbols does not fit");
+    return false;
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    FNodes[i].Next = static_cast<TNodeIndex>(i + 1 == n ? 0 : i + 1);
+    FNodes[i].Previous = static_cast<TNodeIndex>(i == 0 ? n - 1 : i - 1);
+  }
+  FLiveLength = static_cast<std::uint32_t>(n);
   return true;
 }
 

@@ -129,6 +129,7 @@ public:
   std::uint64_t StepCount() const { return FStep; }
 
 private:
+  bool buildList(std::size_t n);
   void status(int panel, const std::string &text) const;
   void stepStatus() const;
   void pairPhase(TRecPair &best);
