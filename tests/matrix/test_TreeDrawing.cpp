@@ -1,0 +1,81 @@
+#include "matrix/MatrixText.h"
+#include "matrix/TextGrid.h"
+#include "matrix/TreeDrawing.h"
+
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QImage demoImage(bool showNodeLabel) {
+  TTextGrid grid;
+  PasteDemo(grid);
+  TPhyloTree tree;
+  int col, row;
+  tree.BuildTree(grid, ".", col, row);
+  tree.Title = "Phylogenetic Tree for Demo Matrix";
+  tree.Footer = "Quorvant";
+  tree.ShowNodeLabel = showNodeLabel;
+  return DrawTree(tree);
+}
+
+const QRgb black = qRgb(0, 0, 0), white = qRgb(255, 255, 255), yellow = qRgb(255, 255, 225);
+
+} // namespace
+
+// The demo tree at 300 x 300 with label width 50: Chimpanzee (230, 64), Human
+// (230, 112), node 6 (188, 88), node 7 (146, 124), node 9 (62, 211), root (20, 211).
+TEST(TreeDrawing, LinesAndDotsSitOnTheLayoutPixels) {
+  QImage image = demoImage(false);
+  ASSERT_EQ(image.size(), QSize(300, 300));
+  struct {
+    int X, Y;
+    QRgb Colour;
+    const char *What;
+  } pixels[] = {
+      {5, 100, white, "outside the plot area"},
+      {100, 50, yellow, "inside the plot area"},
+      {229, 279, yellow, "last pixel of the plot area"},
+      {230, 150, white, "right of the plot area"},
+      {20, 280, white, "below the plot area"},
+      {200, 64, black, "branch of node 6 to Chimpanzee"},
+      {188, 100, black, "node 6 between its children"},
+      {146, 100, black, "node 7 between its children"},
+      {160, 124, yellow, "right of node 7 on its own row"},
+      {40, 211, black, "root line"},
+      {62, 230, black, "node 9 down to Gibbon"},
+      {228, 112, black, "dot of Human, left edge"},
+      {232, 112, black, "dot of Human, right edge"},
+      {230, 111, white, "dot of Human, inside"},
+      {190, 88, yellow, "no dot at node 6"},
+      {20, 209, yellow, "no dot at the root"},
+  };
+  for (const auto &p : pixels)
+    EXPECT_EQ(image.pixel(p.X, p.Y), p.Colour) << p.What;
+}
+
+TEST(TreeDrawing, NodeLabelsAddDotsAtInnerNodesAndTheRoot) {
+  QImage image = demoImage(true);
+  EXPECT_EQ(image.pixel(190, 88), black);
+  EXPECT_EQ(image.pixel(20, 209), black);
+  // "Root" is written below the root.
+  bool text = false;
+  for (int y = 215; y < 228; ++y)
+    for (int x = 20; x < 45; ++x)
+      text = text || image.pixel(x, y) == black;
+  EXPECT_TRUE(text);
+}
+
+TEST(TreeDrawing, SavesBmpUnlessThePngNameAsksOtherwise) {
+  TTempDir dir;
+  QImage image = demoImage(false);
+  ASSERT_TRUE(SaveTreeImage(image, dir.File("tree.bmp")));
+  ASSERT_TRUE(SaveTreeImage(image, dir.File("tree")));
+  ASSERT_TRUE(SaveTreeImage(image, dir.File("tree.PNG")));
+  EXPECT_EQ(TTempDir::Read(dir.File("tree.bmp")).substr(0, 2), "BM");
+  EXPECT_EQ(TTempDir::Read(dir.File("tree")).substr(0, 2), "BM");
+  EXPECT_EQ(TTempDir::Read(dir.File("tree.PNG")).substr(1, 3), "PNG");
+  EXPECT_EQ(QImage(QString::fromStdString(dir.File("tree.bmp"))).pixel(200, 64), black);
+  EXPECT_FALSE(SaveTreeImage(image, dir.File("missing/tree.bmp")));
+}
