@@ -1,6 +1,7 @@
 #include "project/Application.h"
 
 #include "core/QtUserInterface.h"
+#include "generate/GenerateSequenceForm.h"
 #include "project/MainForm.h"
 #include "project/ProjectForm.h"
 #include "project/SelectSequenceForm.h"
@@ -18,6 +19,7 @@ int RunApplication(int argc, char **argv) {
   // The long-lived windows, each once and in this order.
   auto *mainForm = new TFormMain;
   mainForm->setAttribute(Qt::WA_DeleteOnClose);
+  new TformGenerateSequence(mainForm);
   new TformProject(mainForm);
   new TFormSelectSequence(mainForm);
 

@@ -68,11 +68,14 @@ void TFormMain::createMenus() {
   Sequence1 = new QMenu(tr("&Sequence"), this);
   GenerateSequence = Sequence1->addAction(tr("Generate"));
   GenerateSequence->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+  connect(GenerateSequence, &QAction::triggered, this, &TFormMain::GenerateSequenceExecute);
   OpenSequence = Sequence1->addAction(tr("Open"));
   OpenSequence->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  connect(OpenSequence, &QAction::triggered, this, &TFormMain::OpenSequenceExecute);
   Sequence1->addSeparator();
   AddSequenceToProject = Sequence1->addAction(tr("Add to Project"));
   AddSequenceToProject->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+  connect(AddSequenceToProject, &QAction::triggered, this, &TFormMain::AddSequenceToProjectExecute);
   // The shortcuts also work while a child window brings its own Sequence menu.
   addAction(GenerateSequence);
   addAction(OpenSequence);

@@ -1,0 +1,307 @@
+#include "project/SequenceForm.h"
+
+#include "core/Globals.h"
+#include "core/QtUserInterface.h"
+#include "core/UserInterface.h"
+#include "project/MainForm.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QFont>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QTextBlock>
+#include <QVBoxLayout>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+const std::string Untitled = "Untitled";
+
+std::string withoutFolder(const std::string &fileName) {
+  return std::filesystem::path(fileName).filename().string();
+}
+
+// Bytes to characters one to one.
+QString fromBytes(const std::string &bytes) {
+  return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+// Characters back to bytes; a character beyond Latin-1 (pasted from
+// elsewhere) is kept as its UTF-8 bytes rather than lost.
+std::string toBytes(const QString &text) {
+  std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(text.size()));
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    QChar c = text[i];
+    if (c.unicode() <= 0xFF) {
+      bytes += static_cast<char>(c.unicode());
+      continue;
+    }
+    qsizetype length = c.isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+    bytes += text.mid(i, length).toUtf8().toStdString();
+    i += length - 1;
+  }
+  return bytes;
+}
+
+} // namespace
+
+TformSequence::TformSequence(QWidget *parent) : TChildForm(parent), FileName(Untitled) {
+  setCaption(Untitled);
+  resize(520, 360);
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+
+  MemoSequence = new QPlainTextEdit(this);
+  QFont font(QStringLiteral("Courier New"), 10);
+  font.setStyleHint(QFont::TypeWriter);
+  font.setFixedPitch(true);
+  MemoSequence->setFont(font);
+  MemoSequence->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  // Wraps may fall at any character: sequences have no words.
+  MemoSequence->setWordWrapMode(QTextOption::WrapAnywhere);
+  MemoSequence->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  MemoSequence->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  MemoSequence->installEventFilter(this);
+  MemoSequence->viewport()->installEventFilter(this);
+  layout->addWidget(MemoSequence, 1);
+
+  StatusBar1 = new QStatusBar(this);
+  StatusBar1->setSizeGripEnabled(false);
+  const int widths[4] = {110, 80, 120, 0};
+  const char *const texts[4] = {"Row YYY: Col XXX", "Lines: XXX", "Characters: XXX",
+                                "Characters to cursor: XXX"};
+  for (int i = 0; i < 4; ++i) {
+    Panels[i] = new QLabel(QString::fromLatin1(texts[i]), StatusBar1);
+    Panels[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Panels[i]->setTextFormat(Qt::PlainText);
+    if (widths[i] > 0)
+      Panels[i]->setMinimumWidth(widths[i]);
+    StatusBar1->addWidget(Panels[i], widths[i] > 0 ? 0 : 1);
+  }
+  layout->addWidget(StatusBar1);
+
+  Sequence1 = new QMenu(tr("Sequence"), this);
+  if (FormMain) {
+    Sequence1->addAction(FormMain->GenerateSequence);
+    Sequence1->addAction(FormMain->OpenSequence);
+  }
+  Close1 = Sequence1->addAction(tr("&Close"));
+  Save1 = Sequence1->addAction(tr("&Save"));
+  Saveas1 = Sequence1->addAction(tr("Save &as..."));
+  Print1 = Sequence1->addAction(tr("&Print"));
+  Printersetup1 = Sequence1->addAction(tr("Printer setup..."));
+  Print1->setEnabled(false);
+  Printersetup1->setEnabled(false);
+  connect(Close1, &QAction::triggered, this, [this] {
+    if (auto *window = qobject_cast<QMdiSubWindow *>(parentWidget()))
+      window->close();
+    else
+      close();
+  });
+  connect(Save1, &QAction::triggered, this, [this] { Save(); });
+  connect(Saveas1, &QAction::triggered, this, [this] { SaveAs(); });
+
+  Edit1 = new QMenu(tr("&Edit"), this);
+  Cut1 = Edit1->addAction(tr("Cu&t"));
+  Cut1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+  Copy1 = Edit1->addAction(tr("&Copy"));
+  Copy1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+  Paste1 = Edit1->addAction(tr("&Paste"));
+  Paste1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
+  Delete1 = Edit1->addAction(tr("De&lete"));
+  Delete1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+  Edit1->addSeparator();
+  SelectAll1 = Edit1->addAction(tr("Select &all"));
+  SelectAll1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+  Edit1->addSeparator();
+  WordWrap1 = Edit1->addAction(tr("Word Wrap"));
+  WordWrap1->setCheckable(true);
+  WordWrap1->setChecked(true);
+  Font1 = Edit1->addAction(tr("&Font..."));
+  connect(Cut1, &QAction::triggered, MemoSequence, &QPlainTextEdit::cut);
+  connect(Copy1, &QAction::triggered, MemoSequence, &QPlainTextEdit::copy);
+  connect(Paste1, &QAction::triggered, MemoSequence, &QPlainTextEdit::paste);
+  connect(Delete1, &QAction::triggered, this,
+          [this] { MemoSequence->textCursor().removeSelectedText(); });
+  connect(SelectAll1, &QAction::triggered, MemoSequence, &QPlainTextEdit::selectAll);
+  connect(WordWrap1, &QAction::triggered, this, &TformSequence::WordWrap1Click);
+  connect(Font1, &QAction::triggered, this, &TformSequence::Font1Click);
+}
+
+TformSequence *TformSequence::OpenInNewWindow(const std::string &fileName) {
+  auto *form = new TformSequence;
+  QMdiSubWindow *window = FormMain ? FormMain->AddChild(form) : nullptr;
+  if (!window)
+    form->setAttribute(Qt::WA_DeleteOnClose);
+  if (form->Open(fileName))
+    return form;
+  if (window)
+    window->close();
+  else
+    form->close();
+  return nullptr;
+}
+
+void TformSequence::setCaption(const std::string &caption) { setWindowTitle(qs(caption)); }
+
+bool TformSequence::Modified() const { return MemoSequence->document()->isModified(); }
+
+QList<TMergedMenu> TformSequence::MergedMenus() const { return {{1, Sequence1}, {2, Edit1}}; }
+
+bool TformSequence::Open(const std::string &fileName) {
+  std::error_code error;
+  std::ifstream in;
+  if (!std::filesystem::is_directory(fileName, error))
+    in.open(fileName, std::ios::binary);
+  std::ostringstream bytes;
+  if (in)
+    bytes << in.rdbuf();
+  if (!in || in.bad()) {
+    UI().ShowMessage("ERROR opening Sequence " + fileName);
+    return false;
+  }
+  // The file as lines: CR LF, LF and CR all end a line; the line break after
+  // the last line is not a line of its own.
+  std::string data = bytes.str();
+  std::string text;
+  text.reserve(data.size());
+  for (std::size_t i = 0; i < data.size(); ++i) {
+    if (data[i] == '\r') {
+      text += '\n';
+      if (i + 1 < data.size() && data[i + 1] == '\n')
+        ++i;
+    } else {
+      text += data[i];
+    }
+  }
+  if (!text.empty() && text.back() == '\n')
+    text.pop_back();
+  MemoSequence->setPlainText(fromBytes(text));
+  MemoSequence->moveCursor(QTextCursor::Start);
+  MemoSequence->document()->setModified(false);
+  FileName = fileName;
+  setCaption(withoutFolder(fileName));
+  return true;
+}
+
+void TformSequence::New(const std::vector<std::string> &lines, const std::string &caption,
+                        bool modified) {
+  std::string text;
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    if (k > 0)
+      text += '\n';
+    // A line may hold several (the symbols one per line).
+    for (std::size_t i = 0; i < lines[k].size(); ++i) {
+      if (lines[k][i] == '\r' && i + 1 < lines[k].size() && lines[k][i + 1] == '\n')
+        continue;
+      text += lines[k][i];
+    }
+  }
+  MemoSequence->setPlainText(fromBytes(text));
+  MemoSequence->moveCursor(QTextCursor::Start);
+  MemoSequence->document()->setModified(modified);
+  setCaption(caption);
+}
+
+std::string TformSequence::fileText() const {
+  QString text = MemoSequence->toPlainText();
+  if (text.isEmpty())
+    return {};
+  std::string bytes = toBytes(text);
+  std::string file;
+  file.reserve(bytes.size() + bytes.size() / 8 + 2);
+  for (char c : bytes) {
+    if (c == '\n')
+      file += "\r\n";
+    else
+      file += c;
+  }
+  file += "\r\n";
+  return file;
+}
+
+bool TformSequence::Save() {
+  if (FileName == Untitled)
+    return SaveAs();
+  if (int error = AtomicWriteFile(FileName, fileText())) {
+    UI().ShowError(FileName + ": " + std::strerror(error));
+    return false;
+  }
+  MemoSequence->document()->setModified(false);
+  return true;
+}
+
+bool TformSequence::SaveAs() {
+  TFileDialogOptions options;
+  options.Title = "Save";
+  options.FileName = FileName == Untitled ? ss(windowTitle()) : FileName;
+  TFileDialogResult result = UI().SaveFile(options);
+  if (!result.Accepted())
+    return false;
+  const std::string chosen = result.Files.front();
+  std::error_code error;
+  if (std::filesystem::exists(chosen, error) &&
+      !UI().AskYesNo("\"" + withoutFolder(chosen) + "\" already exists\nReplace it?"))
+    return false;
+  FileName = chosen;
+  setCaption(withoutFolder(chosen));
+  return Save();
+}
+
+bool TformSequence::CloseQuery() {
+  if (!Modified())
+    return true;
+  switch (UI().AskYesNoCancel("Save changes to " + ss(windowTitle()) + "?")) {
+  case TAnswer::Yes: return Save();
+  case TAnswer::No: return true;
+  case TAnswer::Cancel: break;
+  }
+  return false;
+}
+
+void TformSequence::UpdateStatusBar() {
+  QTextCursor cursor = MemoSequence->textCursor();
+  const QTextDocument *document = MemoSequence->document();
+  const int characters = document->characterCount() - 1;
+  const int lines = characters == 0 ? 0 : document->blockCount();
+  Panels[0]->setText(QStringLiteral("Line %1: Col %2")
+                         .arg(cursor.blockNumber() + 1)
+                         .arg(cursor.positionInBlock() + 1));
+  Panels[1]->setText(QStringLiteral("Lines: %1").arg(lines));
+  Panels[2]->setText(QStringLiteral("Characters: %1").arg(characters));
+  Panels[3]->setText(QStringLiteral("Characters to cursor: %1").arg(cursor.selectionStart()));
+}
+
+void TformSequence::WordWrap1Click() {
+  bool wrapping = MemoSequence->lineWrapMode() != QPlainTextEdit::NoWrap;
+  MemoSequence->setLineWrapMode(wrapping ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+  MemoSequence->setHorizontalScrollBarPolicy(wrapping ? Qt::ScrollBarAlwaysOn
+                                                      : Qt::ScrollBarAlwaysOff);
+  WordWrap1->setChecked(!wrapping);
+}
+
+void TformSequence::Font1Click() {
+  if (std::optional<std::string> chosen = UI().ChooseFont(ss(MemoSequence->font().toString()))) {
+    QFont font;
+    if (font.fromString(qs(*chosen)))
+      MemoSequence->setFont(font);
+  }
+}
+
+bool TformSequence::eventFilter(QObject *watched, QEvent *event) {
+  if ((watched == MemoSequence->viewport() && event->type() == QEvent::MouseButtonRelease) ||
+      (watched == MemoSequence &&
+       (event->type() == QEvent::FocusIn || event->type() == QEvent::KeyRelease)))
+    UpdateStatusBar();
+  return TChildForm::eventFilter(watched, event);
+}
