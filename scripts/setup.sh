@@ -7,6 +7,7 @@ packages=(
   qt6-base-dev libgl-dev
   libsimpleini-dev
   googletest libgtest-dev
+  fonts-dejavu-core
 )
 
 missing=()

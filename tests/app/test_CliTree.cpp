@@ -1,0 +1,130 @@
+#include "support/TempDir.h"
+
+#include <QImage>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct TCliResult {
+  int Status = -1;
+  std::string Out, Err;
+};
+
+std::string quoted(const std::string &text) {
+  std::string q = "'";
+  for (char c : text)
+    q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+// Runs the built program, which draws without a display on its own.
+TCliResult runTree(const std::vector<std::string> &args) {
+  TTempDir streams;
+  std::string command = "env -u QT_QPA_PLATFORM -u DISPLAY " + quoted(QUORVANT_CLI) + " tree";
+  for (const std::string &arg : args)
+    command += " " + quoted(arg);
+  command += " > " + quoted(streams.File("out")) + " 2> " + quoted(streams.File("err"));
+  TCliResult result;
+  int raw = std::system(command.c_str());
+  result.Status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  result.Out = TTempDir::Read(streams.File("out"));
+  result.Err = TTempDir::Read(streams.File("err"));
+  return result;
+}
+
+const std::string Demo =
+    "Demo Matrix\tHuman\tChimpanzee\tGorilla\tOrangutan\tGibbon\r\n"
+    "Human\t\t\t\t\t\r\n"
+    "Chimpanzee\t0.095\t\t\t\t\r\n"
+    "Gorilla\t0.113\t0.118\t\t\t\r\n"
+    "Orangutan\t0.183\t0.201\t0.195\t\t\r\n"
+    "Gibbon\t0.212\t0.225\t0.225\t0.222\t\r\n";
+
+} // namespace
+
+TEST(CliTree, WritesNewickByMethod) {
+  TTempDir dir;
+  std::string file = dir.Write("demo.txt", Demo);
+  struct {
+    std::vector<std::string> Args;
+    std::string Out;
+  } cases[] = {
+      {{file},
+       "(Gibbon:0.1105,(Orangutan:0.0965,(Gorilla:0.05775,(Human:0.0475,Chimpanzee:0.0475)"
+       ":0.01025):0.03875):0.014);\n"},
+      {{"--method", "wpgma", file},
+       "(Gibbon:0.1109375,(Orangutan:0.09675,(Gorilla:0.05775,(Human:0.0475,Chimpanzee:0.0475)"
+       ":0.01025):0.039):0.0141875);\n"},
+  };
+  for (const auto &c : cases) {
+    TCliResult r = runTree(c.Args);
+    EXPECT_EQ(r.Status, 0) << r.Err;
+    EXPECT_EQ(r.Out, c.Out);
+  }
+}
+
+TEST(CliTree, DrawsTheImageByItsName) {
+  TTempDir dir;
+  std::string file = dir.Write("demo.txt", Demo);
+  TCliResult r = runTree({"--image", dir.File("tree.png"), "--width", "400", "--height", "200",
+                          "--label-width", "80", "--title", "Primates", "--show-node-labels",
+                          file});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(TTempDir::Read(dir.File("tree.png")).substr(1, 3), "PNG");
+  QImage image(QString::fromStdString(dir.File("tree.png")));
+  EXPECT_EQ(image.size(), QSize(400, 200));
+  // Taxa stand at x = 400 - 20 - 80; the title is drawn at the top left.
+  EXPECT_EQ(image.pixel(299, 100), qRgb(255, 255, 225));
+  EXPECT_EQ(image.pixel(300, 100), qRgb(255, 255, 255));
+  bool title = false;
+  for (int y = 5; y < 18; ++y)
+    for (int x = 10; x < 50; ++x)
+      title = title || image.pixel(x, y) == qRgb(0, 0, 0);
+  EXPECT_TRUE(title);
+
+  ASSERT_EQ(runTree({"--image", dir.File("tree.bmp"), file}).Status, 0);
+  EXPECT_EQ(TTempDir::Read(dir.File("tree.bmp")).substr(0, 2), "BM");
+}
+
+TEST(CliTree, Failures) {
+  TTempDir dir;
+  std::string bad = Demo;
+  bad.replace(bad.find("0.201"), 5, "n/a");
+  struct {
+    std::vector<std::string> Args;
+    int Status;
+    std::string Err;  // a part of the error text
+  } cases[] = {
+      {{dir.Write("bad.txt", bad)}, 1, "ERROR: Non numeric value in cell (2,4)."},
+      {{dir.File("missing.txt")}, 1, "ERROR reading matrix from"},
+      {{dir.Write("empty.txt", "")}, 1, "has no taxon"},
+      {{"--image", dir.File("no/such/folder.bmp"), dir.Write("d.txt", Demo)}, 1,
+       "ERROR saving image to"},
+      {{"--method", "nj", dir.File("d.txt")}, 2, "unknown method nj"},
+      {{"--width", "0", dir.File("d.txt")}, 2, "--width"},
+      {{"--label-width", "wide", dir.File("d.txt")}, 2, "--label-width"},
+      {{}, 2, "a matrix file is needed"},
+  };
+  for (const auto &c : cases) {
+    TCliResult r = runTree(c.Args);
+    EXPECT_EQ(r.Status, c.Status) << c.Err;
+    EXPECT_NE(r.Err.find(c.Err), std::string::npos) << r.Err;
+    EXPECT_EQ(r.Out, "");
+  }
+}
+
+TEST(CliTree, HelpExplainsEveryOption) {
+  TCliResult r = runTree({"--help"});
+  EXPECT_EQ(r.Status, 0);
+  for (const char *option : {"--method", "--image", "--width", "--height", "--label-width",
+                             "--title", "--subtitle", "--show-node-labels"})
+    EXPECT_NE(r.Out.find(option), std::string::npos) << option;
+}
