@@ -114,7 +114,15 @@ bool TProjectFile::Write(const std::string &fileName, const TRecProjectSettings 
     error = "the project could not be written";
     return false;
   }
-  if (int rc = AtomicWriteFile(fileName, data); rc != 0) {
+  // Lines end with CR LF, as Windows INI readers expect.
+  std::string text;
+  text.reserve(data.size() + data.size() / 16);
+  for (char c : data) {
+    if (c == '\n' && (text.empty() || text.back() != '\r'))
+      text += '\r';
+    text += c;
+  }
+  if (int rc = AtomicWriteFile(fileName, text); rc != 0) {
     error = std::strerror(rc);
     return false;
   }

@@ -1,0 +1,495 @@
+#include "ProjectFixture.h"
+
+#include "core/StringGrid.h"
+#include "support/ScriptedUserInterface.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QSplitter>
+#include <QSplitterHandle>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <filesystem>
+#include <functional>
+
+namespace {
+
+using ProjectForm = TProjectFixture;
+using Files = std::vector<std::string>;
+
+// Ends an in-place edit of a caption by typing the new text and Return.
+void renameInPlace(QTreeWidget *tree, const QString &text) {
+  QTest::keyClick(tree, Qt::Key_F2);
+  auto *editor = tree->viewport()->findChild<QLineEdit *>();
+  ASSERT_NE(editor, nullptr);
+  editor->selectAll();
+  QTest::keyClicks(editor, text);
+  QTest::keyClick(editor, Qt::Key_Return);
+  QApplication::processEvents();
+}
+
+TEST_F(ProjectForm, MissingDefaultProjectOpensWithDefaults) {
+  EXPECT_EQ(Project->windowTitle(), "Quorvant.qvp");
+  EXPECT_EQ(Project->ProjectFileName, Dir.File("Quorvant.qvp"));
+  EXPECT_EQ(Project->getPropertyValue("Project Name"), "Untitled");
+  EXPECT_EQ(Project->getDefaultPath(), Dir.Path() + "/");
+  EXPECT_EQ(Project->getGroupsList(), Files{"New group"});
+  EXPECT_FALSE(Project->Modified);
+  EXPECT_EQ(Main->pos(), QPoint(10, 10));
+  EXPECT_EQ(Main->size(), QSize(700, 500));
+  auto *frame = qobject_cast<QMdiSubWindow *>(Project->parentWidget());
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->pos(), QPoint(10, 10));
+  EXPECT_EQ(frame->width(), 500);
+}
+
+TEST_F(ProjectForm, SavedProjectReopensIdentically) {
+  TScriptedUserInterface ui;
+  const std::string x = Dir.Write("x.txt", "ACGT");
+  const std::string y = Dir.Write("y.txt", "TTGA");
+  Project->AddSequenceToGroup(y, "A");
+  Project->AddSequenceToGroup(x, "A");
+  Project->AddGroup("B");
+  Project->setPropertyValue("Project Name", "Two groups");
+  Project->setPropertyValue("Description", "x and y");
+  const std::string file = Dir.File("p.qvp");
+  ASSERT_TRUE(Project->SaveProject(file));
+  EXPECT_EQ(TTempDir::Read(file + "_tv"),
+            "A\r\n\tx.txt\r\n\t\t" + x + "\r\n\ty.txt\r\n\t\t" + y + "\r\nB\r\nNew group\r\n");
+  EXPECT_FALSE(Project->Modified);
+
+  Project->NewProject();
+  ASSERT_TRUE(Project->OpenProject(file));
+  EXPECT_EQ(treeText(), "A{x.txt,y.txt}|B{}|New group{}");
+  EXPECT_EQ(Project->getGroupSequenceList("A"), (Files{x, y}));
+  EXPECT_EQ(Project->getPropertyValue("Project Name"), "Two groups");
+  EXPECT_EQ(Project->getPropertyValue("Description"), "x and y");
+  EXPECT_EQ(Project->getDefaultPath(), Dir.Path() + "/");
+  EXPECT_EQ(Project->windowTitle(), "p.qvp");
+  EXPECT_EQ(Project->ProjectFileName, file);
+  EXPECT_FALSE(Project->Modified);
+  EXPECT_TRUE(ui.Events.empty());
+}
+
+TEST_F(ProjectForm, PartExampleTreeFileByteForByte) {
+  const std::string x = Dir.Write("x.txt", "ACGT");
+  const std::string y = Dir.Write("y.txt", "TTGA");
+  const std::string file = Dir.Write("e.qvp", "");
+  Dir.Write("e.qvp_tv", "A\r\n\tx.txt\r\n\t\t" + x + "\r\n\ty.txt\r\n\t\t" + y + "\r\nB\r\n");
+  ASSERT_TRUE(Project->OpenProject(file));
+  const std::string before = TTempDir::Read(file + "_tv");
+  ASSERT_TRUE(Project->SaveProject(file));
+  EXPECT_EQ(TTempDir::Read(file + "_tv"), before);
+}
+
+TEST_F(ProjectForm, LayoutComesFromTheProjectFile) {
+  struct {
+    std::string state;
+    bool maximized;
+  } cases[] = {{"Maximized", true}, {"Normal", false}, {"maximised", false}};
+  for (const auto &c : cases) {
+    const std::string file = Dir.Write("l.qvp", "[Project Window]\r\nMain.Left=30\r\nMain.Top=40\r\n"
+                                                "Main.Width=800\r\nMain.Height=600\r\n"
+                                                "Main.WindowState=" + c.state + "\r\n"
+                                                "Project.Left=5\r\nProject.Width=420\r\n"
+                                                "Project.Height=77\r\nPanelSequence.Width=150\r\n");
+    QWidget *frame = Project->parentWidget();
+    const int height = frame->height();
+    ASSERT_TRUE(Project->OpenProject(file));
+    EXPECT_EQ(Main->isMaximized(), c.maximized) << c.state;
+    EXPECT_EQ(frame->x(), 5);
+    EXPECT_EQ(frame->width(), 420);
+    EXPECT_EQ(frame->height(), height) << "the project window keeps its height";
+    if (!c.maximized) {
+      EXPECT_EQ(Main->pos(), QPoint(30, 40));
+      EXPECT_EQ(Main->size(), QSize(800, 600));
+    }
+  }
+}
+
+TEST_F(ProjectForm, DeletedDefaultFolderBeepsAndTakesTheProjectFolder) {
+  TScriptedUserInterface ui;
+  const std::string gone = Dir.File("gone/");
+  const std::string file = Dir.Write(
+      "d.qvp", "[Quorvant Project Properties]\r\nDefault Path=" + gone + "\r\n");
+  ASSERT_TRUE(Project->OpenProject(file));
+  EXPECT_EQ(ui.Beeps(), 1);
+  EXPECT_EQ(Project->getDefaultPath(), Dir.Path() + "/");
+  EXPECT_TRUE(Main->StatusText(2).contains(QString::fromStdString(gone)));
+  EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path(Dir.Path()));
+  ASSERT_TRUE(Project->SaveProject(file));
+  EXPECT_NE(TTempDir::Read(file).find("Default Path=" + Dir.Path() + "/\r\n"), std::string::npos)
+      << TTempDir::Read(file);
+}
+
+TEST_F(ProjectForm, MissingTreeFileGivesOneEmptyGroup) {
+  const std::string file = Dir.Write("t.qvp", "[Quorvant Project Properties]\r\nProject Name=T\r\n");
+  ASSERT_TRUE(Project->OpenProject(file));
+  EXPECT_EQ(treeText(), "New group{}");
+  EXPECT_EQ(Project->getPropertyValue("Project Name"), "T");
+}
+
+TEST_F(ProjectForm, FailedOpenSaysWhatCouldNotBeRead) {
+  struct {
+    const char *name;
+    std::string tree;  // empty: the tree file is a folder
+    std::string groups;
+  } cases[] = {
+      {"sequence on the last line", "A\r\n\ta.txt\r\n\t\t/d/a.txt\r\nB\r\n\tb.txt\r\n",
+       "A{a.txt}|B{}"},
+      {"unreadable tree file", "", ""},
+  };
+  for (const auto &c : cases) {
+    TTempDir dir;
+    const std::string file = dir.Write("f.qvp", "[Quorvant Project Properties]\r\nProject Name=F\r\n");
+    if (c.tree.empty())
+      std::filesystem::create_directory(file + "_tv");
+    else
+      dir.Write("f.qvp_tv", c.tree);
+    TScriptedUserInterface ui;
+    EXPECT_FALSE(Project->OpenProject(file)) << c.name;
+    ASSERT_EQ(ui.Messages().size(), 1u) << c.name;
+    EXPECT_NE(ui.Messages()[0].find(file), std::string::npos) << ui.Messages()[0];
+    EXPECT_NE(ui.Messages()[0].find(file + "_tv"), std::string::npos) << ui.Messages()[0];
+    EXPECT_EQ(Project->ProjectFileName, "") << c.name;
+    EXPECT_EQ(Project->windowTitle(), "f.qvp") << c.name;
+    EXPECT_EQ(Project->getPropertyValue("Project Name"), "F") << c.name;
+    EXPECT_EQ(treeText(), c.groups) << c.name;
+  }
+}
+
+TEST_F(ProjectForm, SelectedFilesComeFromListSequenceOrGroup) {
+  const std::string a = Dir.Write("a.txt", "A");
+  const std::string b = Dir.Write("b.txt", "B");
+  const std::string c = Dir.Write("c.txt", "C");
+  for (const std::string &file : {c, a, b})
+    Project->AddSequenceToGroup(file, "G");
+  Project->AddGroup("Empty");
+
+  clickTree(node("G"));
+  EXPECT_EQ(Project->getSelectedFiles(), (Files{a, b, c})) << "a group: all, in tree order";
+  clickTree(node("G", "b.txt"));
+  EXPECT_EQ(Project->getSelectedFiles(), Files{b}) << "a sequence";
+  EXPECT_EQ(Project->getSelectedGroup(), "G");
+  EXPECT_EQ(Project->Memo1->toPlainText().split('\n').value(0), "Sequence = b.txt");
+
+  clickTree(node("G"));
+  clickList(2);
+  clickList(0, true);
+  EXPECT_EQ(Project->getSelectedFiles(), (Files{a, c})) << "list items, in list order";
+  clickTree(node("G", "b.txt"));
+  EXPECT_TRUE(Project->PanelMemo1->isVisible());
+  EXPECT_EQ(Project->getSelectedFiles(), (Files{a, c})) << "the list selection outlasts a tree click";
+
+  clickTree(node("Empty"));
+  EXPECT_EQ(Project->getSelectedFiles(), Files{}) << "another group refills the list";
+  EXPECT_EQ(Project->getSelectedGroup(), "Empty");
+}
+
+TEST_F(ProjectForm, AddSequenceChoosesTheGroup) {
+  const std::string file = Dir.Write("s.txt", "S");
+  struct {
+    const char *name;
+    QString select;  // group to click, "b/x" for a sequence of b; empty: nothing selected
+    std::string group;
+  } cases[] = {
+      {"nothing selected: first in tree order", "", "a"},
+      {"a sequence selected: its group", "b/x", "b"},
+      {"a group selected", "b", "b"},
+  };
+  for (const auto &c : cases) {
+    Project->NewProject();
+    Project->AddGroup("b");
+    Project->AddGroup("a");
+    delete node("New group");
+    Project->AddSequenceToGroup(file, "b");
+    Project->TreeViewObjects->clearSelection();
+    if (c.select == "b/x")
+      clickTree(node("b", "s.txt"));
+    else if (!c.select.isEmpty())
+      clickTree(node(c.select));
+    const QList<QTreeWidgetItem *> before = Project->TreeViewObjects->selectedItems();
+    QTreeWidgetItem *added = Project->AddSequence("new.txt", file);
+    ASSERT_NE(added->parent(), nullptr) << c.name;
+    EXPECT_EQ(added->parent()->text(0).toStdString(), c.group) << c.name;
+    EXPECT_EQ(Project->TreeViewObjects->selectedItems(), before) << c.name;
+  }
+}
+
+TEST_F(ProjectForm, AddSequenceToGroupCreatesThenReuses) {
+  const std::string one = Dir.Write("one.txt", "1");
+  const std::string two = Dir.Write("sub/two.txt", "2");
+  Project->AddSequenceToGroup(one, "Alphabet");
+  EXPECT_EQ(Project->getSelectedGroup(), "Alphabet");
+  Project->AddSequenceToGroup(two, "Alphabet");
+  EXPECT_EQ(Project->getGroupsList(), (Files{"Alphabet", "New group"}));
+  EXPECT_EQ(treeText(), "Alphabet{one.txt,two.txt}|New group{}");
+  EXPECT_EQ(Project->getGroupSequenceList("Alphabet"), (Files{one, two}));
+  EXPECT_TRUE(Project->Modified);
+  // The group on show lists the new file at once.
+  EXPECT_EQ(Project->ListView1->topLevelItemCount(), 2);
+}
+
+TEST_F(ProjectForm, ModifiedExactlyByTheChangesThatCount) {
+  const std::string file = Dir.Write("m.txt", "M");
+  QTreeWidget *tree = Project->TreeViewObjects;
+  struct {
+    const char *name;
+    std::function<void()> action;
+    bool modified;
+  } cases[] = {
+      {"Insert key adds a group", [&] { QTest::keyClick(tree, Qt::Key_Insert); }, true},
+      {"adding a sequence", [&] { Project->AddSequence("m.txt", file); }, true},
+      {"deleting a sequence",
+       [&] {
+         Project->AddSequence("m.txt", file);
+         Project->Modified = false;
+         clickTree(node("New group", "m.txt"));
+         QTest::keyClick(tree, Qt::Key_Delete);
+       },
+       true},
+      {"deleting a group with sequences",
+       [&] {
+         Project->AddSequenceToGroup(file, "Full");
+         Project->Modified = false;
+         clickTree(node("Full"));
+         QTest::keyClick(tree, Qt::Key_Delete);
+       },
+       true},
+      {"deleting an empty group",
+       [&] {
+         Project->AddGroup("Empty");
+         Project->Modified = false;
+         clickTree(node("Empty"));
+         QTest::keyClick(tree, Qt::Key_Delete);
+       },
+       false},
+      {"renaming with F2",
+       [&] {
+         clickTree(node("New group"));
+         renameInPlace(tree, "Renamed");
+       },
+       false},
+      {"typing in the properties grid",
+       [&] {
+         Project->PageControlProject->setCurrentIndex(1);
+         // A click on the value opens the editor, as in any cell of the grid.
+         TStringGrid *grid = Project->sgProjectProperties;
+         QApplication::processEvents();
+         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                           grid->visualRect(grid->model()->index(2, 1)).center());
+         auto *editor = grid->findChild<QLineEdit *>();
+         ASSERT_NE(editor, nullptr);
+         QTest::keyClicks(editor, "d");
+         QTest::keyClick(editor, Qt::Key_Return);
+         QApplication::processEvents();
+       },
+       true},
+      {"moving the splitter",
+       [&] {
+         QSplitterHandle *handle = Project->Splitter1->handle(1);
+         QTest::mousePress(handle, Qt::LeftButton, {}, QPoint(2, 10));
+         QTest::mouseMove(handle, QPoint(40, 10));
+         QTest::mouseRelease(handle, Qt::LeftButton, {}, QPoint(40, 10));
+       },
+       true},
+  };
+  for (const auto &c : cases) {
+    Project->NewProject();
+    Project->PageControlProject->setCurrentIndex(0);
+    QApplication::processEvents();
+    ASSERT_FALSE(Project->Modified) << c.name;
+    c.action();
+    EXPECT_EQ(Project->Modified, c.modified) << c.name;
+  }
+  EXPECT_EQ(treeText(), "New group{}");
+}
+
+TEST_F(ProjectForm, RenamedGroupSortsAgainAndKeysWork) {
+  QTreeWidget *tree = Project->TreeViewObjects;
+  for (int i = 0; i < 3; ++i)
+    QTest::keyClick(tree, Qt::Key_Insert);
+  EXPECT_EQ(Project->getGroupsList(), Files(4, "New group"));
+  clickTree(tree->topLevelItem(0));
+  renameInPlace(tree, "Zeta");
+  clickTree(tree->topLevelItem(0));
+  renameInPlace(tree, "alpha");
+  EXPECT_EQ(Project->getGroupsList(), (Files{"alpha", "New group", "New group", "Zeta"}));
+  clickTree(node("Zeta"));
+  Project->SpeedButtonDeleteNode->click();
+  EXPECT_EQ(Project->getGroupsList(), (Files{"alpha", "New group", "New group"}));
+  Project->SpeedButtonInsertNode->click();
+  EXPECT_EQ(Project->getGroupsList().size(), 4u);
+}
+
+TEST_F(ProjectForm, ListAndMemoShowTheFiles) {
+  const std::string found = Dir.Write("found.txt", "ACGTACGT");
+  Project->AddSequenceToGroup(found, "G");
+  Project->AddSequenceToGroup(Dir.File("lost.txt"), "G");
+  clickTree(node("G"));
+  Project->ComboBox1->setCurrentIndex(1);
+  QTreeWidget *list = Project->ListView1;
+  ASSERT_EQ(list->topLevelItemCount(), 2);
+  EXPECT_FALSE(list->isHeaderHidden());
+  EXPECT_EQ(list->topLevelItem(0)->text(1).toStdString(), found);
+  EXPECT_EQ(list->topLevelItem(0)->text(2), "8");
+  EXPECT_NE(list->topLevelItem(0)->text(3), "?");
+  EXPECT_EQ(list->topLevelItem(1)->text(2), "?");
+  EXPECT_EQ(list->topLevelItem(1)->text(3), "?");
+  Project->ComboBox1->setCurrentIndex(0);
+  EXPECT_TRUE(list->isHeaderHidden());
+  EXPECT_TRUE(list->isColumnHidden(1));
+
+  clickTree(node("G", "lost.txt"));
+  EXPECT_EQ(Project->Memo1->toPlainText(),
+            QString::fromStdString("Sequence = lost.txt\nFile = " + Dir.File("lost.txt") +
+                                   "\nFile NOT Found"));
+  EXPECT_EQ(Project->getSelectedFiles(), Files{Dir.File("lost.txt")});
+  clickTree(node("G", "found.txt"));
+  EXPECT_TRUE(Project->Memo1->toPlainText().contains("Size = 8 bytes\nDate = "));
+  EXPECT_EQ(Project->PanelTopMemo1->text(), "found.txt");
+}
+
+TEST_F(ProjectForm, DefaultPathRowOpensAFolderChooser) {
+  TScriptedUserInterface ui;
+  Project->PageControlProject->setCurrentIndex(1);
+  Project->sgProjectPropertiesDblClick(2);  // Description: nothing happens
+  EXPECT_TRUE(ui.Events.empty());
+  ui.TextAnswers = {std::nullopt, Dir.Path() + "/chosen"};
+  Project->sgProjectPropertiesDblClick(3);
+  EXPECT_EQ(Project->getDefaultPath(), Dir.Path() + "/");
+  Project->sgProjectPropertiesDblClick(3);
+  EXPECT_EQ(Project->getDefaultPath(), Dir.Path() + "/chosen");
+  EXPECT_EQ(ui.Texts("folder"), Files(2, "Default Path"));
+  EXPECT_FALSE(Project->Modified);
+}
+
+TEST_F(ProjectForm, CloseQuestion) {
+  struct {
+    TAnswer answer;
+    bool saveFails;
+    bool closes;
+  } cases[] = {
+      {TAnswer::Yes, false, true},
+      {TAnswer::Yes, true, false},
+      {TAnswer::No, false, true},
+      {TAnswer::Cancel, false, false},
+  };
+  for (const auto &c : cases) {
+    TScriptedUserInterface ui;
+    Project->NewProject();
+    EXPECT_TRUE(Project->CloseQuery()) << "nothing to ask";
+    Project->ProjectFileName = c.saveFails ? Dir.File("gone/c.qvp") : Dir.File("c.qvp");
+    std::filesystem::remove(Dir.File("c.qvp"));
+    Project->AddGroup("changed");
+    ui.Answers = {c.answer};
+    EXPECT_EQ(Project->CloseQuery(), c.closes);
+    EXPECT_EQ(ui.Texts("question"), Files{"Save changes to Project " + Project->ProjectFileName + "?"});
+    EXPECT_EQ(std::filesystem::exists(Dir.File("c.qvp")), c.answer == TAnswer::Yes && !c.saveFails);
+    EXPECT_EQ(ui.Messages(), c.saveFails ? Files{"Error saving project " + Project->ProjectFileName}
+                                         : Files{});
+    EXPECT_EQ(Project->Modified, !(c.answer == TAnswer::Yes && !c.saveFails));
+  }
+}
+
+TEST_F(ProjectForm, ClosingTheWindowOnlyMinimizesItAndTheProgramAsks) {
+  TScriptedUserInterface ui;
+  auto *frame = qobject_cast<QMdiSubWindow *>(Project->parentWidget());
+  ASSERT_NE(frame, nullptr);
+  frame->close();
+  QApplication::processEvents();
+  EXPECT_TRUE(frame->isMinimized());
+  EXPECT_EQ(formProject, Project);
+
+  Project->AddGroup("changed");
+  ui.Answers = {TAnswer::Cancel};
+  QCloseEvent event;
+  QApplication::sendEvent(Main.get(), &event);
+  EXPECT_FALSE(event.isAccepted());
+  EXPECT_EQ(ui.Texts("question").size(), 1u);
+}
+
+TEST_F(ProjectForm, FailedSaveShowsTheMessageAndKeepsModified) {
+  TScriptedUserInterface ui;
+  const std::string file = Dir.File("s.qvp");
+  Project->AddGroup("first");
+  ASSERT_TRUE(Project->SaveProject(file));
+  Project->AddGroup("second");
+  // The tree file cannot be replaced: a folder stands in its place.
+  std::filesystem::remove(file + "_tv");
+  std::filesystem::create_directory(file + "_tv");
+  EXPECT_FALSE(Project->SaveProject(file));
+  EXPECT_EQ(ui.Messages(), Files{"Error saving project " + file});
+  EXPECT_TRUE(Project->Modified);
+  EXPECT_TRUE(std::filesystem::is_directory(file + "_tv"));
+
+  EXPECT_FALSE(Project->SaveProject(Dir.File("gone/s.qvp")));
+  EXPECT_TRUE(Project->Modified);
+  EXPECT_FALSE(std::filesystem::exists(Dir.File("gone")));
+}
+
+TEST_F(ProjectForm, SaveAfterNewProjectActsAsSaveAs) {
+  TScriptedUserInterface ui;
+  const std::string file = Dir.File("old.qvp");
+  Project->AddGroup("old");
+  ASSERT_TRUE(Project->SaveProject(file));
+  Project->ProjectFileName = file;
+  const std::string oldTree = TTempDir::Read(file + "_tv");
+
+  Main->NewProject1->trigger();
+  EXPECT_EQ(Project->windowTitle(), "Untitled");
+  EXPECT_EQ(Project->ProjectFileName, file);
+  Project->AddGroup("new");
+  ui.AnswerFiles({file});
+  ui.Answers = {TAnswer::No};
+  Main->SaveProject1->trigger();
+  ASSERT_EQ(ui.FileDialogs.size(), 1u);
+  EXPECT_EQ(ui.FileDialogs[0].FileName, file);
+  EXPECT_EQ(ui.FileDialogs[0].InitialDir, Dir.Path() + "/");
+  EXPECT_EQ(ui.Texts("question"), Files{"Do you want to replace \"" + file + "\"?"});
+  EXPECT_EQ(TTempDir::Read(file + "_tv"), oldTree);
+  EXPECT_TRUE(Project->Modified);
+
+  const std::string other = Dir.File("other.qvp");
+  ui.AnswerFiles({other});
+  Main->SaveProject1->trigger();
+  EXPECT_EQ(Project->ProjectFileName, other);
+  EXPECT_EQ(Project->windowTitle(), "other.qvp");
+  EXPECT_FALSE(Project->Modified);
+
+  // Now a plain save, without a dialog.
+  Project->AddGroup("more");
+  Main->SaveProject1->trigger();
+  EXPECT_EQ(ui.FileDialogs.size(), 2u);
+  EXPECT_NE(TTempDir::Read(other + "_tv").find("more\r\n"), std::string::npos);
+  ui.AnswerCancel();
+  Main->SaveProjectAs1->trigger();
+  EXPECT_EQ(Project->ProjectFileName, other);
+}
+
+TEST_F(ProjectForm, OpenProjectCommand) {
+  TScriptedUserInterface ui;
+  const std::string file = Dir.Write("o.qvp", "[Quorvant Project Properties]\r\nProject Name=O\r\n");
+  Dir.Write("o.qvp_tv", "Opened\r\n");
+  Project->AddGroup("unsaved");
+  ui.AnswerCancel();
+  Main->OpenProject1->trigger();
+  EXPECT_EQ(Project->getPropertyValue("Project Name"), "Untitled");
+  ui.AnswerFiles({file});
+  Main->OpenProject1->trigger();
+  EXPECT_EQ(ui.FileDialogs[1].Filter, "Quorvant Project (*.qvp);;All files (*)");
+  EXPECT_EQ(Project->getPropertyValue("Project Name"), "O");
+  EXPECT_EQ(treeText(), "Opened{}");
+  EXPECT_EQ(Project->getSelectedGroup(), "Opened");
+  EXPECT_FALSE(Project->Modified);
+}
+
+} // namespace
