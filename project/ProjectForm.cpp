@@ -6,6 +6,7 @@
 #include "core/UserInterface.h"
 #include "project/MainForm.h"
 #include "project/ProjectNode.h"
+#include "project/SequenceForm.h"
 #include "project/TreeFile.h"
 
 #include <QApplication>
@@ -194,6 +195,7 @@ TformProject::TformProject(QWidget *parent) : TChildForm(parent) {
   });
   connect(sgProjectProperties, &QTableWidget::cellDoubleClicked, this,
           [this](int row, int) { sgProjectPropertiesDblClick(row); });
+  connect(ListView1, &QTreeWidget::itemDoubleClicked, this, &TformProject::ListView1DblClick);
   TreeViewObjects->installEventFilter(this);
   ListView1->installEventFilter(this);
   ComboBox1Change();
@@ -411,6 +413,14 @@ void TformProject::ComboBox1Change() {
     ListView1->setColumnWidth(3, 140);
   } else
     ListView1->setColumnWidth(0, std::max(150, ListView1->viewport()->width()));
+}
+
+void TformProject::ListView1DblClick() {
+  for (int i = 0; i < ListView1->topLevelItemCount(); ++i)
+    if (ListView1->topLevelItem(i)->isSelected()) {
+      TformSequence::OpenInNewWindow(ss(ListView1->topLevelItem(i)->text(1)));
+      return;
+    }
 }
 
 // --- properties ---
@@ -677,7 +687,8 @@ bool TformProject::eventFilter(QObject *watched, QEvent *event) {
         DeleteSelectedNode();
       else if (key == Qt::Key_F2 && selectedNode())
         TreeViewObjects->editItem(selectedNode(), 0);
-    }
+    } else if (watched == ListView1 && (key == Qt::Key_Return || key == Qt::Key_Enter))
+      ListView1DblClick();
   }
   return TChildForm::eventFilter(watched, event);
 }

@@ -53,6 +53,8 @@ public:
   void ListView1Memo1Update();
   void ComboBox1Change();
   void DeleteSelectedNode();
+  // Opens the first selected file of the list in a sequence window.
+  void ListView1DblClick();
   void sgProjectPropertiesDblClick(int row);
 
   bool CloseQuery() override;

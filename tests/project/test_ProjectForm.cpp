@@ -1,6 +1,7 @@
 #include "ProjectFixture.h"
 
 #include "core/StringGrid.h"
+#include "project/SequenceForm.h"
 #include "support/ScriptedUserInterface.h"
 
 #include <QAction>
@@ -9,6 +10,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QSplitter>
@@ -356,6 +358,28 @@ TEST_F(ProjectForm, ListAndMemoShowTheFiles) {
   clickTree(node("G", "found.txt"));
   EXPECT_TRUE(Project->Memo1->toPlainText().contains("Size = 8 bytes\nDate = "));
   EXPECT_EQ(Project->PanelTopMemo1->text(), "found.txt");
+}
+
+TEST_F(ProjectForm, ListOpensTheSelectedSequenceInAWindow) {
+  const std::string file = Dir.Write("open.txt", "ACGT");
+  Project->AddSequenceToGroup(file, "G");
+  clickTree(node("G"));
+  auto sequenceWindows = [&] {
+    std::vector<std::string> files;
+    for (QMdiSubWindow *window : Main->WorkArea()->subWindowList())
+      if (auto *form = qobject_cast<TformSequence *>(window->widget()))
+        files.push_back(form->FileName);
+    return files;
+  };
+  QTest::keyClick(Project->ListView1, Qt::Key_Return);
+  EXPECT_EQ(sequenceWindows(), Files{}) << "nothing selected";
+  QTreeWidget *list = Project->ListView1;
+  clickList(0);
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
+                     list->visualItemRect(list->topLevelItem(0)).center());
+  EXPECT_EQ(sequenceWindows(), Files{file});
+  QTest::keyClick(Project->ListView1, Qt::Key_Return);
+  EXPECT_EQ(sequenceWindows(), (Files{file, file}));
 }
 
 TEST_F(ProjectForm, DefaultPathRowOpensAFolderChooser) {
