@@ -126,15 +126,18 @@ TformGenerateSequence::TformGenerateSequence(QWidget *parent)
   row(3, {RadioButtonBernoulli, LabelBernoulli_n, EditBernoulli_n});
   row(4, {nullptr, LabelBernoulli_p, EditBernoulli_p});
   row(5, {RadioButtonLogisticMap, LabelLogisticMapR, EditLogisticMapR});
-  row(6, {RadioButtonHenonX, RadioButtonHenonY});
-  auto *lorenz = new QHBoxLayout;
-  lorenz->addWidget(RadioButtonLorenzX);
-  lorenz->addWidget(RadioButtonLorenzY);
-  lorenz->addWidget(RadioButtonLorenzZ);
-  lorenz->addStretch();
-  sourceLayout->addLayout(lorenz, 7, 0, 1, 3);
+  auto coordinates = [&](int r, std::initializer_list<QWidget *> widgets) {
+    auto *line = new QHBoxLayout;
+    for (QWidget *widget : widgets)
+      line->addWidget(widget);
+    line->addStretch();
+    sourceLayout->addLayout(line, r, 0, 1, 3);
+  };
+  coordinates(6, {RadioButtonHenonX, RadioButtonHenonY});
+  coordinates(7, {RadioButtonLorenzX, RadioButtonLorenzY, RadioButtonLorenzZ});
   row(8, {RadioButtonSineWave, LabelSineWave, EditSineWave});
   sourceLayout->setColumnStretch(3, 1);
+  sourceLayout->setRowStretch(9, 1);
   for (QRadioButton *button :
        {RadioButtonWhiteNoise, RadioButtonExponentialNoise, RadioButtonGaussianNoise,
         RadioButtonBernoulli, RadioButtonLogisticMap, RadioButtonHenonX, RadioButtonHenonY,

@@ -1,0 +1,240 @@
+#include "project/SequenceForm.h"
+
+#include "ProjectFixture.h"
+#include "support/ScriptedUserInterface.h"
+#include "support/TempDir.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SequenceForm : public TProjectFixture {
+protected:
+  void SetUp() override {
+    TProjectFixture::SetUp();
+    Project->setPropertyValue("Default Path", Dir.Path());
+  }
+
+  QList<TformSequence *> windows() const {
+    QList<TformSequence *> list;
+    for (QMdiSubWindow *window : Main->WorkArea()->subWindowList())
+      if (auto *form = qobject_cast<TformSequence *>(window->widget()))
+        list.append(form);
+    return list;
+  }
+
+  QStringList captions() const {
+    QStringList list;
+    for (TformSequence *form : windows())
+      list << form->windowTitle();
+    return list;
+  }
+
+  // A window showing `lines` as a generated sequence, active in the work area.
+  TformSequence *generatedWindow(const std::vector<std::string> &lines, const std::string &caption,
+                                 bool modified) {
+    auto *form = new TformSequence;
+    Main->AddChild(form);
+    form->New(lines, caption, modified);
+    QApplication::processEvents();
+    return form;
+  }
+};
+
+TEST_F(SequenceForm, OpenThreeFilesOfWhichTheSecondCannotBeRead) {
+  TScriptedUserInterface ui;
+  std::string a = Dir.Write("a.txt", "ACGT\r\n");
+  std::string missing = Dir.File("b.txt");
+  std::string c = Dir.Write("c.txt", "TTAA");
+  ui.AnswerFiles({a, missing, c});
+  Main->OpenSequence->trigger();
+  QApplication::processEvents();
+
+  ASSERT_EQ(ui.FileDialogs.size(), 1u);
+  EXPECT_EQ(ui.FileDialogs[0].Title, "Open and Add to Project");
+  EXPECT_EQ(ui.FileDialogs[0].InitialDir, Dir.Path());
+  EXPECT_TRUE(ui.FileDialogs[0].MultiSelect);
+  EXPECT_EQ(ui.Messages(), std::vector<std::string>{"ERROR opening Sequence " + missing});
+  EXPECT_EQ(captions(), (QStringList{"a.txt", "c.txt"}));
+  EXPECT_EQ(windows()[0]->MemoSequence->toPlainText(), "ACGT");
+  EXPECT_FALSE(windows()[0]->Modified());
+  EXPECT_EQ(windows()[1]->FileName, c);
+  EXPECT_EQ(treeText(), "New group{a.txt,c.txt}");
+  EXPECT_EQ(Project->getGroupSequenceList("New group"), (std::vector<std::string>{a, c}));
+}
+
+TEST_F(SequenceForm, AddToProjectAddsEntriesAndOpensNoWindow) {
+  TScriptedUserInterface ui;
+  std::string a = Dir.Write("a.txt", "A");
+  std::string b = Dir.Write("b.seq", "B");
+  ui.AnswerFiles({a, b});
+  Main->AddSequenceToProject->trigger();
+  ASSERT_EQ(ui.FileDialogs.size(), 1u);
+  EXPECT_EQ(ui.FileDialogs[0].Title, "Add to Project");
+  EXPECT_TRUE(windows().isEmpty());
+  EXPECT_EQ(treeText(), "New group{a.txt,b.seq}");
+
+  ui.AnswerCancel();
+  Main->OpenSequence->trigger();
+  EXPECT_TRUE(windows().isEmpty());
+  EXPECT_EQ(treeText(), "New group{a.txt,b.seq}");
+}
+
+TEST_F(SequenceForm, StatusBarShowsTheCaretAfterAClick) {
+  TformSequence *form = generatedWindow({"abc", "de", "fghijk"}, "x.txt", false);
+  QTextCursor cursor(form->MemoSequence->document()->findBlockByNumber(2));
+  cursor.setPosition(cursor.position() + 4);
+  QRect caret = form->MemoSequence->cursorRect(cursor);
+  QTest::mouseClick(form->MemoSequence->viewport(), Qt::LeftButton, {},
+                    QPoint(caret.left() + 1, caret.center().y()));
+  EXPECT_EQ(form->Panels[0]->text(), "Line 3: Col 5");
+  EXPECT_EQ(form->Panels[1]->text(), "Lines: 3");
+  EXPECT_EQ(form->Panels[2]->text(), "Characters: 13");
+  EXPECT_EQ(form->Panels[3]->text(), "Characters to cursor: 11");
+}
+
+TEST_F(SequenceForm, SaveOfAGeneratedWindowAsksForANameAndTheReplaceQuestion) {
+  TScriptedUserInterface ui;
+  TformSequence *form = generatedWindow({"0.5", "0\r\n1\r\n"}, "Gen.txt", true);
+  std::string existing = Dir.Write("old.txt", "keep");
+
+  ui.AnswerFiles({existing});
+  ui.Answers = {TAnswer::No};
+  EXPECT_FALSE(form->Save());
+  ASSERT_EQ(ui.FileDialogs.size(), 1u);
+  EXPECT_EQ(ui.FileDialogs[0].Title, "Save");
+  EXPECT_EQ(ui.FileDialogs[0].FileName, "Gen.txt");
+  EXPECT_EQ(ui.Texts("question"), std::vector<std::string>{"\"old.txt\" already exists\nReplace it?"});
+  EXPECT_EQ(TTempDir::Read(existing), "keep");
+  EXPECT_EQ(form->windowTitle(), "Gen.txt");
+  EXPECT_TRUE(form->Modified());
+
+  ui.AnswerFiles({existing});
+  ui.Answers = {TAnswer::Yes};
+  EXPECT_TRUE(form->Save());
+  EXPECT_EQ(TTempDir::Read(existing), "0.5\r\n0\r\n1\r\n\r\n");
+  EXPECT_EQ(form->windowTitle(), "old.txt");
+  EXPECT_EQ(form->FileName, existing);
+  EXPECT_FALSE(form->Modified());
+
+  // Now it has a file: Save writes it without a dialog.
+  form->MemoSequence->appendPlainText("x");
+  EXPECT_TRUE(form->Save());
+  EXPECT_EQ(TTempDir::Read(existing), "0.5\r\n0\r\n1\r\n\r\nx\r\n");
+  EXPECT_EQ(ui.FileDialogs.size(), 2u);
+}
+
+TEST_F(SequenceForm, OpenAndSaveKeepEveryByte) {
+  std::string bytes = "AC\r\nG\xE9\xFF\x80T\r\n\r\n!";
+  std::string file = Dir.Write("bytes.txt", bytes);
+  TformSequence *form = TformSequence::OpenInNewWindow(file);
+  ASSERT_NE(form, nullptr);
+  form->MemoSequence->document()->setModified(true);
+  ASSERT_TRUE(form->Save());
+  // Every line ends with CR LF, so only the last line gains one.
+  EXPECT_EQ(TTempDir::Read(file), bytes + "\r\n");
+}
+
+TEST_F(SequenceForm, CloseQuestionAnswers) {
+  const struct {
+    TAnswer Answer;
+    bool Closes;
+    std::string File;
+  } cases[] = {
+      {TAnswer::Cancel, false, "old"},
+      {TAnswer::No, true, "old"},
+      {TAnswer::Yes, true, "new\r\n"},
+  };
+  for (const auto &c : cases) {
+    TScriptedUserInterface ui;
+    std::string file = Dir.Write("s.txt", "old");
+    TformSequence *form = TformSequence::OpenInNewWindow(file);
+    ASSERT_NE(form, nullptr);
+    form->MemoSequence->selectAll();
+    form->MemoSequence->insertPlainText("new");
+    ui.Answers = {c.Answer};
+    QPointer<TformSequence> alive(form);
+    form->Close1->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(ui.Texts("question"), std::vector<std::string>{"Save changes to s.txt?"});
+    EXPECT_EQ(alive.isNull(), c.Closes);
+    EXPECT_EQ(TTempDir::Read(file), c.File);
+    if (!c.Closes) {
+      EXPECT_EQ(form->MemoSequence->toPlainText(), "new");
+      form->MemoSequence->document()->setModified(false);
+      form->Close1->trigger();
+      QApplication::processEvents();
+      EXPECT_TRUE(alive.isNull());
+    }
+  }
+  // An unmodified window closes without a question.
+  TScriptedUserInterface ui;
+  TformSequence *form = TformSequence::OpenInNewWindow(Dir.Write("t.txt", "t"));
+  ASSERT_NE(form, nullptr);
+  EXPECT_TRUE(form->CloseQuery());
+  EXPECT_TRUE(ui.Events.empty());
+}
+
+TEST_F(SequenceForm, AFailedSaveKeepsTheWindowModifiedAndOpen) {
+  TScriptedUserInterface ui;
+  TformSequence *form = generatedWindow({"1"}, "Gen.txt", true);
+  form->FileName = Dir.File("missing/Gen.txt");
+  ui.Answers = {TAnswer::Yes};
+  EXPECT_FALSE(form->CloseQuery());
+  EXPECT_EQ(ui.Texts("error").size(), 1u);
+  EXPECT_TRUE(form->Modified());
+}
+
+TEST_F(SequenceForm, WordWrapOffKeepsLongLinesOnOneLine) {
+  TformSequence *form = generatedWindow({std::string(2000, 'A')}, "long.txt", false);
+  form->parentWidget()->resize(400, 300);
+  QApplication::processEvents();
+  auto visualLines = [form] {
+    return form->MemoSequence->document()->firstBlock().layout()->lineCount();
+  };
+  EXPECT_TRUE(form->WordWrap1->isChecked());
+  EXPECT_GT(visualLines(), 1);
+  EXPECT_EQ(form->MemoSequence->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+
+  form->WordWrap1->trigger();
+  QApplication::processEvents();
+  EXPECT_FALSE(form->WordWrap1->isChecked());
+  EXPECT_EQ(visualLines(), 1);
+  EXPECT_EQ(form->MemoSequence->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  EXPECT_TRUE(form->MemoSequence->horizontalScrollBar()->isVisible());
+  EXPECT_GT(form->MemoSequence->horizontalScrollBar()->maximum(), 0);
+
+  form->WordWrap1->trigger();
+  QApplication::processEvents();
+  EXPECT_TRUE(form->WordWrap1->isChecked());
+  EXPECT_GT(visualLines(), 1);
+}
+
+TEST_F(SequenceForm, BringsItsSequenceAndEditMenus) {
+  TformSequence *form = generatedWindow({"A"}, "a.txt", false);
+  Main->WorkArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(form->parentWidget()));
+  QList<QMenu *> menus = Main->VisibleMenus();
+  ASSERT_GE(menus.size(), 3);
+  EXPECT_EQ(menus[1], form->Sequence1);
+  EXPECT_EQ(menus[2], form->Edit1);
+  QList<QAction *> entries = form->Sequence1->actions();
+  ASSERT_GE(entries.size(), 2);
+  EXPECT_EQ(entries[0], Main->GenerateSequence);
+  EXPECT_EQ(entries[1], Main->OpenSequence);
+  EXPECT_FALSE(form->Print1->isEnabled());
+  EXPECT_FALSE(form->Printersetup1->isEnabled());
+}
+
+} // namespace
