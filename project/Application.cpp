@@ -1,10 +1,14 @@
 #include "project/Application.h"
 
+#include "analysis/CalcForm.h"
+#include "analysis/WorkingForm.h"
 #include "core/QtUserInterface.h"
 #include "generate/GenerateSequenceForm.h"
 #include "project/MainForm.h"
 #include "project/ProjectForm.h"
 #include "project/SelectSequenceForm.h"
+#include "transform/ChangeAlphabetForm.h"
+#include "transform/FractionateSequenceForm.h"
 
 #include <QApplication>
 
@@ -21,6 +25,10 @@ int RunApplication(int argc, char **argv) {
   mainForm->setAttribute(Qt::WA_DeleteOnClose);
   new TformGenerateSequence(mainForm);
   new TformProject(mainForm);
+  new TformWorking(mainForm);
+  new TformCalc(mainForm);
+  new TFormChangeAlphabet(mainForm);
+  new TFormFractionateSequence(mainForm);
   new TFormSelectSequence(mainForm);
 
   mainForm->show();

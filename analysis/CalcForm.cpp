@@ -1,0 +1,271 @@
+#include "analysis/CalcForm.h"
+
+#include "core/QtUserInterface.h"
+#include "core/UserInterface.h"
+#include "project/ProjectForm.h"
+#include "project/SelectSequenceForm.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+TformCalc *formCalc = nullptr;
+
+namespace {
+
+// The panels that describe the current choice: bold on the info colour.
+QLabel *infoPanel(const QString &text, QWidget *parent) {
+  auto *panel = new QLabel(text, parent);
+  panel->setTextFormat(Qt::PlainText);
+  panel->setAutoFillBackground(true);
+  panel->setBackgroundRole(QPalette::ToolTipBase);
+  panel->setForegroundRole(QPalette::ToolTipText);
+  QFont font = panel->font();
+  font.setBold(true);
+  panel->setFont(font);
+  panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  panel->setMargin(4);
+  return panel;
+}
+
+} // namespace
+
+TformCalc::TformCalc(QWidget *parent) : QDialog(parent) {
+  formCalc = this;
+  setWindowTitle(QStringLiteral("Calc"));
+  setModal(true);
+
+  PanelTitle = infoPanel(QStringLiteral("Use X sequences from group Y"), this);
+  PanelTitle->setAlignment(Qt::AlignCenter);
+  PageControl1 = new QTabWidget(this);
+
+  tsCharacters = new QWidget;
+  {
+    auto *group = new QGroupBox(QStringLiteral("Character Sets"), tsCharacters);
+    auto *form = new QFormLayout(group);
+    cbValidCharacters = new QComboBox(group);
+    cbValidCharacters->addItem(QStringLiteral("All"));
+    cbValidCharacters->setCurrentIndex(0);
+    form->addRow(QStringLiteral("Valid Characters"), cbValidCharacters);
+    cbInvalidCharacters = new QComboBox(group);
+    for (TCharacterSet set : {TCharacterSet::ControlExceptCrLf, TCharacterSet::Control, TCharacterSet::None})
+      cbInvalidCharacters->addItem(QString::fromLatin1(CharacterSetCaption(set)));
+    cbInvalidCharacters->setCurrentIndex(0);
+    form->addRow(QStringLiteral("Invalid Characters"), cbInvalidCharacters);
+    auto *layout = new QVBoxLayout(tsCharacters);
+    layout->addWidget(group);
+    layout->addStretch(1);
+  }
+  PageControl1->addTab(tsCharacters, QStringLiteral("Characters"));
+
+  tsEntropy = new QWidget;
+  {
+    cbShannonEntropy = new QCheckBox(QStringLiteral("Shannon Entropy: H"), tsEntropy);
+    cbShannonEntropy->setChecked(true);
+    cbShannonEntropy->setEnabled(false);
+    auto *layout = new QVBoxLayout(tsEntropy);
+    layout->addWidget(cbShannonEntropy);
+    layout->addStretch(1);
+  }
+  PageControl1->addTab(tsEntropy, QStringLiteral("Entropy"));
+
+  tsGrammar = new QWidget;
+  {
+    // One compression procedure exists; it runs whichever method is chosen.
+    auto *method = new QGroupBox(QStringLiteral("Grammar Method"), tsGrammar);
+    auto *methods = new QVBoxLayout(method);
+    rbTalvorn = new QRadioButton(QStringLiteral("TALVORN"), method);
+    rbShortest = new QRadioButton(QStringLiteral("Shortest Words First"), method);
+    rbLongest = new QRadioButton(QStringLiteral("Longest Words First"), method);
+    rbMaximum = new QRadioButton(QStringLiteral("Maximum Gain per Step"), method);
+    rbTalvorn->setChecked(true);
+    for (QRadioButton *button : {rbTalvorn, rbShortest, rbLongest, rbMaximum})
+      methods->addWidget(button);
+    methods->addStretch(1);
+
+    cbStepByStep = new QCheckBox(QStringLiteral("Get step by step results"), tsGrammar);
+    cbRuleFrequency = new QCheckBox(QStringLiteral("Rule Frequency in results"), tsGrammar);
+    gbCorpus = new QGroupBox(QStringLiteral("Corpus"), tsGrammar);
+    auto *corpus = new QVBoxLayout(gbCorpus);
+    cbAddCorpus = new QCheckBox(QStringLiteral("Add a Corpus before each sequence"), gbCorpus);
+    PanelCorpus = infoPanel(QStringLiteral("Concat X sequences from group Y"), gbCorpus);
+    PanelCorpus->setWordWrap(true);
+    PanelCorpus->hide();
+    corpus->addWidget(cbAddCorpus);
+    corpus->addWidget(PanelCorpus);
+    corpus->addStretch(1);
+    gbCorpus->hide();
+
+    auto *options = new QVBoxLayout;
+    options->addWidget(cbStepByStep);
+    options->addWidget(cbRuleFrequency);
+    options->addWidget(gbCorpus, 1);
+    options->addStretch(0);
+    auto *layout = new QHBoxLayout(tsGrammar);
+    layout->addWidget(method);
+    layout->addLayout(options, 1);
+  }
+  PageControl1->addTab(tsGrammar, QStringLiteral("Complexity"));
+
+  tsDistances = new QWidget;
+  {
+    // The command always builds all three matrices.
+    auto *group = new QGroupBox(QStringLiteral("Build Matrix for:"), tsDistances);
+    auto *boxes = new QVBoxLayout(group);
+    CheckBoxAlgorithmDistance = new QCheckBox(QStringLiteral("Algorithmic Distance: D(x,y)"), group);
+    CheckBoxRelativeDistance = new QCheckBox(QStringLiteral("Relative Distance: d(x,y)"), group);
+    CheckBoxSimilarityFactor = new QCheckBox(QStringLiteral("Similarity Factor: s(x,y)"), group);
+    for (QCheckBox *box : {CheckBoxAlgorithmDistance, CheckBoxRelativeDistance, CheckBoxSimilarityFactor}) {
+      box->setChecked(true);
+      box->setEnabled(false);
+      boxes->addWidget(box);
+    }
+    auto *layout = new QVBoxLayout(tsDistances);
+    layout->addWidget(group);
+    layout->addStretch(1);
+  }
+  PageControl1->addTab(tsDistances, QStringLiteral("Distances"));
+
+  tsSurrogateStatistics = new QWidget;
+  {
+    // Only surrogates that keep the symbols exist; the other choices show
+    // what is planned and stay disabled.
+    auto *group = new QGroupBox(QStringLiteral("Generate Surrogates"), tsSurrogateStatistics);
+    auto *form = new QFormLayout(group);
+    seCount = new QSpinBox(group);
+    seCount->setRange(1, 1000);
+    seCount->setValue(10);
+    form->addRow(QStringLiteral("Surrogate Count"), seCount);
+    cbPreserve = new QComboBox(group);
+    cbPreserve->addItems({QStringLiteral("Only Symbols"), QStringLiteral("Pairs and Symbols"),
+                          QStringLiteral("Triples, Pairs, Symbols")});
+    cbPreserve->setCurrentIndex(0);
+    cbPreserve->setEnabled(false);
+    form->addRow(QStringLiteral("Preserve"), cbPreserve);
+    cbAddEntropyValues = new QCheckBox(QStringLiteral("Add Entropy Values"), group);
+    cbAddEntropyValues->setEnabled(false);
+    form->addRow(cbAddEntropyValues);
+    cbAddExceptionalWords = new QCheckBox(QStringLiteral("Add Exceptional Words"), group);
+    cbAddExceptionalWords->setEnabled(false);
+    form->addRow(cbAddExceptionalWords);
+    LabelMaxWordLength = new QLabel(QStringLiteral("Max Word Length"), group);
+    LabelMaxWordLength->setEnabled(false);
+    seMaxWordLength = new QSpinBox(group);
+    seMaxWordLength->setRange(1, 1000);
+    seMaxWordLength->setValue(10);
+    seMaxWordLength->setEnabled(false);
+    form->addRow(LabelMaxWordLength, seMaxWordLength);
+    auto *layout = new QVBoxLayout(tsSurrogateStatistics);
+    layout->addWidget(group);
+    layout->addStretch(1);
+  }
+  PageControl1->addTab(tsSurrogateStatistics, QStringLiteral("Surrogates"));
+
+  ButtonOK = new QPushButton(QStringLiteral("OK"), this);
+  ButtonOK->setDefault(true);
+  ButtonCancel = new QPushButton(QStringLiteral("Cancel"), this);
+  auto *buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(ButtonOK);
+  buttons->addWidget(ButtonCancel);
+
+  auto *layout = new QVBoxLayout(this);
+  layout->addWidget(PanelTitle);
+  layout->addWidget(PageControl1, 1);
+  layout->addLayout(buttons);
+  resize(466, 265);
+
+  connect(cbStepByStep, &QCheckBox::clicked, this, &TformCalc::cbStepByStepClick);
+  connect(cbAddCorpus, &QCheckBox::clicked, this, &TformCalc::cbAddCorpusClick);
+  connect(ButtonOK, &QPushButton::clicked, this, &TformCalc::ButtonOKClick);
+  connect(ButtonCancel, &QPushButton::clicked, this, &TformCalc::ButtonCancelClick);
+}
+
+TformCalc::~TformCalc() {
+  if (formCalc == this)
+    formCalc = nullptr;
+}
+
+void TformCalc::MakeVisible(QWidget *page) {
+  gbCorpus->hide();
+  const bool entropy = page == tsEntropy;
+  const bool grammar = page == tsGrammar || page == tsDistances || page == tsSurrogateStatistics;
+  PageControl1->setTabVisible(PageControl1->indexOf(tsCharacters), true);
+  PageControl1->setTabVisible(PageControl1->indexOf(tsEntropy), entropy);
+  PageControl1->setTabVisible(PageControl1->indexOf(tsGrammar), grammar);
+  PageControl1->setTabVisible(PageControl1->indexOf(tsDistances), page == tsDistances);
+  PageControl1->setTabVisible(PageControl1->indexOf(tsSurrogateStatistics), page == tsSurrogateStatistics);
+  gbCorpus->setVisible(page == tsGrammar || page == tsDistances);
+  PageControl1->setCurrentWidget(page);
+}
+
+TByteSet TformCalc::getInvalidCharacters() const {
+  switch (cbInvalidCharacters->currentIndex()) {
+  case 0:
+    return ExcludedBytes(TCharacterSet::ControlExceptCrLf);
+  case 1:
+    return ExcludedBytes(TCharacterSet::Control);
+  default:
+    return {};
+  }
+}
+
+TByteSet TformCalc::getValidCharacters() const { return TByteSet().set(); }
+
+std::vector<std::string> TformCalc::getCorpusFiles() const {
+  if (!cbAddCorpus->isChecked() || !FormSelectSequence)
+    return {};
+  return FormSelectSequence->SelectedSequences;
+}
+
+void TformCalc::showEvent(QShowEvent *event) {
+  QDialog::showEvent(event);
+  FormShow();
+}
+
+void TformCalc::FormShow() {
+  if (cbValidCharacters->currentIndex() < 0)
+    cbValidCharacters->setCurrentIndex(0);
+  if (cbInvalidCharacters->currentIndex() < 0)
+    cbInvalidCharacters->setCurrentIndex(0);
+  const std::size_t count = formProject ? formProject->getSelectedFiles().size() : 0;
+  const std::string group = formProject ? formProject->getSelectedGroup() : std::string();
+  PanelTitle->setText(qs("Use " + std::to_string(count) + " Sequences from group \"" + group + "\""));
+}
+
+void TformCalc::cbStepByStepClick() { verifyGetStepByStepResults(); }
+
+void TformCalc::verifyGetStepByStepResults() {
+  if (cbStepByStep->isChecked())
+    UI().ShowMessage("WARNING! With the option \"Get step by step results\" checked you will decrement the "
+                     "performance of your system for large sequences (length > 2000).");
+}
+
+void TformCalc::cbAddCorpusClick() {
+  if (cbAddCorpus->isChecked()) {
+    const bool chosen = FormSelectSequence && FormSelectSequence->exec() == QDialog::Accepted &&
+                        !FormSelectSequence->SelectedSequences.empty();
+    if (chosen)
+      PanelCorpus->setText(qs("Make the Corpus Sequence \nconcatenating " +
+                              std::to_string(FormSelectSequence->SelectedSequences.size()) +
+                              " sequences from group \n\"") +
+                           FormSelectSequence->cbSelectGroup->currentText() + QStringLiteral("\""));
+    else {
+      cbAddCorpus->setChecked(false);
+      PanelCorpus->setText(QStringLiteral("Concat X sequences from group Y"));
+    }
+  }
+  PanelCorpus->setVisible(cbAddCorpus->isChecked());
+}
+
+void TformCalc::ButtonOKClick() { accept(); }
+
+void TformCalc::ButtonCancelClick() { reject(); }
