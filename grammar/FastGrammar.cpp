@@ -1,0 +1,964 @@
+#include "grammar/FastGrammar.h"
+
+#include "core/Globals.h"
+#include "core/UserInterface.h"
+
+#include <algorithm>
+#include <bit>
+#include <cassert>
+#include <chrono>
+#include <new>
+
+namespace {
+
+constexpr std::uint32_t GapBit = 0x80000000u;
+constexpr std::uint32_t None = 0xFFFFFFFFu;
+// occPrev of a node that starts no tracked occurrence, and of a list's first.
+constexpr std::uint32_t NotListed = 0xFFFFFFFFu;
+constexpr std::uint32_t ListHead = 0xFFFFFFFEu;
+// Counts from this one on share the last bucket, which is searched linearly:
+// it never holds more than n / HighCount pairs.
+constexpr std::uint32_t HighCount = 65536;
+constexpr std::uint32_t UnknownLength = 0xFFFFFFFFu;
+
+std::uint64_t pairKey(std::uint32_t a, std::uint32_t b) { return (std::uint64_t{a} << 32) | b; }
+
+std::uint64_t runCost(std::uint64_t length) { return static_cast<std::uint64_t>(std::bit_width(length)); }
+
+double daysNow() {
+  using namespace std::chrono;
+  return duration<double>(system_clock::now().time_since_epoch()).count() / 86400.0;
+}
+
+std::int64_t millisecondsNow() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// Open addressing with linear probing keyed by a pair; deletion shifts the
+// following entries back, so lookups never meet tombstones.
+template <typename TValue> class TPairMap {
+public:
+  static constexpr std::uint64_t Empty = ~std::uint64_t{0};
+
+  explicit TPairMap(std::size_t expected = 16) { rehash(expected); }
+
+  TValue *find(std::uint64_t key) {
+    for (std::size_t i = home(key);; i = (i + 1) & FMask) {
+      if (FKeys[i] == key)
+        return &FValues[i];
+      if (FKeys[i] == Empty)
+        return nullptr;
+    }
+  }
+
+  // The value of a key not in the map yet.
+  TValue &insert(std::uint64_t key, const TValue &value) {
+    if ((FSize + 1) * 2 > FKeys.size())
+      rehash(FKeys.size());
+    std::size_t i = home(key);
+    while (FKeys[i] != Empty)
+      i = (i + 1) & FMask;
+    FKeys[i] = key;
+    FValues[i] = value;
+    ++FSize;
+    return FValues[i];
+  }
+
+  void erase(std::uint64_t key) {
+    std::size_t i = home(key);
+    while (FKeys[i] != key) {
+      if (FKeys[i] == Empty)
+        return;
+      i = (i + 1) & FMask;
+    }
+    for (std::size_t j = i;;) {
+      j = (j + 1) & FMask;
+      if (FKeys[j] == Empty)
+        break;
+      std::size_t k = home(FKeys[j]);
+      // Entry j stays when its home lies cyclically in (i, j].
+      if (i <= j ? (i < k && k <= j) : (i < k || k <= j))
+        continue;
+      FKeys[i] = FKeys[j];
+      FValues[i] = FValues[j];
+      i = j;
+    }
+    FKeys[i] = Empty;
+    --FSize;
+  }
+
+  std::size_t size() const { return FSize; }
+
+  template <typename TVisit> void forEach(TVisit visit) {
+    for (std::size_t i = 0; i < FKeys.size(); ++i)
+      if (FKeys[i] != Empty)
+        visit(FKeys[i], FValues[i]);
+  }
+
+  // Room for `expected` entries at most half full.
+  void rehash(std::size_t expected) {
+    std::size_t capacity = 16;
+    while (capacity < expected * 2 + 2)
+      capacity *= 2;
+    std::vector<std::uint64_t> keys(capacity, Empty);
+    std::vector<TValue> values(capacity);
+    std::swap(keys, FKeys);
+    std::swap(values, FValues);
+    FMask = capacity - 1;
+    FShift = 64 - static_cast<unsigned>(std::countr_zero(capacity));
+    FSize = 0;
+    for (std::size_t i = 0; i < keys.size(); ++i)
+      if (keys[i] != Empty)
+        insert(keys[i], values[i]);
+  }
+
+private:
+  std::size_t home(std::uint64_t key) const {
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> FShift);
+  }
+
+  std::vector<std::uint64_t> FKeys;
+  std::vector<TValue> FValues;
+  std::size_t FMask = 0;
+  unsigned FShift = 60;
+  std::size_t FSize = 0;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Pair phase
+
+struct TFastGrammar::TPairPhase {
+  enum TState : std::uint8_t { InBucket, InTop, Chosen, Fresh, Free };
+
+  struct TRec {
+    TSymbol a = 0, b = 0;
+    std::uint32_t count = 0;
+    std::uint32_t first = None, last = None;  // counted occurrences in sequence order
+    std::uint32_t bprev = None, bnext = None;  // bucket list
+    std::uint32_t serial = 0;
+    TState state = Free;
+  };
+  struct TEntry {  // a pair of the highest count, valid while its serial holds
+    std::uint32_t first, id, serial;
+  };
+
+  TFastGrammar &g;
+  std::vector<std::uint32_t> &S;
+  const std::uint32_t lastNode;
+  std::vector<std::uint32_t> occNext, occPrev;
+  std::vector<TRec> recs;
+  std::vector<std::uint32_t> freeRecs;
+  TPairMap<std::uint32_t> index;
+  std::vector<std::uint32_t> bucket;
+  std::uint32_t top = HighCount - 1;  // no bucket above it holds a pair
+  std::uint32_t current = 0;          // the count being worked off, 0 if none
+  std::vector<TEntry> sorted, heap;
+  std::size_t sortedAt = 0;
+  std::uint32_t serial = 0;
+  std::vector<std::uint32_t> fresh;
+
+  explicit TPairPhase(TFastGrammar &grammar)
+      : g(grammar), S(grammar.FSlots), lastNode(grammar.FLength - 1), occNext(grammar.FLength),
+        occPrev(grammar.FLength, NotListed), bucket(HighCount + 1, None) {}
+
+  static std::uint32_t bucketOf(std::uint32_t count) { return std::min(count, HighCount); }
+
+  void occInsertAfter(std::uint32_t id, std::uint32_t pred, std::uint32_t u) {
+    TRec &p = recs[id];
+    std::uint32_t after;
+    if (pred == ListHead) {
+      after = p.first;
+      p.first = u;
+    } else {
+      after = occNext[pred];
+      occNext[pred] = u;
+    }
+    occPrev[u] = pred;
+    occNext[u] = after;
+    if (after == None)
+      p.last = u;
+    else
+      occPrev[after] = u;
+    ++p.count;
+  }
+
+  void occAppend(std::uint32_t id, std::uint32_t u) {
+    occInsertAfter(id, recs[id].last == None ? ListHead : recs[id].last, u);
+  }
+
+  void occRemove(std::uint32_t id, std::uint32_t u) {
+    TRec &p = recs[id];
+    std::uint32_t before = occPrev[u], after = occNext[u];
+    if (before == ListHead)
+      p.first = after;
+    else
+      occNext[before] = after;
+    if (after == None)
+      p.last = before == ListHead ? None : before;
+    else
+      occPrev[after] = before;
+    occPrev[u] = NotListed;
+    --p.count;
+  }
+
+  void bucketLink(std::uint32_t id) {
+    TRec &p = recs[id];
+    std::uint32_t c = bucketOf(p.count);
+    p.bprev = None;
+    p.bnext = bucket[c];
+    if (p.bnext != None)
+      recs[p.bnext].bprev = id;
+    bucket[c] = id;
+    p.state = InBucket;
+  }
+
+  void bucketUnlink(std::uint32_t id) {
+    TRec &p = recs[id];
+    if (p.bprev == None)
+      bucket[bucketOf(p.count)] = p.bnext;
+    else
+      recs[p.bprev].bnext = p.bnext;
+    if (p.bnext != None)
+      recs[p.bnext].bprev = p.bprev;
+  }
+
+  std::uint32_t newRec(TSymbol a, TSymbol b) {
+    std::uint32_t id;
+    if (!freeRecs.empty()) {
+      id = freeRecs.back();
+      freeRecs.pop_back();
+    } else {
+      id = static_cast<std::uint32_t>(recs.size());
+      recs.emplace_back();
+    }
+    recs[id] = TRec{};
+    recs[id].a = a;
+    recs[id].b = b;
+    index.insert(pairKey(a, b), id);
+    return id;
+  }
+
+  // A pair counted fewer than 3 times can never be chosen again.
+  void untrack(std::uint32_t id) {
+    TRec &p = recs[id];
+    for (std::uint32_t u = p.first; u != None; u = occNext[u])
+      occPrev[u] = NotListed;
+    index.erase(pairKey(p.a, p.b));
+    p.state = Free;
+    freeRecs.push_back(id);
+  }
+
+  // `count` holds the bucket it is linked in while InBucket, so unlink first.
+  void countChanged(std::uint32_t id, std::uint32_t oldCount) {
+    TRec &p = recs[id];
+    if (p.state == Fresh || p.state == Chosen || p.count == oldCount)
+      return;
+    if (p.state == InBucket) {
+      if (p.count >= 3 && bucketOf(p.count) == bucketOf(oldCount))
+        return;
+      std::uint32_t c = p.count;
+      p.count = oldCount;
+      bucketUnlink(id);
+      p.count = c;
+    }
+    if (p.count >= 3)
+      bucketLink(id);
+    else
+      untrack(id);
+  }
+
+  void removeAt(std::uint32_t u) {
+    std::uint32_t *id = index.find(pairKey(S[u], S[g.next(u)]));
+    assert(id && recs[*id].state != Chosen);
+    std::uint32_t old = recs[*id].count;
+    occRemove(*id, u);
+    countChanged(*id, old);
+  }
+
+  // The run of b that starts at y loses y: the counted pairs of the rest of
+  // the run move one node along.
+  void shiftRun(std::uint32_t y, TSymbol b) {
+    std::uint32_t *found = index.find(pairKey(b, b));
+    if (!found)
+      return;
+    std::uint32_t id = *found;
+    std::uint32_t old = recs[id].count;
+    std::uint32_t pred = occPrev[y];
+    assert(pred != NotListed);
+    std::uint32_t u = y;
+    for (std::uint32_t i = 0;; ++i) {
+      std::uint32_t v = g.next(u);
+      if (v == 0 || S[v] != b)
+        break;
+      if (i % 2 == 0) {
+        occRemove(id, u);
+      } else {
+        occInsertAfter(id, pred, u);
+        pred = u;
+      }
+      u = v;
+    }
+    countChanged(id, old);
+  }
+
+  // A new pair (p, q), one of them the new rule, at node u.
+  void addNew(std::uint32_t u, TSymbol p, TSymbol q) {
+    if (p == q && u != 0) {
+      std::uint32_t w = g.prev(u);
+      if (S[w] == p && occPrev[w] != NotListed)
+        return;  // overlaps the counted pair before it
+    }
+    std::uint32_t *found = index.find(pairKey(p, q));
+    std::uint32_t id;
+    if (found) {
+      id = *found;
+    } else {
+      id = newRec(p, q);
+      recs[id].state = Fresh;
+      fresh.push_back(id);
+    }
+    occAppend(id, u);
+  }
+
+  bool valid(const TEntry &e) const { return recs[e.id].state == InTop && recs[e.id].serial == e.serial; }
+  static bool later(const TEntry &x, const TEntry &y) { return x.first > y.first; }
+
+  void pushTop(std::uint32_t id) {
+    recs[id].state = InTop;
+    recs[id].serial = ++serial;
+    heap.push_back(TEntry{recs[id].first, id, serial});
+    std::push_heap(heap.begin(), heap.end(), later);
+  }
+
+  // The pair with the highest count, the first in the sequence among equals.
+  std::uint32_t select() {
+    if (bucket[HighCount] != None) {
+      std::uint32_t best = bucket[HighCount];
+      for (std::uint32_t id = recs[best].bnext; id != None; id = recs[id].bnext)
+        if (recs[id].count > recs[best].count ||
+            (recs[id].count == recs[best].count && recs[id].first < recs[best].first))
+          best = id;
+      bucketUnlink(best);
+      return best;
+    }
+    for (;;) {
+      if (current != 0) {
+        while (sortedAt < sorted.size() && !valid(sorted[sortedAt]))
+          ++sortedAt;
+        while (!heap.empty() && !valid(heap.front())) {
+          std::pop_heap(heap.begin(), heap.end(), later);
+          heap.pop_back();
+        }
+        bool fromSorted = sortedAt < sorted.size(), fromHeap = !heap.empty();
+        if (fromSorted && fromHeap)
+          fromSorted = recs[sorted[sortedAt].id].first < recs[heap.front().id].first;
+        if (fromSorted)
+          return sorted[sortedAt++].id;
+        if (fromHeap) {
+          std::uint32_t id = heap.front().id;
+          std::pop_heap(heap.begin(), heap.end(), later);
+          heap.pop_back();
+          return id;
+        }
+        top = current - 1;
+        current = 0;
+      }
+      while (top >= 3 && bucket[top] == None)
+        --top;
+      if (top < 3)
+        return None;
+      current = top;
+      sorted.clear();
+      heap.clear();
+      sortedAt = 0;
+      for (std::uint32_t id = bucket[top]; id != None; id = recs[id].bnext) {
+        recs[id].state = InTop;
+        recs[id].serial = ++serial;
+        sorted.push_back(TEntry{recs[id].first, id, serial});
+      }
+      bucket[top] = None;
+      std::sort(sorted.begin(), sorted.end(), [](const TEntry &x, const TEntry &y) { return x.first < y.first; });
+    }
+  }
+
+  void build() {
+    const std::uint32_t t = std::max<std::uint32_t>(g.FTerminalCount, 1);
+    std::vector<std::uint32_t> counts(std::size_t{t} * t, 0);
+    auto walk = [&](auto visit) {
+      bool skip = false;
+      for (std::uint32_t x = 0; x < lastNode; ++x) {
+        TSymbol a = S[x], b = S[x + 1];
+        if (a != b) {
+          skip = false;
+        } else if (skip) {
+          skip = false;
+          continue;
+        } else {
+          skip = true;
+        }
+        visit(x, std::size_t{a} * t + b);
+      }
+    };
+    walk([&](std::uint32_t, std::size_t k) { ++counts[k]; });
+    std::vector<std::uint32_t> ids(counts.size(), None);
+    for (std::size_t k = 0; k < counts.size(); ++k)
+      if (counts[k] >= 3)
+        ids[k] = newRec(static_cast<TSymbol>(k / t), static_cast<TSymbol>(k % t));
+    walk([&](std::uint32_t x, std::size_t k) {
+      if (ids[k] != None)
+        occAppend(ids[k], x);
+    });
+    for (std::uint32_t id : ids)
+      if (id != None)
+        bucketLink(id);
+  }
+
+  void rewrite(std::uint32_t id) {
+    const TSymbol a = recs[id].a, b = recs[id].b;
+    recs[id].state = Chosen;
+    const TSymbol rhs[2] = {a, b};
+    const TSymbol r = g.addRule(recs[id].count, rhs);
+    fresh.clear();
+    for (std::uint32_t x = recs[id].first; x != None;) {
+      std::uint32_t nextOccurrence = occNext[x];
+      occPrev[x] = NotListed;
+      std::uint32_t y = g.next(x);
+      // A pair that ends with the last symbol of the list stays.
+      if (y == lastNode) {
+        x = nextOccurrence;
+        continue;
+      }
+      std::uint32_t z = g.next(y);
+      const bool hasLeft = x != 0;
+      const std::uint32_t w = hasLeft ? g.prev(x) : 0;
+      if (hasLeft && occPrev[w] != NotListed)
+        removeAt(w);
+      if (a != b && S[z] == b)
+        shiftRun(y, b);
+      else if (occPrev[y] != NotListed)
+        removeAt(y);
+      S[x] = r;
+      g.unlink(y);
+      --g.FLiveLength;
+      if (hasLeft)
+        addNew(w, S[w], r);
+      addNew(x, r, S[z]);
+      x = nextOccurrence;
+    }
+    index.erase(pairKey(a, b));
+    recs[id].state = Free;
+    freeRecs.push_back(id);
+    for (std::uint32_t f : fresh) {
+      if (recs[f].count < 3)
+        untrack(f);
+      else if (current != 0 && recs[f].count == current)
+        pushTop(f);
+      else
+        bucketLink(f);
+    }
+  }
+
+  void run() {
+    build();
+    for (;;) {
+      ++g.FStep;
+      g.stepStatus();
+      std::uint32_t id = select();
+      if (id == None)
+        return;
+      rewrite(id);
+    }
+  }
+};
+
+// ---------------------------------------------------------------------------
+// Subsequence phase
+
+struct TFastGrammar::TSubsequencePhase {
+  struct TPairRec {
+    std::uint32_t count = 0;
+    std::uint32_t occ1 = None, occ2 = None;  // counted occurrences in order
+    std::uint32_t length = UnknownLength;     // bound of the growth past the pair
+  };
+  struct TCandidate {
+    std::uint32_t length, p1, p2;
+  };
+
+  TFastGrammar &g;
+  std::vector<std::uint32_t> &S;
+  const std::uint32_t limit;  // FindPair never starts a pair at this node or later
+  TPairMap<TPairRec> pairs;
+  std::vector<TCandidate> heap;
+  std::vector<std::uint64_t> touched;
+  std::vector<TSymbol> symbols;
+
+  explicit TSubsequencePhase(TFastGrammar &grammar)
+      : g(grammar), S(grammar.FSlots), limit(grammar.FLength - 2) {}
+
+  static bool before(const TCandidate &x, const TCandidate &y) {
+    return x.length < y.length || (x.length == y.length && x.p1 > y.p1);
+  }
+
+  void push(std::uint32_t length, std::uint32_t p1, std::uint32_t p2) {
+    heap.push_back(TCandidate{length, p1, p2});
+    std::push_heap(heap.begin(), heap.end(), before);
+  }
+
+  // The counted pairs of the list from node s through the pair at node t
+  // (None: to the end), with no skip pending at s.
+  template <typename TVisit> void walkPairs(std::uint32_t s, std::uint32_t t, TVisit visit) {
+    bool skip = false;
+    for (std::uint32_t u = s;;) {
+      std::uint32_t v = g.next(u);
+      if (v == 0)
+        return;
+      TSymbol a = S[u], b = S[v];
+      bool counted = true;
+      if (a != b)
+        skip = false;
+      else if (skip)
+        skip = counted = false;
+      else
+        skip = true;
+      if (counted)
+        visit(u, pairKey(a, b));
+      if (u == t)
+        return;
+      u = v;
+    }
+  }
+
+  // Symbols that agree after the pairs at p and q, up to the end of the list;
+  // the candidate one node along supplies the rest when known.
+  std::uint32_t growthBound(std::uint32_t p, std::uint32_t q) {
+    std::uint32_t total = 0;
+    for (;;) {
+      std::uint32_t p1 = g.next(p), q1 = g.next(q);
+      std::uint32_t e1 = g.next(p1), e2 = g.next(q1);
+      if (e1 == 0 || e2 == 0 || S[e1] != S[e2])
+        return total;
+      ++total;
+      p = p1;
+      q = q1;
+      TPairRec *e = pairs.find(pairKey(S[p], S[e1]));
+      if (e && e->count == 2 && e->occ1 == p && e->occ2 == q && e->length != UnknownLength)
+        return total + e->length;
+    }
+  }
+
+  // The growth exactly as the reference's candidate search does it.
+  std::uint32_t growth(std::uint32_t p1, std::uint32_t p2) const {
+    std::uint32_t e1 = g.next(g.next(p1)), e2 = g.next(g.next(p2));
+    std::uint32_t k = 0;
+    while (S[e1] == S[e2] && e1 > p1 && e2 > p2 && e1 < p2) {
+      ++k;
+      e1 = g.next(e1);
+      e2 = g.next(e2);
+    }
+    return k;
+  }
+
+  void offer(TPairRec &e) {
+    e.length = growthBound(e.occ1, e.occ2);
+    if (e.occ2 < limit && e.length > 0)
+      push(e.length + 2, e.occ1, e.occ2);
+  }
+
+  void build() {
+    std::size_t distinct = 0;
+    {
+      TPairMap<TPairRec> all(g.FLiveLength / 4);
+      walkPairs(0, None, [&](std::uint32_t u, std::uint64_t key) {
+        TPairRec *e = all.find(key);
+        if (!e)
+          e = &all.insert(key, TPairRec{});
+        (e->count == 0 ? e->occ1 : e->occ2) = u;
+        ++e->count;
+      });
+      all.forEach([&](std::uint64_t, TPairRec &e) { distinct += e.count == 2; });
+      pairs.rehash(distinct);
+      all.forEach([&](std::uint64_t key, TPairRec &e) {
+        if (e.count == 2)
+          pairs.insert(key, e);
+      });
+    }
+    // Backwards, so that the candidate one node along is known first.
+    std::uint32_t u = g.prev(0);
+    for (;;) {
+      std::uint32_t v = g.next(u);
+      if (v != 0) {
+        TPairRec *e = pairs.find(pairKey(S[u], S[v]));
+        if (e && e->occ1 == u)
+          offer(*e);
+      }
+      if (u == 0)
+        break;
+      u = g.prev(u);
+    }
+  }
+
+  // First node of the window around an occurrence at p: no skip is pending.
+  std::uint32_t windowStart(std::uint32_t p) const {
+    if (p == 0)
+      return 0;
+    std::uint32_t s = g.prev(p);
+    while (s != 0 && S[g.prev(s)] == S[s])
+      s = g.prev(s);
+    return s;
+  }
+
+  // Node of the last pair of the window after an occurrence of `length`
+  // nodes at p, past every pair whose count depends on the occurrence.
+  std::uint32_t windowEnd(std::uint32_t p, std::uint32_t length) const {
+    std::uint32_t e = p;
+    for (std::uint32_t k = 1; k < length; ++k)
+      e = g.next(e);
+    std::uint32_t t = g.next(e);
+    if (t == 0)
+      return None;
+    while (g.next(t) != 0 && S[g.next(t)] == S[t])
+      t = g.next(t);
+    return t;
+  }
+
+  void unpair(std::uint32_t u, std::uint64_t key) {
+    TPairRec *e = pairs.find(key);
+    if (!e)
+      return;
+    if (e->occ1 == u) {
+      e->occ1 = e->occ2;
+      --e->count;
+    } else if (e->count == 2 && e->occ2 == u) {
+      --e->count;
+    } else {
+      return;
+    }
+    touched.push_back(key);
+  }
+
+  void pair(std::uint32_t u, std::uint64_t key) {
+    TPairRec *e = pairs.find(key);
+    if (!e)
+      e = &pairs.insert(key, TPairRec{});
+    if (e->count == 0) {
+      e->occ1 = u;
+    } else if (u < e->occ1) {
+      e->occ2 = e->occ1;
+      e->occ1 = u;
+    } else {
+      e->occ2 = u;
+    }
+    ++e->count;
+    assert(e->count <= 2);
+    e->length = UnknownLength;
+    touched.push_back(key);
+  }
+
+  void replace(std::uint32_t p1, std::uint32_t p2, std::uint32_t length) {
+    symbols.clear();
+    for (std::uint32_t u = p1, k = 0; k < length; ++k, u = g.next(u))
+      symbols.push_back(S[u]);
+    const TSymbol r = g.addRule(2, symbols);
+    std::uint32_t sA = windowStart(p1), tA = windowEnd(p1, length);
+    std::uint32_t sB = windowStart(p2), tB = windowEnd(p2, length);
+    const bool merged = sB <= tA;
+    auto eachWindow = [&](auto visit) {
+      if (merged) {
+        walkPairs(std::min(sA, sB), tB, visit);
+      } else {
+        walkPairs(sA, tA, visit);
+        walkPairs(sB, tB, visit);
+      }
+    };
+    touched.clear();
+    eachWindow([&](std::uint32_t u, std::uint64_t key) { unpair(u, key); });
+    for (std::uint32_t p : {p1, p2}) {
+      S[p] = r;
+      for (std::uint32_t k = 1; k < length; ++k)
+        g.unlink(g.next(p));
+      g.FLiveLength -= length - 1;
+    }
+    eachWindow([&](std::uint32_t u, std::uint64_t key) { pair(u, key); });
+    for (std::uint64_t key : touched) {
+      TPairRec *e = pairs.find(key);
+      if (!e)
+        continue;
+      if (e->count < 2)
+        pairs.erase(key);
+      else if (e->length == UnknownLength)
+        offer(*e);
+    }
+  }
+
+  void run() {
+    build();
+    while (!heap.empty()) {
+      TCandidate c = heap.front();
+      std::pop_heap(heap.begin(), heap.end(), before);
+      heap.pop_back();
+      if (!g.live(c.p1))
+        continue;
+      std::uint32_t v = g.next(c.p1);
+      if (v == 0)
+        continue;
+      TPairRec *e = pairs.find(pairKey(S[c.p1], S[v]));
+      if (!e || e->count != 2 || e->occ1 != c.p1 || e->occ2 != c.p2)
+        continue;
+      std::uint32_t length = growth(c.p1, c.p2) + 2;
+      if (length < 3)
+        continue;
+      if (length != c.length) {
+        push(length, c.p1, c.p2);
+        continue;
+      }
+      ++g.FStep;
+      g.stepStatus();
+      replace(c.p1, c.p2, length);
+    }
+  }
+};
+
+// ---------------------------------------------------------------------------
+
+bool TFastGrammar::Run(const TSequence &sequence, std::uint64_t &K) {
+  if (!Run(sequence))
+    return false;
+  K = FK;
+  return true;
+}
+
+bool TFastGrammar::Run(const TSequence &sequence) {
+  status(0, "Grammar Complexity");
+  StartTime = daysNow();
+  auto started = std::chrono::steady_clock::now();
+  reset();
+  // Node numbers and symbols share 31 bits with the gap mark.
+  if (sequence.Count < 2 || sequence.Count >= GapBit - 512) {
+    status(0, "");
+    return false;
+  }
+  FLength = sequence.Count;
+  try {
+    FSlots.assign(sequence.Symbols.begin(), sequence.Symbols.begin() + FLength);
+    FLiveLength = FLength;
+    FTerminalAlphabet = sequence.Alphabet;
+    FTerminalCount = static_cast<std::uint32_t>(sequence.Alphabet.size());
+    for (TSymbol k = 0; k < FTerminalCount; ++k)
+      addRule(1, std::span<const TSymbol>(&k, 1));
+    FLastStatus = millisecondsNow();
+    status(1, "Looking for pairs...");
+    {
+      TPairPhase phase(*this);
+      phase.run();
+    }
+    status(1, "Looking for large sub-sequences...");
+    {
+      TSubsequencePhase phase(*this);
+      phase.run();
+    }
+  } catch (const std::bad_alloc &) {
+    reset();
+    UI().ShowMessage("Out of memory: the grammar of " + std::to_string(sequence.Count) +
+                     " symbols does not fit");
+    status(0, "");
+    return false;
+  }
+  FK = SequenceCost() + RulesCost();
+  FSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  EndTime = daysNow();
+  FSucceeded = true;
+  status(0, "");
+  status(1, "");
+  status(2, "");
+  return true;
+}
+
+void TFastGrammar::reset() {
+  FSucceeded = false;
+  FK = 0;
+  FSeconds = 0;
+  FStep = 0;
+  FLength = 0;
+  FLiveLength = 0;
+  FTerminalCount = 0;
+  FTerminalAlphabet.clear();
+  FSlots = {};
+  FRuleStart.assign(1, 0);
+  FRuleText = {};
+  FRuleFrequency = {};
+  FStepText.clear();
+}
+
+TSymbol TFastGrammar::addRule(std::uint32_t frequency, std::span<const TSymbol> symbols) {
+  FRuleText.insert(FRuleText.end(), symbols.begin(), symbols.end());
+  FRuleStart.push_back(FRuleText.size());
+  FRuleFrequency.push_back(frequency);
+  return static_cast<TSymbol>(FRuleFrequency.size() - 1);
+}
+
+std::uint32_t TFastGrammar::next(std::uint32_t x) const {
+  std::uint32_t y = x + 1;
+  if (y == FLength)
+    return 0;
+  if (FSlots[y] & GapBit) {
+    y = (FSlots[y] & ~GapBit) + 1;
+    if (y == FLength)
+      return 0;
+  }
+  return y;
+}
+
+std::uint32_t TFastGrammar::prev(std::uint32_t x) const {
+  std::uint32_t y = (x == 0 ? FLength : x) - 1;
+  if (FSlots[y] & GapBit)
+    y = (FSlots[y] & ~GapBit) - 1;
+  return y;
+}
+
+void TFastGrammar::unlink(std::uint32_t y) {
+  std::uint32_t start = (FSlots[y - 1] & GapBit) ? FSlots[y - 1] & ~GapBit : y;
+  std::uint32_t end = (y + 1 < FLength && (FSlots[y + 1] & GapBit)) ? FSlots[y + 1] & ~GapBit : y;
+  FSlots[y] = GapBit;
+  FSlots[start] = GapBit | end;
+  FSlots[end] = GapBit | start;
+}
+
+std::span<const TSymbol> TFastGrammar::RuleSymbols(TSymbol r) const {
+  return std::span<const TSymbol>(FRuleText.data() + FRuleStart[r], FRuleStart[r + 1] - FRuleStart[r]);
+}
+
+std::uint64_t TFastGrammar::SequenceCost() const {
+  if (FLiveLength == 0)
+    return 0;
+  std::uint64_t cost = 0, run = 1;
+  std::uint32_t x = 0;
+  for (std::uint32_t i = 1; i < FLiveLength; ++i) {
+    std::uint32_t y = next(x);
+    if (FSlots[y] == FSlots[x]) {
+      ++run;
+    } else {
+      cost += runCost(run);
+      run = 1;
+    }
+    x = y;
+  }
+  return cost + runCost(run);
+}
+
+std::uint64_t TFastGrammar::RuleCost(TSymbol rule) const {
+  std::span<const TSymbol> symbols = RuleSymbols(rule);
+  if (symbols.size() < 2)
+    return 0;
+  std::uint64_t cost = 0, run = 1;
+  for (std::size_t i = 1; i < symbols.size(); ++i) {
+    if (symbols[i] == symbols[i - 1]) {
+      ++run;
+    } else {
+      cost += runCost(run);
+      run = 1;
+    }
+  }
+  return cost + runCost(run);
+}
+
+std::uint64_t TFastGrammar::RulesCost() const {
+  std::uint64_t cost = 0;
+  for (TSymbol r = FTerminalCount; r < RuleCount(); ++r)
+    cost += RuleCost(r);
+  return cost;
+}
+
+std::string TFastGrammar::GetAlphabetText() const {
+  return std::string(FTerminalAlphabet.begin(), FTerminalAlphabet.end());
+}
+
+std::string TFastGrammar::SymbolText(TSymbol s) const {
+  if (s < FTerminalCount)
+    return std::string(1, static_cast<char>(FTerminalAlphabet[s]));
+  return "[" + std::to_string(s) + "]";
+}
+
+std::string TFastGrammar::GetGrammarSequence() const {
+  std::string text;
+  std::uint32_t x = 0;
+  for (std::uint32_t i = 0; i < FLiveLength; ++i, x = next(x))
+    text += SymbolText(FSlots[x]);
+  return text;
+}
+
+std::string TFastGrammar::GetTimeText() const { return GetTimeText(DecimalSeparator()); }
+
+std::string TFastGrammar::GetTimeText(const std::string &decimalSeparator) const {
+  return FormatFloat(FSeconds, decimalSeparator) + " seconds";
+}
+
+std::string TFastGrammar::RuleText(TSymbol r) const {
+  std::string text = "[" + std::to_string(r) + "]-->";
+  for (TSymbol s : RuleSymbols(r))
+    text += SymbolText(s);
+  return text + "\r\n";
+}
+
+std::string TFastGrammar::RulesText() const {
+  std::string text;
+  for (TSymbol r = FTerminalCount; r < RuleCount(); ++r)
+    text += RuleText(r);
+  return text;
+}
+
+std::string TFastGrammar::RulesFrequencyText(bool showExpansion) const {
+  std::string text = "Freq.\tRule\tExpands to\r\n";
+  for (TSymbol r = FTerminalCount; r < RuleCount(); ++r) {
+    std::string line = RuleText(r);
+    line.resize(line.size() - 2);
+    text += std::to_string(FRuleFrequency[r]) + "\t" + line;
+    if (showExpansion)
+      text += "\t" + ExpandSymbol(r);
+    text += "\r\n";
+  }
+  return text;
+}
+
+std::string TFastGrammar::ExpandSymbol(TSymbol s) const {
+  std::string text;
+  std::vector<TSymbol> pending{s};
+  while (!pending.empty()) {
+    TSymbol t = pending.back();
+    pending.pop_back();
+    if (t < FTerminalCount) {
+      text += static_cast<char>(FTerminalAlphabet[t]);
+      continue;
+    }
+    std::span<const TSymbol> symbols = RuleSymbols(t);
+    pending.insert(pending.end(), symbols.rbegin(), symbols.rend());
+  }
+  return text;
+}
+
+std::vector<TSymbol> TFastGrammar::WorkingList() const {
+  std::vector<TSymbol> symbols;
+  symbols.reserve(FLiveLength);
+  std::uint32_t x = 0;
+  for (std::uint32_t i = 0; i < FLiveLength; ++i, x = next(x))
+    symbols.push_back(FSlots[x]);
+  return symbols;
+}
+
+void TFastGrammar::status(int panel, const std::string &text) const {
+  if (FProgress)
+    FProgress->Status(panel, text);
+}
+
+void TFastGrammar::stepStatus() {
+  // Millions of steps: the text is built a few times a second at most.
+  if (!FProgress || (FStep > 1 && (FStep & 1023) != 0))
+    return;
+  std::int64_t now = millisecondsNow();
+  if (FStep > 1 && now - FLastStatus < 100)
+    return;
+  FLastStatus = now;
+  FProgress->Status(2, "Step " + std::to_string(FStep) + ", Sequence Length " + std::to_string(FLiveLength));
+}

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "core/Progress.h"
+#include "core/Sequences.h"
+#include "grammar/GrammarCalc.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+// The grammar engine in linear time: the same grammar, working list and K as
+// TGrammar, rule for rule, without rebuilding the pair table at every step.
+//
+// Pair phase: the working list is one array of node slots, unlinked nodes
+// holding the far end of their gap; every tracked pair (counted 3 times or
+// more) keeps its counted occurrences in a list in sequence order, and the
+// pairs sit in buckets by count. The bucket of the highest count is sorted by
+// first occurrence once when it becomes the highest, pairs made later with
+// that count wait in a small heap, so the winner of a tie is the pair that
+// appears first. A rewrite touches only the neighbours of each occurrence.
+//
+// Subsequence phase: every pair counted twice keeps its two occurrences; the
+// candidates wait in a heap by an upper bound of their length, computed once
+// from the candidate one node further along the same two occurrences. The
+// top of the heap is measured exactly as the reference grows it; when the
+// bound holds, it is the longest candidate, otherwise it goes back with its
+// true length. Lengths never grow after a rewrite, so bounds stay bounds.
+//
+// Each object owns all of its state: several may run at once on different
+// threads. Step-by-step text is not written by this engine.
+class TFastGrammar {
+public:
+  double StartTime = 0;
+  double EndTime = 0;
+
+  TFastGrammar() = default;
+
+  // Receives the phase texts, and step texts at most a few times a second.
+  void SetProgress(TProgress *progress) { FProgress = progress; }
+
+  bool Run(const TSequence &sequence, std::uint64_t &K);
+  bool Run(const TSequence &sequence);
+  bool Succeeded() const { return FSucceeded; }
+  std::uint64_t GetK() const { return FK; }
+
+  std::uint64_t SequenceCost() const;
+  std::uint64_t RuleCost(TSymbol rule) const;
+  std::uint64_t RulesCost() const;
+
+  // Reports of the most recent run, as TGrammar writes them.
+  std::uint32_t GetTerminalCount() const { return FTerminalCount; }
+  std::string GetAlphabetText() const;
+  std::string SymbolText(TSymbol s) const;
+  std::string GetGrammarSequence() const;
+  double Seconds() const { return FSeconds; }
+  std::string GetTimeText() const;
+  std::string GetTimeText(const std::string &decimalSeparator) const;
+  std::string RuleText(TSymbol r) const;
+  std::string RulesText() const;
+  std::string RulesFrequencyText(bool showExpansion) const;
+  std::string ExpandSymbol(TSymbol s) const;
+  const std::string &StepText() const { return FStepText; }
+
+  const std::vector<std::uint8_t> &TerminalAlphabet() const { return FTerminalAlphabet; }
+  std::uint32_t LiveLength() const { return FLiveLength; }
+  std::uint32_t RuleCount() const { return static_cast<std::uint32_t>(FRuleFrequency.size()); }
+  std::span<const TSymbol> RuleSymbols(TSymbol r) const;
+  std::uint32_t RuleFrequency(TSymbol r) const { return FRuleFrequency[r]; }
+  std::vector<TSymbol> WorkingList() const;
+  std::uint64_t StepCount() const { return FStep; }
+
+private:
+  struct TPairPhase;
+  struct TSubsequencePhase;
+
+  void reset();
+  TSymbol addRule(std::uint32_t frequency, std::span<const TSymbol> symbols);
+  void status(int panel, const std::string &text) const;
+  void stepStatus();
+
+  // Node slots: a live node holds its symbol; an unlinked node has the top
+  // bit set, and the first and last slot of a gap hold each other's number.
+  std::uint32_t next(std::uint32_t x) const;
+  std::uint32_t prev(std::uint32_t x) const;
+  void unlink(std::uint32_t y);
+  bool live(std::uint32_t x) const { return (FSlots[x] & 0x80000000u) == 0; }
+
+  std::vector<std::uint32_t> FSlots;
+  std::uint32_t FLength = 0;  // number of nodes, fixed for the run
+  std::uint32_t FLiveLength = 0;
+  std::vector<std::uint8_t> FTerminalAlphabet;
+  std::uint32_t FTerminalCount = 0;
+  std::vector<std::uint64_t> FRuleStart{0};
+  std::vector<TSymbol> FRuleText;
+  std::vector<std::uint32_t> FRuleFrequency;
+  TProgress *FProgress = nullptr;
+  std::string FStepText;
+  std::uint64_t FStep = 0;
+  std::uint64_t FK = 0;
+  bool FSucceeded = false;
+  double FSeconds = 0;
+  std::int64_t FLastStatus = 0;
+};

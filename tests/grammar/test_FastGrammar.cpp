@@ -1,0 +1,163 @@
+#include "grammar/FastGrammar.h"
+#include "grammar/GrammarCalc.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+TSequence sequenceOf(const std::string &text) {
+  TSequence sequence;
+  sequence.LoadFromString(text);
+  return sequence;
+}
+
+std::string printable(const std::string &text) {
+  std::string out;
+  for (unsigned char c : text) {
+    if (c >= 32 && c < 127 && c != '\\') {
+      out += static_cast<char>(c);
+    } else {
+      char code[8];
+      std::snprintf(code, sizeof code, "\\x%02x", c);
+      out += code;
+    }
+  }
+  return out;
+}
+
+// The first difference between the two engines' results, empty when none.
+std::string difference(const TGrammar &reference, const TFastGrammar &fast) {
+  if (reference.Succeeded() != fast.Succeeded())
+    return "success differs";
+  if (!reference.Succeeded())
+    return {};
+  if (reference.RuleCount() != fast.RuleCount())
+    return "rule count " + std::to_string(reference.RuleCount()) + " vs " + std::to_string(fast.RuleCount());
+  for (TSymbol r = 0; r < reference.RuleCount(); ++r) {
+    const TRecRule &rule = reference.Rules()[r];
+    std::span<const TSymbol> symbols = fast.RuleSymbols(r);
+    if (!std::equal(rule.Symbols.begin(), rule.Symbols.end(), symbols.begin(), symbols.end()))
+      return "rule " + std::to_string(r) + ": " + reference.RuleText(r) + " vs " + fast.RuleText(r);
+    if (rule.Frequency != fast.RuleFrequency(r))
+      return "frequency of rule " + std::to_string(r);
+  }
+  if (reference.LiveLength() != fast.LiveLength() || reference.WorkingList() != fast.WorkingList())
+    return "working list " + reference.GetGrammarSequence() + " vs " + fast.GetGrammarSequence();
+  if (reference.GetK() != fast.GetK())
+    return "K " + std::to_string(reference.GetK()) + " vs " + std::to_string(fast.GetK());
+  if (reference.StepCount() != fast.StepCount())
+    return "steps " + std::to_string(reference.StepCount()) + " vs " + std::to_string(fast.StepCount());
+  return {};
+}
+
+// Byte strings of the kinds that stress the subtle rules: random over 1 to
+// 256 symbols, periodic, runs of equal symbols, near-repeats, text lines.
+class TCorpus {
+public:
+  explicit TCorpus(std::uint64_t seed) : FRandom(seed) {}
+
+  std::string Next() {
+    std::size_t length = pickLength();
+    switch (below(5)) {
+    case 0: return randomText(length, 1 + below(below(4) == 0 ? 256 : 6));
+    case 1: return periodic(length);
+    case 2: return runs(length);
+    case 3: return nearRepeats(length);
+    default: return lines(length);
+    }
+  }
+
+private:
+  std::size_t below(std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(FRandom); }
+
+  // Mostly short, now and then up to a few thousand.
+  std::size_t pickLength() {
+    std::size_t kind = below(1000);
+    if (kind < 900)
+      return 2 + below(40);
+    if (kind < 995)
+      return 2 + below(400);
+    return 2 + below(3000);
+  }
+
+  char symbol(std::size_t alphabet) { return static_cast<char>((below(alphabet) * 37 + 11) % 256); }
+
+  std::string randomText(std::size_t length, std::size_t alphabet) {
+    std::string text;
+    for (std::size_t i = 0; i < length; ++i)
+      text += symbol(alphabet);
+    return text;
+  }
+
+  std::string periodic(std::size_t length) {
+    std::string period = randomText(1 + below(7), 1 + below(5));
+    std::string text;
+    while (text.size() < length)
+      text += period;
+    text.resize(length);
+    return text;
+  }
+
+  std::string runs(std::size_t length) {
+    std::size_t alphabet = 1 + below(4);
+    std::string text;
+    while (text.size() < length)
+      text.append(1 + below(below(3) == 0 ? 12 : 5), symbol(alphabet));
+    text.resize(length);
+    return text;
+  }
+
+  std::string nearRepeats(std::size_t length) {
+    std::size_t alphabet = 2 + below(20);
+    std::string block = randomText(std::max<std::size_t>(1, length / (2 + below(3))), alphabet);
+    std::string text;
+    while (text.size() < length) {
+      std::string copy = block;
+      for (std::size_t k = below(3); k > 0; --k)
+        copy[below(copy.size())] = symbol(alphabet);
+      text += copy;
+      if (below(2) == 0)
+        text += randomText(below(4), alphabet);
+    }
+    text.resize(length);
+    return text;
+  }
+
+  std::string lines(std::size_t length) {
+    static const char *words[] = {"the", "a", "sequence", "of", "symbols", "is", "an", "ab", "abab", "grammar"};
+    std::string text;
+    while (text.size() < length) {
+      text += words[below(10)];
+      text += below(4) == 0 ? "\r\n" : " ";
+    }
+    text.resize(length);
+    return text;
+  }
+
+  std::mt19937_64 FRandom;
+};
+
+TEST(FastGrammar, AgreesWithTheReferenceOnGeneratedInputs) {
+  TCorpus corpus(20261222);
+  TGrammar reference;
+  TFastGrammar fast;
+  int failures = 0;
+  for (int i = 0; i < 100000 && failures < 5; ++i) {
+    std::string text = corpus.Next();
+    TSequence sequence = sequenceOf(text);
+    reference.Run(sequence);
+    fast.Run(sequence);
+    std::string diff = difference(reference, fast);
+    if (!diff.empty()) {
+      ++failures;
+      ADD_FAILURE() << "input " << i << " \"" << printable(text) << "\": " << diff;
+    }
+  }
+}
+
+} // namespace
