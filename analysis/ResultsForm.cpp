@@ -118,6 +118,8 @@ TformResults::TformResults(QWidget *parent) : TChildForm(parent) {
 
   connect(Copy1, &QAction::triggered, this, &TformResults::Copy1Click);
   connect(Copytofile1, &QAction::triggered, this, &TformResults::Copytofile1Click);
+  connect(NewMatrixWindow1, &QAction::triggered, this, &TformResults::NewMatrixWindow1Click);
+  connect(BuildPhylogeneticTree1, &QAction::triggered, this, &TformResults::BuildPhylogeneticTree1Click);
 }
 
 TformResults::~TformResults() = default;
@@ -221,7 +223,11 @@ void TformResults::MemoCopy(QPlainTextEdit *memo) {
 }
 
 void TformResults::ImageCopy() {
-  QApplication::clipboard()->setImage(FImage);
+  auto *data = new QMimeData;
+  data->setImageData(FImage);
+  if (!NewickText.empty())
+    data->setText(QString::fromStdString(NewickText));
+  QApplication::clipboard()->setMimeData(data);
   status("Image copied to Clipboard.");
 }
 
@@ -266,9 +272,19 @@ void TformResults::MemoCopyToFile(QPlainTextEdit *memo) {
 }
 
 void TformResults::ImageCopyToFile() {
-  const std::string fileName = askFileName("Bit map files (*.bmp);;PNG files (*.png)", "bmp");
+  const std::string fileName = askFileName(
+      NewickText.empty() ? "Bit map files (*.bmp);;PNG files (*.png)"
+                         : "Bit map files (*.bmp);;PNG files (*.png);;Newick files (*.nwk *.newick)",
+      "bmp");
   if (fileName.empty())
     return;
+  const QString name = QString::fromStdString(fileName);
+  if (!NewickText.empty() && (name.endsWith(QStringLiteral(".nwk"), Qt::CaseInsensitive) ||
+                              name.endsWith(QStringLiteral(".newick"), Qt::CaseInsensitive))) {
+    if (writeFile(fileName, QByteArray::fromStdString(NewickText + "\n")))
+      status("Tree saved to file.");
+    return;
+  }
   QByteArray data;
   QBuffer buffer(&data);
   buffer.open(QIODevice::WriteOnly);

@@ -37,6 +37,10 @@ public:
   // The picture of the Image tab; Image1 takes its size.
   void SetImage(const QImage &image);
   const QImage &Image() const { return FImage; }
+  // The tree of the picture in Newick notation, when the picture is a tree:
+  // Copy puts it on the clipboard beside the image, and Copy to file writes
+  // it to a .nwk or .newick file.
+  std::string NewickText;
   // The memo's text from a report of the program (CR LF line ends).
   void SetReport(const std::string &text);
   // Widens the grid's columns to their texts.

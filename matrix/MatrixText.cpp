@@ -51,11 +51,12 @@ int PasteText(TCellGrid &grid, const std::string &text) {
     else
       next = end + 1;
     storeLine(grid, row++, text.substr(start, end - start));
-    if (row > grid.ColCount()) {
-      grid.SetColCount(row);
-      grid.SetRowCount(row);
-    }
     start = next;
+  }
+  // Cells outside the grid are kept, so growing once at the end shows them all.
+  if (row > grid.ColCount()) {
+    grid.SetColCount(row);
+    grid.SetRowCount(row);
   }
   return row;
 }

@@ -101,6 +101,8 @@ void TFormMain::createMenus() {
   Matrix1 = new QMenu(tr("Matrix"), this);
   NewMatrixWindow1 = Matrix1->addAction(tr("New Matrix Window"));
   OpenfromTextFile1 = Matrix1->addAction(tr("Open from Text File"));
+  connect(NewMatrixWindow1, &QAction::triggered, this, &TFormMain::NewMatrixWindow1Click);
+  connect(OpenfromTextFile1, &QAction::triggered, this, &TFormMain::OpenfromTextFile1Click);
 
   Help1 = new QMenu(tr("Help"), this);
   About1 = Help1->addAction(tr("About"));
