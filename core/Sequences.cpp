@@ -20,6 +20,21 @@ const char *CharacterSetCaption(TCharacterSet set) {
   return "";
 }
 
+bool CharacterSetFromName(const std::string &name, TCharacterSet &set) {
+  static const struct {
+    const char *Name;
+    TCharacterSet Set;
+  } names[] = {{"default", TCharacterSet::ControlExceptCrLf},
+               {"control", TCharacterSet::Control},
+               {"none", TCharacterSet::None}};
+  for (const auto &entry : names)
+    if (name == entry.Name) {
+      set = entry.Set;
+      return true;
+    }
+  return false;
+}
+
 TByteSet ExcludedBytes(TCharacterSet set) {
   TByteSet excluded;
   if (set == TCharacterSet::None)

@@ -12,6 +12,8 @@ using TByteSet = std::bitset<256>;
 enum class TCharacterSet { ControlExceptCrLf = 0, Control = 1, None = 2 };
 
 const char *CharacterSetCaption(TCharacterSet set);
+// The short names of the command line: "default", "control", "none".
+bool CharacterSetFromName(const std::string &name, TCharacterSet &set);
 TByteSet ExcludedBytes(TCharacterSet set);
 
 // One symbol sequence: every byte of its files that is not excluded, stored as

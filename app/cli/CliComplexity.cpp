@@ -100,13 +100,7 @@ int RunComplexity(const std::vector<std::string> &args) {
 
   TCharacterSet charset;
   const std::string charsetName = options.Value("charset", "default");
-  if (charsetName == "default")
-    charset = TCharacterSet::ControlExceptCrLf;
-  else if (charsetName == "control")
-    charset = TCharacterSet::Control;
-  else if (charsetName == "none")
-    charset = TCharacterSet::None;
-  else
+  if (!CharacterSetFromName(charsetName, charset))
     return usageError("unknown character set \"" + charsetName + "\" (default, control or none)");
   const bool report = options.Has("report");
   if (!report && (options.Has("steps") || options.Has("rule-frequency")))
