@@ -70,7 +70,6 @@ TformProject::TformProject(QWidget *parent) : TChildForm(parent) {
   formProject = this;
   setWindowTitle(QStringLiteral("Untitled"));
   setWindowIcon(QApplication::style()->standardIcon(QStyle::SP_DirIcon));
-  resize(500, 360);
 
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -171,7 +170,10 @@ TformProject::TformProject(QWidget *parent) : TChildForm(parent) {
   sgProjectProperties->SetFixedRows(1);
   sgProjectProperties->SetFixedCols(1);
   sgProjectProperties->SetEditing(true);
-  sgProjectProperties->setColumnWidth(0, 85);
+  // At least the designed widths, wider where this font needs it.
+  sgProjectProperties->setColumnWidth(
+      0, std::max({85, fontMetrics().horizontalAdvance(QStringLiteral("Project Name")) + 16,
+                   fontMetrics().horizontalAdvance(QStringLiteral("Default Path")) + 16}));
   sgProjectProperties->setColumnWidth(1, 644);
   FUpdatingProperties = false;
 
@@ -200,8 +202,10 @@ TformProject::TformProject(QWidget *parent) : TChildForm(parent) {
   ListView1->installEventFilter(this);
   ComboBox1Change();
 
-  if (FormMain)
-    FormMain->AddChild(this, false);
+  if (FormMain) {
+    // The project file keeps no height; this one fits the default main window.
+    FormMain->AddChild(this, false)->resize(500, 400);
+  }
   OpenProjectDefault();
 }
 
@@ -374,6 +378,8 @@ void TformProject::ListView1Memo1Update() {
       status(2, ss(sequence->text(0)));
       ListView1->addTopLevelItem(listItem(sequence));
     }
+    if (ComboBox1->currentIndex() == 1)
+      fitReportColumns();
   } else {
     const TSeqRec &rec = node->Rec();
     PanelListView1->hide();
@@ -400,6 +406,14 @@ void TformProject::TreeViewObjectsChange() {
   ListView1Memo1Update();
 }
 
+void TformProject::fitReportColumns() {
+  // The file names in full; the date at its designed width, or what this
+  // font and date format need.
+  ListView1->resizeColumnToContents(1);
+  ListView1->resizeColumnToContents(3);
+  ListView1->setColumnWidth(3, std::max(140, ListView1->columnWidth(3)));
+}
+
 void TformProject::ComboBox1Change() {
   bool report = ComboBox1->currentIndex() == 1;
   ListView1->setHeaderHidden(!report);
@@ -408,9 +422,8 @@ void TformProject::ComboBox1Change() {
   ListView1->setIconSize(report ? QSize(16, 16) : QSize(32, 32));
   if (report) {
     ListView1->setColumnWidth(0, 150);
-    ListView1->resizeColumnToContents(1);
     ListView1->setColumnWidth(2, 60);
-    ListView1->setColumnWidth(3, 140);
+    fitReportColumns();
   } else
     ListView1->setColumnWidth(0, std::max(150, ListView1->viewport()->width()));
 }

@@ -94,6 +94,7 @@ private:
                                 const std::string &fileName);
   void TreeViewObjectsChange();
   QTreeWidgetItem *listItem(const TProjectNode *node) const;
+  void fitReportColumns();
   void applyLayout(const TRecProjectLayout &layout);
   TRecProjectLayout currentLayout() const;
   QWidget *frameWindow() const;

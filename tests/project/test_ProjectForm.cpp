@@ -1,6 +1,7 @@
 #include "ProjectFixture.h"
 
 #include "core/StringGrid.h"
+#include "project/SeqRec.h"
 #include "project/SequenceForm.h"
 #include "support/ScriptedUserInterface.h"
 
@@ -90,6 +91,21 @@ TEST_F(ProjectForm, PartExampleTreeFileByteForByte) {
   const std::string before = TTempDir::Read(file + "_tv");
   ASSERT_TRUE(Project->SaveProject(file));
   EXPECT_EQ(TTempDir::Read(file + "_tv"), before);
+}
+
+TEST_F(ProjectForm, ShippedSampleOpensWithEveryFile) {
+  TScriptedUserInterface ui;
+  const std::string sample = QUORVANT_TEST_DATA "/../../../samples/chaos-and-noise/Quorvant.qvp";
+  ASSERT_TRUE(Project->OpenProject(sample));
+  EXPECT_EQ(Project->getGroupsList(), (Files{"Chaotic maps", "Noise", "Text", "Waves"}));
+  int files = 0;
+  for (const std::string &group : Project->getGroupsList())
+    for (const std::string &file : Project->getGroupSequenceList(group)) {
+      EXPECT_TRUE(MakeSeqRec(file).Found) << file;
+      ++files;
+    }
+  EXPECT_EQ(files, 8);
+  EXPECT_TRUE(ui.Events.empty()) << "no beep: the default folder is the sample's own";
 }
 
 TEST_F(ProjectForm, LayoutComesFromTheProjectFile) {
