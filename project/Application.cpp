@@ -9,6 +9,7 @@
 #include "project/SelectSequenceForm.h"
 #include "transform/ChangeAlphabetForm.h"
 #include "transform/FractionateSequenceForm.h"
+#include "transform/GenerateSurrogatesForm.h"
 
 #include <QApplication>
 
@@ -29,6 +30,7 @@ int RunApplication(int argc, char **argv) {
   new TformCalc(mainForm);
   new TFormChangeAlphabet(mainForm);
   new TFormFractionateSequence(mainForm);
+  new TFormGenerateSurrogates(mainForm);
   new TFormSelectSequence(mainForm);
 
   mainForm->show();

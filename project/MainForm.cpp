@@ -83,9 +83,12 @@ void TFormMain::createMenus() {
 
   Edit1 = new QMenu(tr("Edit"), this);
   FractionateSequence1 = Edit1->addAction(tr("Fractionate Sequence"));
+  connect(FractionateSequence1, &QAction::triggered, this, &TFormMain::FractionateSequence1Click);
   ChangeAlphabet1 = Edit1->addAction(tr("Change Alphabet"));
+  connect(ChangeAlphabet1, &QAction::triggered, this, &TFormMain::ChangeAlphabet1Click);
   Edit1->addSeparator();
   MakeSurrogateFiles1 = Edit1->addAction(tr("Make Surrogate Files"));
+  connect(MakeSurrogateFiles1, &QAction::triggered, this, &TFormMain::MakeSurrogateFiles1Click);
 
   Calc1 = new QMenu(tr("&Calc"), this);
   Entropy1 = Calc1->addAction(tr("Entropy"));

@@ -1,5 +1,6 @@
 #include "transform/BatchDialog.h"
 
+#include "analysis/CommandLock.h"
 #include "core/QtUserInterface.h"
 #include "core/UserInterface.h"
 #include "project/ProjectForm.h"
@@ -153,6 +154,10 @@ void TBatchDialog::ButtonSaveClick() {
     UI().ShowMessage(SourceTargetMessage(clash));
     return;
   }
+  // No other command starts while the batch lets the toolkit process events.
+  TCommandLock lock;
+  if (!lock.Acquired())
+    return;
   runBatch(group);
 }
 

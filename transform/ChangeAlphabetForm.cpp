@@ -9,6 +9,7 @@
 #include "transform/BatchNames.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 TFormChangeAlphabet *FormChangeAlphabet = nullptr;
@@ -29,13 +31,22 @@ QString cellText(const std::string &bytes) {
   return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
+// Shows a code form without its leading NUL, which has no glyph of its own.
+class TCodeFormDelegate : public QStyledItemDelegate {
+public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QString displayText(const QVariant &value, const QLocale &locale) const override {
+    return QStyledItemDelegate::displayText(value, locale).remove(QChar(0));
+  }
+};
+
 } // namespace
 
 TFormChangeAlphabet::TFormChangeAlphabet(QWidget *parent)
     : TBatchDialog(parent, QStringLiteral("Save sequence file as")) {
   FormChangeAlphabet = this;
   setWindowTitle(QStringLiteral("Change Alphabet"));
-  resize(554, 380);
+  resize(580, 460);
 
   gbAlphabets = new QGroupBox(QStringLiteral("Alphabets"), this);
   auto *alphabetsLayout = new QVBoxLayout(gbAlphabets);
@@ -47,6 +58,7 @@ TFormChangeAlphabet::TFormChangeAlphabet(QWidget *parent)
   sgAlphabets->horizontalHeader()->setMinimumSectionSize(10);
   sgAlphabets->verticalHeader()->setDefaultSectionSize(18);
   sgAlphabets->setColumnWidth(0, 100);
+  sgAlphabets->setItemDelegate(new TCodeFormDelegate(sgAlphabets));
   sgAlphabets->installEventFilter(this);
   alphabetsLayout->addWidget(sgAlphabets, 1);
 
@@ -128,8 +140,14 @@ void TFormChangeAlphabet::buildOldAlphabet() {
   std::string errors;
   std::vector<std::string> old = TAlphabetChange::BuildOldAlphabet(sourceFiles, errors);
   sgAlphabets->SetColCount(static_cast<int>(old.size()) + 1);
-  for (std::size_t c = 0; c < old.size(); ++c)
-    sgAlphabets->SetCell(static_cast<int>(c) + 1, 0, cellText(old[c]));
+  // Code forms are wider than one character: their columns grow to show them whole.
+  const QFontMetrics metrics(sgAlphabets->font());
+  for (std::size_t c = 0; c < old.size(); ++c) {
+    int col = static_cast<int>(c) + 1;
+    sgAlphabets->SetCell(col, 0, cellText(old[c]));
+    sgAlphabets->setColumnWidth(
+        col, std::max(18, metrics.horizontalAdvance(cellText(old[c]).remove(QChar(0))) + 12));
+  }
   sgAlphabets->setColumnWidth(0, 100);
   EditOldAlphabetSize->setText(QString::number(old.size()));
   if (sgAlphabets->currentRow() < 1 || sgAlphabets->currentColumn() < 0)

@@ -38,7 +38,7 @@ TFormFractionateSequence::TFormFractionateSequence(QWidget *parent)
     : TBatchDialog(parent, QStringLiteral("Save sequence file to folder")) {
   FormFractionateSequence = this;
   setWindowTitle(QStringLiteral("Fractionate Sequence"));
-  resize(598, 360);
+  resize(620, 440);
   PanelTitle->setText(QStringLiteral("Use Xxx sequence from group Y"));
 
   gbFractions = new QGroupBox(QStringLiteral("Sequence Fractions"), this);
@@ -55,6 +55,7 @@ TFormFractionateSequence::TFormFractionateSequence(QWidget *parent)
   for (int c = 0; c < 6; ++c)
     sgFractions->SetCell(c, 0, QString::fromLatin1(titles[c]));
   sgFractions->SetCell(colNumber, 1, QStringLiteral("1"));
+  sgFractions->setColumnWidth(colSeqName, 70);
   sgFractions->setColumnWidth(colSequence, 300);
   sgFractions->installEventFilter(this);
   fractionsLayout->addWidget(sgFractions, 1);
@@ -143,8 +144,13 @@ void TFormFractionateSequence::showFraction(int row) {
   if (!cellNumber(colStart, row, start) || !cellNumber(colLength, row, length))
     return;
   std::string text = TFractionation::FractionText(sourceSequence.GetText(), start, length);
-  sgFractions->SetCell(colSequence, row,
-                       QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+  // One visible character per byte: line breaks and control codes show as a dot,
+  // so they do not hide the rest of the cell.
+  QString shown = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+  for (QChar &c : shown)
+    if (c.unicode() < 32)
+      c = QChar(0x00B7);
+  sgFractions->SetCell(colSequence, row, shown);
 }
 
 bool TFormFractionateSequence::eventFilter(QObject *watched, QEvent *event) {

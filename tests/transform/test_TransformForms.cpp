@@ -1,3 +1,4 @@
+#include "analysis/CalcForm.h"
 #include "core/Globals.h"
 #include "core/StringGrid.h"
 #include "project/MainForm.h"
@@ -6,17 +7,23 @@
 #include "support/TempDir.h"
 #include "transform/ChangeAlphabetForm.h"
 #include "transform/FractionateSequenceForm.h"
+#include "transform/GenerateSurrogatesForm.h"
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
+#include <QTimer>
+#include <QAction>
 #include <QCheckBox>
 #include <QToolButton>
 #include <QTreeWidget>
 
 #include <filesystem>
+#include <set>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -74,6 +81,23 @@ protected:
     return result;
   }
 };
+
+TEST_F(TransformForms, EditCommandsRefuseAnEmptySelection) {
+  TFormChangeAlphabet alphabet;
+  TFormFractionateSequence fractions;
+  TFormGenerateSurrogates surrogates;
+  project->groupExists("New group", true);
+  ASSERT_TRUE(project->getSelectedFiles().empty());
+  main->ChangeAlphabet1->trigger();
+  main->FractionateSequence1->trigger();
+  main->MakeSurrogateFiles1->trigger();
+  EXPECT_EQ(ui->Messages(), (std::vector<std::string>{"You must select at least one sequence",
+                                                      "You must select one sequence to fractionate",
+                                                      "You must select at least one sequence"}));
+  EXPECT_FALSE(surrogates.isVisible());
+  EXPECT_FALSE(alphabet.isVisible());
+  EXPECT_FALSE(fractions.isVisible());
+}
 
 // --- Change Alphabet ---
 
@@ -359,7 +383,7 @@ TEST_F(Fractionate, SaveWritesCrLfLinesAndRegisters) {
   confirm(2, 1, "5");
   form->seCount->setValue(3);
   form->sgFractions->SetCell(1, 3, "50");  // beyond the end
-  EXPECT_EQ(form->sgFractions->Cells(5, 1), "AC\nGT");
+  EXPECT_EQ(form->sgFractions->Cells(5, 1), QString::fromUtf8("AC\u00b7GT"));
   form->cbAddSequenceToGroup->setEditText("Windows");
   form->ButtonFileNames->click();
   std::vector<std::string> expected = {dir.File("w1"), dir.File("w2"), dir.File("w3")};
@@ -430,6 +454,117 @@ TEST_F(Fractionate, ChangeFolderAndTheFileNamesButton) {
   EXPECT_FALSE(form->ButtonFileNames->isEnabled());
   form->cbSaveSequenceFileAs->setEditText("/x/%SeqName%");
   EXPECT_TRUE(form->ButtonFileNames->isEnabled());
+}
+
+// --- Surrogate files ---
+
+class Surrogates : public TransformForms {
+protected:
+  std::unique_ptr<TformCalc> calc;
+  std::unique_ptr<TFormGenerateSurrogates> form;
+  void SetUp() override {
+    TransformForms::SetUp();
+    calc = std::make_unique<TformCalc>();
+    form = std::make_unique<TFormGenerateSurrogates>();
+  }
+  void TearDown() override {
+    form.reset();
+    calc.reset();
+    TransformForms::TearDown();
+  }
+};
+
+TEST_F(Surrogates, TwoSourcesThreeEachPreviewSaveAndRegister) {
+  select({dir.Write("a.txt", "ACGT"), dir.Write("b.txt", "GGCC")});
+  form->show();
+  EXPECT_EQ(form->windowTitle(), "Generate Surrogates");
+  EXPECT_EQ(form->PanelTitle->text(), "Use 2 Sequences from group \"Seqs\"");
+  EXPECT_EQ(form->seCount->value(), 10);
+  EXPECT_FALSE(form->RadioGroup1->isEnabled());
+  EXPECT_EQ(form->cbSaveSequenceFileAs->currentText(),
+            QString::fromStdString(dir.Path() + "/%FileName%_%SurrogateNumber%.txt"));
+  EXPECT_EQ(form->cbAddSequenceToGroup->currentText(), "New group");
+  form->seCount->setValue(3);
+  ui->TextAnswers.push_back(dir.File("out"));
+  fs::create_directory(dir.File("out"));
+  form->sbChangeFolder->click();
+  form->cbAddSequenceToGroup->setEditText("Random");
+  std::vector<std::string> expected;
+  for (const char *name : {"a_1", "a_2", "a_3", "b_1", "b_2", "b_3"})
+    expected.push_back(dir.File("out/" + std::string(name) + ".txt"));
+  form->ButtonFileNames->click();
+  std::string report;
+  for (const std::string &t : expected)
+    report += t + "\r\n";
+  EXPECT_EQ(ui->Messages(), (std::vector<std::string>{"6 sequence files to create: \r\n\r\n" + report}));
+  ui->Clear();
+  form->ButtonSave->click();
+  EXPECT_EQ(ui->Messages(),
+            (std::vector<std::string>{"6 surrogate sequence files created: \r\n\r\n" + report}));
+  EXPECT_EQ(project->getGroupSequenceList("Random"), expected);
+}
+
+TEST_F(Surrogates, CharacterSetChosenThroughTheOptionsDialog) {
+  std::string lines;
+  for (int i = 0; i < 40; ++i)
+    lines += "ACGT\r\n";
+  select({dir.Write("s.txt", lines)});
+  form->show();
+  form->seCount->setValue(4);
+  auto symbols = [&] {
+    std::set<char> found;
+    for (int j = 1; j <= 4; ++j) {
+      std::string text = TTempDir::Read(dir.File("s_" + std::to_string(j) + ".txt"));
+      found.insert(text.begin(), text.end());
+    }
+    return found;
+  };
+  form->ButtonSave->click();
+  EXPECT_EQ(symbols(), (std::set<char>{'A', 'C', 'G', 'T', '\r', '\n'}));
+  EXPECT_EQ(TTempDir::Read(dir.File("s_1.txt")).size(), 240u);
+
+  QString caption;
+  QWidget *page = nullptr;
+  QTimer::singleShot(0, [&] {
+    caption = calc->windowTitle();
+    page = calc->PageControl1->currentWidget();
+    calc->cbInvalidCharacters->setCurrentIndex(1);
+    calc->ButtonCancelClick();
+  });
+  form->ButtonCharacters->click();
+  EXPECT_EQ(caption, "Select Character Sets for Surrogate Files");
+  EXPECT_EQ(page, calc->tsCharacters);
+  form->ButtonSave->click();
+  EXPECT_EQ(symbols(), (std::set<char>{'A', 'C', 'G', 'T'}));
+  EXPECT_EQ(TTempDir::Read(dir.File("s_1.txt")).size(), 160u);
+}
+
+TEST_F(Surrogates, MissingFolderAndSourceAsTarget) {
+  std::string source = dir.Write("s.txt", "ACGT");
+  select({source});
+  form->show();
+  form->seCount->setValue(2);
+  form->cbSaveSequenceFileAs->setEditText(QString::fromStdString(dir.Path() + "/nofolder/%FileName%_%SurrogateNumber%"));
+  form->ButtonSave->click();
+  EXPECT_EQ(ui->Messages(), (std::vector<std::string>{
+                                "0 surrogate sequence files created: \r\n\r\nIO Error 2 in " +
+                                dir.File("nofolder/s_1") + "\r\nIO Error 2 in " +
+                                dir.File("nofolder/s_2") + "\r\n"}));
+  EXPECT_EQ(project->getGroupSequenceList("New group"), std::vector<std::string>{});
+
+  // The second surrogate would replace its own source.
+  ui->Clear();
+  form->cbSaveSequenceFileAs->setEditText(QString::fromStdString(dir.Path() + "/%FileName%.%SurrogateNumber%"));
+  fs::rename(source, dir.File("s.2"));
+  project->AddSequenceToGroup(dir.File("s.2"), "Other");
+  form->hide();
+  form->show();
+  form->cbSaveSequenceFileAs->setEditText(QString::fromStdString(dir.Path() + "/%FileName%.%SurrogateNumber%"));
+  form->ButtonSave->click();
+  ASSERT_EQ(ui->Messages().size(), 1u);
+  EXPECT_NE(ui->Messages()[0].find(dir.File("s.2")), std::string::npos);
+  EXPECT_EQ(TTempDir::Read(dir.File("s.2")), "ACGT");
+  EXPECT_EQ(folderFiles(), (std::vector<std::string>{"s.2"}));
 }
 
 } // namespace

@@ -1,0 +1,116 @@
+#include "transform/GenerateSurrogatesForm.h"
+
+#include "analysis/CalcForm.h"
+#include "core/Globals.h"
+#include "core/Progress.h"
+#include "core/QtUserInterface.h"
+#include "core/UserInterface.h"
+#include "project/MainForm.h"
+#include "project/ProjectForm.h"
+#include "transform/BatchNames.h"
+#include "transform/SurrogateFiles.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+
+TFormGenerateSurrogates *FormGenerateSurrogates = nullptr;
+
+namespace {
+
+// Status texts of the run go to the main window's status bar.
+class TStatusBarProgress : public TProgress {
+public:
+  void Status(int panel, const std::string &text) override {
+    if (FormMain)
+      FormMain->StatusBar(panel, text);
+  }
+};
+
+} // namespace
+
+TFormGenerateSurrogates::TFormGenerateSurrogates(QWidget *parent)
+    : TBatchDialog(parent, QStringLiteral("Save sequence file as")) {
+  FormGenerateSurrogates = this;
+  setWindowTitle(QStringLiteral("Generate Surrogates"));
+  resize(551, 251);
+
+  auto *panel = new QHBoxLayout;
+  panel->addWidget(new QLabel(QStringLiteral("Surrogate Count"), this));
+  seCount = new QSpinBox(this);
+  seCount->setRange(1, 1000);
+  seCount->setValue(10);
+  seCount->setMinimumWidth(70);
+  panel->addWidget(seCount);
+  ButtonCharacters = new QPushButton(QStringLiteral("Characters"), this);
+  ButtonCharacters->setAutoDefault(false);
+  panel->addWidget(ButtonCharacters);
+  panel->addStretch(1);
+  ClientLayout->addLayout(panel);
+
+  // Only the first kind of surrogate exists.
+  RadioGroup1 = new QGroupBox(QStringLiteral("Preserve"), this);
+  auto *choices = new QHBoxLayout(RadioGroup1);
+  rbOnlySymbols = new QRadioButton(QStringLiteral("Only Symbols"), RadioGroup1);
+  rbOnlySymbols->setChecked(true);
+  choices->addWidget(rbOnlySymbols);
+  choices->addWidget(new QRadioButton(QStringLiteral("Pairs and Symbols"), RadioGroup1));
+  choices->addWidget(new QRadioButton(QStringLiteral("Triples, Pairs, Symbos"), RadioGroup1));
+  RadioGroup1->setEnabled(false);
+  ClientLayout->addWidget(RadioGroup1);
+  ClientLayout->addStretch(1);
+
+  connect(ButtonCharacters, &QPushButton::clicked, this,
+          &TFormGenerateSurrogates::ButtonCharactersClick);
+}
+
+TFormGenerateSurrogates::~TFormGenerateSurrogates() {
+  if (FormGenerateSurrogates == this)
+    FormGenerateSurrogates = nullptr;
+}
+
+void TFormGenerateSurrogates::FormShow() {
+  takeSourceFiles();
+  PanelTitle->setText(qs("Use " + std::to_string(sourceFiles.size()) +
+                         " Sequences from group \"" +
+                         (formProject ? formProject->getSelectedGroup() : std::string()) + "\""));
+  setTemplates({JoinPath("", "%FileName%_%SurrogateNumber%.txt")}, 0);
+  setGroups(false);
+  ButtonSave->setFocus();
+}
+
+void TFormGenerateSurrogates::ButtonCharactersClick() {
+  if (!formCalc)
+    return;
+  formCalc->MakeVisible(formCalc->tsCharacters);
+  formCalc->setWindowTitle(QStringLiteral("Select Character Sets for Surrogate Files"));
+  formCalc->exec();
+}
+
+std::string TFormGenerateSurrogates::targetFileName(std::size_t fileIndex, int number) const {
+  return FillTemplate(templateText(), {{"%FileName%", FileNameValue(sourceFiles[fileIndex])},
+                                       {"%SurrogateNumber%", std::to_string(number)}});
+}
+
+std::vector<std::string> TFormGenerateSurrogates::targetFileNames() const {
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < sourceFiles.size(); ++i)
+    for (int j = 1; j <= seCount->value(); ++j)
+      names.push_back(targetFileName(i, j));
+  return names;
+}
+
+void TFormGenerateSurrogates::runBatch(const std::string &group) {
+  TByteSet excluded = formCalc ? formCalc->getInvalidCharacters()
+                               : ExcludedBytes(TCharacterSet::ControlExceptCrLf);
+  TStatusBarProgress progress;
+  TSurrogateFiles::TRecResult result = TSurrogateFiles::WriteSurrogates(
+      sourceFiles, excluded, seCount->value(),
+      [this](std::size_t i, int j) { return targetFileName(i, j); },
+      [&group](const std::string &target) { registerFile(target, group); }, progress);
+  UI().ShowMessage(TSurrogateFiles::Message(result));
+}
