@@ -238,3 +238,21 @@ TEST_F(SequenceForm, BringsItsSequenceAndEditMenus) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SequenceForm, EditorKeysWorkDespiteTheMainWindowsShortcuts) {
+  // Ctrl+A is also Add to Project; in the editor it selects the text.
+  TScriptedUserInterface ui;
+  TformSequence *form = generatedWindow({"ACGT", "TT"}, "a.txt", false);
+  Main->activateWindow();
+  form->MemoSequence->setFocus();
+  QApplication::processEvents();
+  QTest::keyClick(form->MemoSequence, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(form->MemoSequence->textCursor().selectedText().size(), 7);
+  EXPECT_TRUE(ui.FileDialogs.empty());
+  QTest::keyClick(form->MemoSequence, Qt::Key_D, Qt::ControlModifier);
+  EXPECT_EQ(form->MemoSequence->toPlainText(), "");
+}
+
+} // namespace
