@@ -89,9 +89,9 @@ void TformWorking::AddLog(const std::string &line) {
 }
 
 void TformWorking::Finish(bool quiet) {
-  if (KeepRunning)
+  if (!quiet && KeepRunning)
     AddLog("Done!");
-  else if (!quiet) {
+  if (!quiet && !KeepRunning) {
     UI().Beep();
     AddLog("Canceled!");
     UI().ShowMessage("Process has been canceled.");

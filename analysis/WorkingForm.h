@@ -24,8 +24,8 @@ public:
   // Adds a line to the log and repaints it.
   void AddLog(const std::string &line);
   // The end of a command: "Done!" after a complete run; after a cancel a
-  // beep, "Canceled!" and the message "Process has been canceled." (unless
-  // `quiet`). Closes the window in both cases.
+  // beep, "Canceled!" and the message "Process has been canceled.". Closes
+  // the window in both cases; `quiet` only closes it.
   void Finish(bool quiet = false);
 
   void FormShow();

@@ -92,14 +92,19 @@ void TFormMain::createMenus() {
 
   Calc1 = new QMenu(tr("&Calc"), this);
   Entropy1 = Calc1->addAction(tr("Entropy"));
+  connect(Entropy1, &QAction::triggered, this, &TFormMain::Entropy1Click);
   Calc1->addSeparator();
   GrammaticalComplexity1 = Calc1->addAction(tr("&Grammatical Complexity"));
+  connect(GrammaticalComplexity1, &QAction::triggered, this, &TFormMain::GrammaticalComplexity1Click);
   Calc1->addSeparator();
   AlgorithmicDistance1 = Calc1->addAction(tr("Algorithmic Distance"));
+  connect(AlgorithmicDistance1, &QAction::triggered, this, &TFormMain::AlgorithmicDistance1Click);
   Calc1->addSeparator();
   SurrogateStatistics1 = Calc1->addAction(tr("Surrogate Statistics"));
+  connect(SurrogateStatistics1, &QAction::triggered, this, &TFormMain::SurrogateStatistics1Click);
   Calc1->addSeparator();
   SymbolStatistics1 = Calc1->addAction(tr("Symbol Statistics"));
+  connect(SymbolStatistics1, &QAction::triggered, this, &TFormMain::SymbolStatistics1Click);
 
   Matrix1 = new QMenu(tr("Matrix"), this);
   NewMatrixWindow1 = Matrix1->addAction(tr("New Matrix Window"));

@@ -1,0 +1,230 @@
+#include "analysis/AlgorithmicDistanceCalc.h"
+#include "analysis/CalcForm.h"
+#include "analysis/CommandLock.h"
+#include "analysis/ComplexityAnalysis.h"
+#include "analysis/EntropyAnalysis.h"
+#include "analysis/ResultsForm.h"
+#include "analysis/SurrogateStatistics.h"
+#include "analysis/SymbolStatistics.h"
+#include "analysis/WorkingForm.h"
+#include "analysis/WorkingProgress.h"
+#include "core/Globals.h"
+#include "core/QtUserInterface.h"
+#include "core/StringGrid.h"
+#include "core/UserInterface.h"
+#include "grammar/ComplexityReport.h"
+#include "project/MainForm.h"
+#include "project/ProjectForm.h"
+
+#include <QCheckBox>
+#include <QSpinBox>
+
+// The Calc menu: each command takes the project window's selection, asks
+// for its options, works through the files in the progress window and shows
+// its figures in a new results window.
+
+namespace {
+
+std::vector<std::string> selectedFiles() {
+  return formProject ? formProject->getSelectedFiles() : std::vector<std::string>();
+}
+
+bool haveSelection() {
+  if (!selectedFiles().empty())
+    return true;
+  UI().ShowMessage("You must select at least one sequence");
+  return false;
+}
+
+// The options dialog on the tab set of `page`; true when closed with OK.
+bool askOptions(QWidget *page, const QString &caption) {
+  formCalc->MakeVisible(page);
+  formCalc->setWindowTitle(caption);
+  return formCalc->exec() == QDialog::Accepted;
+}
+
+TRecAnalysisTexts windowTexts() {
+  TRecAnalysisTexts texts;
+  texts.Title = ss(FormMain->AppTitle);
+  texts.DecimalSeparator = DecimalSeparator();
+  return texts;
+}
+
+// A new results window owned by the main window, with the given tabs.
+TformResults *newResults(const QString &caption, bool text, bool grid) {
+  auto *results = new TformResults(FormMain);
+  results->HideTab(results->tsImage);
+  if (!text)
+    results->HideTab(results->tsText);
+  if (!grid)
+    results->HideTab(results->tsGrid);
+  results->setWindowTitle(caption);
+  return results;
+}
+
+// Row 0 the header from column 1 on, then row j the number j and the cells.
+void fillTable(TStringGrid *grid, const std::vector<std::string> &header,
+               const std::vector<std::vector<std::string>> &rows) {
+  grid->SetColCount(static_cast<int>(header.size()) + 1);
+  grid->SetRowCount(static_cast<int>(rows.size()) + 1);
+  grid->SetCell(0, 0, QString());
+  for (std::size_t c = 0; c < header.size(); ++c)
+    grid->SetCell(static_cast<int>(c) + 1, 0, qs(header[c]));
+  for (std::size_t j = 0; j < rows.size(); ++j) {
+    const int row = static_cast<int>(j) + 1;
+    grid->SetCell(0, row, QString::number(row));
+    for (std::size_t c = 0; c < rows[j].size(); ++c)
+      grid->SetCell(static_cast<int>(c) + 1, row, qs(rows[j][c]));
+  }
+}
+
+void showResults(TformResults *results) {
+  results->FitColumns();
+  FormMain->AddChild(results);
+}
+
+std::string real(double value) { return FormatFloat(value, DecimalSeparator()); }
+
+} // namespace
+
+void TFormMain::GrammaticalComplexity1Click() {
+  TCommandLock lock;
+  if (!lock.Acquired() || !haveSelection() ||
+      !askOptions(formCalc->tsGrammar, QStringLiteral("Calc Grammatical Complexity")))
+    return;
+  const std::vector<std::string> files = selectedFiles();
+  formWorking->Start(static_cast<int>(files.size()));
+  TWorkingProgress progress(formWorking);
+  TComplexityAnalysis analysis;
+  analysis.StepByStep = formCalc->cbStepByStep->isChecked();
+  analysis.RuleFrequency = formCalc->cbRuleFrequency->isChecked();
+  const bool complete =
+      analysis.Run(files, formCalc->getCorpusFiles(), formCalc->getInvalidCharacters(), progress, windowTexts());
+  formWorking->Finish();
+  if (!complete)
+    return;
+
+  TformResults *results = newResults(QStringLiteral("Results - Grammar Complexity"), true, true);
+  results->SetReport(analysis.Report);
+  fillTable(results->StringGrid1, ComplexityGridHeader(), analysis.Rows);
+  results->SetActiveTab(results->tsGrid);
+  showResults(results);
+}
+
+void TFormMain::AlgorithmicDistance1Click() {
+  TCommandLock lock;
+  if (!lock.Acquired() || !haveSelection() ||
+      !askOptions(formCalc->tsDistances, QStringLiteral("Calc Algorithmic Distance")))
+    return;
+  const std::vector<std::string> files = selectedFiles();
+  const auto n = static_cast<std::int64_t>(files.size());
+  formWorking->Start(static_cast<int>(TAlgorithmicDistance::RunCount(n)));
+  TWorkingProgress progress(formWorking);
+  TAlgorithmicDistance distance;
+  const bool complete =
+      distance.Compute(files, formCalc->getCorpusFiles(), formCalc->getInvalidCharacters(), progress, windowTexts());
+  // A failed load has been reported by the load; a cancel needs no message.
+  formWorking->Finish(true);
+  if (!complete)
+    return;
+
+  TformResults *results =
+      newResults(QStringLiteral("Results - Algorithmic Distance D(x,y), Relative Distance d(x,y)"), true, true);
+  results->SetReport(distance.Report);
+  // The titles are ordinary cells here, so a block with its titles can be
+  // copied or sent to a matrix window.
+  TStringGrid *grid = results->StringGrid1;
+  grid->SetFixedRows(0);
+  grid->SetFixedCols(0);
+  const std::vector<std::vector<std::string>> rows = distance.GridRows(DecimalSeparator());
+  grid->SetColCount(static_cast<int>(n) + 1);
+  grid->SetRowCount(static_cast<int>(rows.size()));
+  for (std::size_t r = 0; r < rows.size(); ++r)
+    for (std::size_t c = 0; c < rows[r].size(); ++c)
+      grid->SetCell(static_cast<int>(c), static_cast<int>(r), qs(rows[r][c]));
+  results->SetActiveTab(results->tsGrid);
+  showResults(results);
+}
+
+void TFormMain::Entropy1Click() {
+  TCommandLock lock;
+  if (!lock.Acquired() || !haveSelection() || !askOptions(formCalc->tsEntropy, QStringLiteral("Calc Entropy")))
+    return;
+  const std::vector<std::string> files = selectedFiles();
+  formWorking->Start(static_cast<int>(files.size()));
+  TWorkingProgress progress(formWorking);
+  TEntropyAnalysis analysis;
+  const bool complete = analysis.Run(files, formCalc->getInvalidCharacters(), progress);
+  formWorking->Finish();
+  if (!complete)
+    return;
+
+  TformResults *results = newResults(QStringLiteral("Results - Entropy"), false, true);
+  std::vector<std::vector<std::string>> rows;
+  for (const TRecEntropy &record : analysis.Records)
+    rows.push_back({record.Name, std::to_string(record.Length), std::to_string(record.AlphabetSize),
+                    real(record.H), record.Path});
+  fillTable(results->StringGrid1, {"Sequence", "Length", "Alphabet Length", "H", "File Name"}, rows);
+  results->SetActiveTab(results->tsGrid);
+  showResults(results);
+}
+
+void TFormMain::SurrogateStatistics1Click() {
+  TCommandLock lock;
+  if (!lock.Acquired() || !haveSelection() ||
+      !askOptions(formCalc->tsSurrogateStatistics, QStringLiteral("Calc Grammatical Complexity")))
+    return;
+  const int count = formCalc->seCount->value();
+  const std::vector<std::string> files = selectedFiles();
+  formWorking->Start(static_cast<int>(files.size()));
+  TWorkingProgress progress(formWorking, 1);
+  TWorkingProgress partial(formWorking, 2);
+  TSurrogateStatistics statistics;
+  const bool complete = statistics.Run(files, formCalc->getInvalidCharacters(), count, progress, partial);
+  formWorking->Finish();
+  if (!complete)
+    return;
+
+  TformResults *results = newResults(QStringLiteral("Results - Algorithmic Redundancy"), true, true);
+  results->SetReport(std::string());
+  std::vector<std::vector<std::string>> rows;
+  for (const TRecSurrogateStatistics &record : statistics.Records)
+    rows.push_back({record.Name, real(record.R), std::to_string(record.Cm), real(record.C), real(record.H),
+                    std::to_string(record.Length), std::to_string(record.AlphabetSize), record.Path});
+  fillTable(results->StringGrid1, {"Sequence", "R", "Cm", "<C>", "H", "Length", "Alphabet Length", " File Name"},
+            rows);
+  results->SetActiveTab(results->tsGrid);
+  showResults(results);
+}
+
+void TFormMain::SymbolStatistics1Click() {
+  TCommandLock lock;
+  if (!lock.Acquired())
+    return;
+  const std::vector<std::string> files = selectedFiles();
+  if (files.size() != 1) {
+    UI().ShowMessage("You must select only one sequence");
+    return;
+  }
+  TSymbolStatistics statistics;
+  statistics.Run(files.front());
+
+  TformResults *results = newResults(qs("Results - Symbol Statistics - " + statistics.FileNames), false, true);
+  TStringGrid *grid = results->StringGrid1;
+  grid->SetColCount(4);
+  grid->SetRowCount(static_cast<int>(statistics.Records.size()) + 1);
+  grid->SetCell(1, 0, QStringLiteral("Symbol"));
+  grid->SetCell(2, 0, QStringLiteral("Ascii code"));
+  grid->SetCell(3, 0, QStringLiteral("Frequency"));
+  for (std::size_t i = 0; i < statistics.Records.size(); ++i) {
+    const int row = static_cast<int>(i) + 1;
+    const TRecSymbol &record = statistics.Records[i];
+    // The byte as the 8-bit code page shows it; a CR or TAB stays invisible.
+    grid->SetCell(0, row, QString::number(row));
+    grid->SetCell(1, row, QString(QChar::fromLatin1(static_cast<char>(record.Symbol))));
+    grid->SetCell(2, row, QString::number(record.Symbol));
+    grid->SetCell(3, row, QString::number(record.Frequency));
+  }
+  results->SetActiveTab(results->tsGrid);
+  showResults(results);
+}

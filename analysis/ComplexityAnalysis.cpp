@@ -1,0 +1,49 @@
+#include "analysis/ComplexityAnalysis.h"
+
+#include "grammar/ComplexityReport.h"
+#include "grammar/GrammarCalc.h"
+
+bool TComplexityAnalysis::Run(const std::vector<std::string> &files, const std::vector<std::string> &corpusFiles,
+                              const TByteSet &excluded, TProgress &progress, const TRecAnalysisTexts &texts) {
+  Report.clear();
+  Rows.clear();
+  TSequence sequence;
+  sequence.SetExcluded(excluded);
+
+  TComplexityReportOptions options;
+  options.Title = texts.Title;
+  options.DateText = texts.DateText;
+  options.DecimalSeparator = texts.DecimalSeparator;
+  options.RuleFrequency = RuleFrequency;
+  options.StepByStep = StepByStep;
+  options.CorpusMode = !corpusFiles.empty();
+  options.CorpusHeader = CorpusHeaderText(corpusFiles);
+  std::string corpusText;
+  if (options.CorpusMode) {
+    sequence.LoadFromFile(corpusFiles.front());
+    for (std::size_t i = 1; i < corpusFiles.size(); ++i)
+      sequence.AddFile(corpusFiles[i]);
+    corpusText = sequence.GetText();
+  }
+
+  const auto total = static_cast<std::int64_t>(files.size());
+  for (std::int64_t i = 0; i < total; ++i) {
+    const std::string &fileName = files[i];
+    progress.Log("Processing " + FileNameOnly(fileName));
+    progress.Position(i, total);
+    if (options.CorpusMode) {
+      sequence.LoadFromString(corpusText);
+      sequence.AddFile(fileName);
+    } else
+      sequence.LoadFromFile(fileName);
+    TGrammar grammar;
+    grammar.SetStepByStep(StepByStep);
+    grammar.SetProgress(&progress);
+    if (grammar.Run(sequence))
+      Report += ComplexityReportSection(grammar, sequence, fileName, options);
+    Rows.push_back(ComplexityGridRow(grammar, sequence, fileName, texts.DecimalSeparator));
+    if (!progress.KeepRunning())
+      return false;
+  }
+  return true;
+}

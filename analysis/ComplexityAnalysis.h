@@ -1,0 +1,27 @@
+#pragma once
+
+#include "analysis/AnalysisOptions.h"
+#include "core/Progress.h"
+#include "core/Sequences.h"
+
+#include <string>
+#include <vector>
+
+// The grammatical complexity of every file, optionally behind a corpus: the
+// report with one section per file that has a grammar, and one grid row per
+// file (K and time empty for a file of fewer than 2 symbols).
+class TComplexityAnalysis {
+public:
+  bool StepByStep = false;
+  bool RuleFrequency = false;
+
+  std::string Report;
+  // Per file: name without folder, length, alphabet size, K, time text, full name.
+  std::vector<std::vector<std::string>> Rows;
+
+  // A missing file is reported by the load and processed as the empty
+  // sequence (or the corpus alone). False when KeepRunning said stop after a
+  // file.
+  bool Run(const std::vector<std::string> &files, const std::vector<std::string> &corpusFiles,
+           const TByteSet &excluded, TProgress &progress, const TRecAnalysisTexts &texts);
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/Progress.h"
+#include "core/Sequences.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// One row of the algorithmic redundancy table.
+struct TRecSurrogateStatistics {
+  std::string Name;  // file name without folder
+  double R = 0;      // algorithmic redundancy 1 - Cm / <C>
+  std::uint64_t Cm = 0;  // grammatical complexity of the sequence
+  double C = 0;      // mean grammatical complexity of the surrogates
+  double H = 0;      // normalised entropy of the sequence
+  std::uint32_t Length = 0;
+  std::uint32_t AlphabetSize = 0;
+  std::string Path;
+};
+
+// The complexity of each sequence against the mean complexity of random
+// surrogates of it: texts of the same length whose symbols are drawn
+// uniformly from its alphabet. A file that cannot be read or has fewer than
+// 2 symbols gets no record.
+class TSurrogateStatistics {
+public:
+  std::vector<TRecSurrogateStatistics> Records;
+
+  // `files` reports per file (log, global position, KeepRunning after each
+  // file and its surrogates), `surrogates` the position within a file; the
+  // engine's texts go to `files`. False after a cancel.
+  bool Run(const std::vector<std::string> &fileNames, const TByteSet &excluded, int count, TProgress &files,
+           TProgress &surrogates);
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/Sequences.h"
+#include "core/UserInterface.h"
+
+#include <string>
+
+// What the analysis subcommands share: the --charset choice, and noticing
+// when the sequence loader could not read a file.
+
+// "default", "control" or "none"; false for any other name.
+bool CharacterSetByName(const std::string &name, TCharacterSet &set);
+extern const char *const CharsetHelp;
+
+// While it lives, the loader's messages go to standard error as usual and
+// any of them marks the input as not read completely.
+class TLoadWatch : public TConsoleUserInterface {
+public:
+  explicit TLoadWatch(std::string command);
+  ~TLoadWatch() override;
+  void ShowMessage(const std::string &text) override;
+  void ShowError(const std::string &text) override;
+
+  // False, with a message, for a folder: the loader would read nothing.
+  bool Readable(const std::string &fileName);
+
+  bool Failed = false;
+
+private:
+  std::string FCommand;
+};
+
+// Writes to standard output; false once it has failed.
+bool WriteOut(const std::string &text);
+// The usage error of a subcommand, exit status 2.
+int CliUsageError(const std::string &command, const std::string &message);

@@ -1,0 +1,91 @@
+// quorvant-cli surrogates: the algorithmic redundancy of sequence files
+// against random surrogates, the figures of the Surrogate Statistics command.
+
+#include "cli/CliAnalysisInput.h"
+#include "cli/CliArgs.h"
+#include "cli/CliCommands.h"
+
+#include "analysis/SurrogateStatistics.h"
+#include "core/Globals.h"
+#include "core/Random.h"
+
+#include <cstdio>
+
+namespace {
+
+const std::string Usage = std::string(
+    "Usage: quorvant-cli surrogates [OPTIONS] [--] FILE...\n"
+    "\n"
+    "Compresses each sequence file into a grammar (complexity Cm) and N random\n"
+    "surrogates of it, texts of the same length whose symbols are drawn\n"
+    "uniformly from the file's alphabet, and writes the mean complexity C of the\n"
+    "surrogates and the algorithmic redundancy R = 1 - Cm / C.\n"
+    "\n"
+    "Options:\n") + CharsetHelp +
+    "  --count N           number of surrogates per file, 1 to 1000 (default 10)\n"
+    "  --seed S            seed of the random generator (0 to 2^63 - 1), so that a run\n"
+    "                      can be repeated exactly; without it the clock seeds it\n"
+    "  -h, --help          show this text\n"
+    "\n"
+    "Output: a tab-separated table with the header line\n"
+    "  name  R  Cm  C  H  length  alphabet  path\n"
+    "(H the normalised entropy) and one row per file in the order given; \".\" is\n"
+    "the decimal point. A file of fewer than 2 symbols has no grammar and gets no\n"
+    "row.\n"
+    "\n"
+    "Exit status: 0 every file was read; 1 a file could not be read (it is named on\n"
+    "standard error and gets no row, the other files are still processed); 2 usage\n"
+    "error.\n";
+
+} // namespace
+
+int RunSurrogates(const std::vector<std::string> &args) {
+  TCliArgs options;
+  options.Option("charset").Option("count").Option("seed").Flag("help").Alias("-h", "help");
+  std::string error;
+  if (!options.Parse(args, error))
+    return CliUsageError("surrogates", error);
+  if (options.Has("help")) {
+    std::fputs(Usage.c_str(), stdout);
+    return ExitOk;
+  }
+  TCharacterSet charset;
+  if (!CharacterSetByName(options.Value("charset", "default"), charset))
+    return CliUsageError("surrogates", "unknown character set \"" + options.Value("charset") +
+                                           "\" (default, control or none)");
+  std::int64_t count = 10;
+  if (options.Has("count") && (!TryStrToInt(options.Value("count"), count) || count < 1 || count > 1000))
+    return CliUsageError("surrogates", "--count takes a number from 1 to 1000");
+  if (options.Has("seed")) {
+    std::int64_t seed = 0;
+    if (!TryStrToInt(options.Value("seed"), seed) || seed < 0)
+      return CliUsageError("surrogates", "--seed takes a number from 0 to 2^63 - 1");
+    RandSeed(static_cast<std::uint64_t>(seed));
+  }
+  if (options.Positional().empty())
+    return CliUsageError("surrogates", "no sequence file given");
+
+  int status = ExitOk;
+  bool written = WriteOut("name\tR\tCm\tC\tH\tlength\talphabet\tpath\n");
+  for (const std::string &fileName : options.Positional()) {
+    TLoadWatch watch("surrogates");
+    TSurrogateStatistics statistics;
+    TProgress quiet;
+    if (watch.Readable(fileName))
+      statistics.Run({fileName}, ExcludedBytes(charset), static_cast<int>(count), quiet, quiet);
+    if (watch.Failed) {
+      status = ExitInputError;
+      continue;
+    }
+    for (const TRecSurrogateStatistics &r : statistics.Records)
+      written = WriteOut(r.Name + "\t" + FloatToStrC(r.R) + "\t" + std::to_string(r.Cm) + "\t" + FloatToStrC(r.C) +
+                         "\t" + FloatToStrC(r.H) + "\t" + std::to_string(r.Length) + "\t" +
+                         std::to_string(r.AlphabetSize) + "\t" + r.Path + "\n") && written;
+    std::fflush(stdout);
+  }
+  if (std::fflush(stdout) != 0 || !written) {
+    std::fprintf(stderr, "quorvant-cli surrogates: cannot write to standard output\n");
+    return ExitInputError;
+  }
+  return status;
+}
