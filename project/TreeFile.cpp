@@ -50,7 +50,9 @@ TTreeFile::TResult TTreeFile::Parse(const std::string &text) {
     const std::string &line = lines[i];
     if (line.empty() || line[0] != '\t') {
       result.Groups.push_back({Trim(line), {}});
-    } else if (line.size() > 1 && line[1] != '\t') {
+    } else if (line.size() > 1 ? line[1] != '\t'
+                               // A lone TAB before a path line: an entry whose caption is empty.
+                               : i + 1 < lines.size() && lines[i + 1].rfind("\t\t", 0) == 0) {
       if (i + 1 >= lines.size()) {
         result.Error = "the sequence \"" + Trim(line) + "\" has no file name";
         return result;

@@ -8,6 +8,7 @@ packages=(
   libsimpleini-dev
   googletest libgtest-dev
   fonts-dejavu-core
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -1,0 +1,113 @@
+// Any text read as a matrix file, written back and read again, then turned
+// into a UPGMA and a WPGMA tree, laid out and written in Newick notation.
+#include "FuzzSupport.h"
+
+#include "matrix/MatrixStatistics.h"
+#include "matrix/MatrixText.h"
+#include "matrix/Newick.h"
+#include "matrix/PhyloTree.h"
+#include "matrix/TextGrid.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Tree building is cubic in the number of taxa; larger matrices only take
+// longer on the same code.
+constexpr int MaxTaxa = 64;
+
+// Parentheses balance outside quoted names and the text ends with ";".
+bool wellFormedNewick(const std::string &text) {
+  int depth = 0;
+  bool quoted = false;
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+    char c = text[i];
+    if (quoted) {
+      if (c == '\'') {
+        if (text[i + 1] == '\'')
+          ++i;
+        else
+          quoted = false;
+      }
+    } else if (c == '\'')
+      quoted = true;
+    else if (c == '(')
+      ++depth;
+    else if (c == ')' && --depth < 0)
+      return false;
+    else if (c == ';')
+      return false;
+  }
+  return !quoted && depth == 0 && !text.empty() && text.back() == ';';
+}
+
+void checkTree(const TPhyloTree &tree, int n) {
+  FUZZ_CHECK(tree.LeafCount == n);
+  FUZZ_CHECK(tree.MergeCount == (n > 0 ? n - 1 : 0));
+  FUZZ_CHECK(tree.TreeNodes.size() == static_cast<std::size_t>(1 + n + tree.MergeCount));
+  if (n == 0)
+    return;
+  // Every node below the top is the child of exactly one later inner node.
+  const int top = tree.TreeNodes[0].Child1;
+  FUZZ_CHECK(top == static_cast<int>(tree.TreeNodes.size()) - 1);
+  std::vector<int> parents(tree.TreeNodes.size(), 0);
+  for (std::size_t i = n + 1; i < tree.TreeNodes.size(); ++i) {
+    const TRecPhyloTree &node = tree.TreeNodes[i];
+    FUZZ_CHECK(node.Kind == 2);
+    for (int child : {node.Child1, node.Child2}) {
+      FUZZ_CHECK(child >= 1 && child < static_cast<int>(i));
+      ++parents[child];
+    }
+  }
+  for (int i = 1; i < static_cast<int>(parents.size()); ++i)
+    FUZZ_CHECK(parents[i] == (i == top ? 0 : 1));
+  for (int i = 1; i <= n; ++i)
+    FUZZ_CHECK(tree.TreeNodes[i].Kind == 1);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+  const std::string text(reinterpret_cast<const char *>(data), size);
+  TTextGrid grid;
+  const int lines = ReadMatrixText(grid, text);
+  FUZZ_CHECK(lines >= 0);
+  FUZZ_CHECK(grid.RowCount() == lines && grid.ColCount() == lines);
+
+  // A saved matrix reads back at its size with its cells. A single cell is
+  // written without a TAB, so blanks in it split it: only wider grids.
+  if (lines > 1) {
+    TTextGrid again;
+    FUZZ_CHECK(ReadMatrixText(again, MatrixText(grid)) == lines);
+    for (int row = 0; row < lines; ++row)
+      for (int col = 0; col < lines; ++col)
+        FUZZ_CHECK(again.Cell(col, row) == grid.Cell(col, row));
+  }
+
+  for (const char *separator : {".", ","}) {
+    TRecMatrixStatistics statistics = MatrixStatistics(grid, separator);
+    if (statistics.Ok && lines > 1)
+      FUZZ_CHECK(!(statistics.Min > statistics.Max));
+  }
+
+  const int n = lines > 0 ? lines - 1 : 0;
+  if (n > MaxTaxa)
+    return 0;
+  for (TTreeMethod method : {TTreeMethod::UPGMA, TTreeMethod::WPGMA}) {
+    TPhyloTree tree;
+    tree.Method = method;
+    int failCol = -1, failRow = -1;
+    if (!tree.BuildTree(grid, ".", failCol, failRow)) {
+      FUZZ_CHECK(failRow >= 2 && failRow <= n && failCol >= 1 && failCol < failRow);
+      FUZZ_CHECK(!IsNumber(grid.Cell(failCol, failRow)));
+      continue;
+    }
+    checkTree(tree, n);
+    tree.LayoutTree();
+    const std::string newick = NewickText(tree);
+    FUZZ_CHECK(wellFormedNewick(newick));
+  }
+  return 0;
+}
