@@ -45,55 +45,53 @@ public:
 
   TValue *find(std::uint64_t key) {
     for (std::size_t i = home(key);; i = (i + 1) & FMask) {
-      if (FKeys[i] == key)
-        return &FValues[i];
-      if (FKeys[i] == Empty)
+      if (FSlots[i].key == key)
+        return &FSlots[i].value;
+      if (FSlots[i].key == Empty)
         return nullptr;
     }
   }
 
   // The value of a key not in the map yet.
   TValue &insert(std::uint64_t key, const TValue &value) {
-    if ((FSize + 1) * 2 > FKeys.size())
-      rehash(FKeys.size());
+    if ((FSize + 1) * 2 > FSlots.size())
+      rehash(FSlots.size());
     std::size_t i = home(key);
-    while (FKeys[i] != Empty)
+    while (FSlots[i].key != Empty)
       i = (i + 1) & FMask;
-    FKeys[i] = key;
-    FValues[i] = value;
+    FSlots[i] = TSlot{key, value};
     ++FSize;
-    return FValues[i];
+    return FSlots[i].value;
   }
 
   void erase(std::uint64_t key) {
     std::size_t i = home(key);
-    while (FKeys[i] != key) {
-      if (FKeys[i] == Empty)
+    while (FSlots[i].key != key) {
+      if (FSlots[i].key == Empty)
         return;
       i = (i + 1) & FMask;
     }
     for (std::size_t j = i;;) {
       j = (j + 1) & FMask;
-      if (FKeys[j] == Empty)
+      if (FSlots[j].key == Empty)
         break;
-      std::size_t k = home(FKeys[j]);
+      std::size_t k = home(FSlots[j].key);
       // Entry j stays when its home lies cyclically in (i, j].
       if (i <= j ? (i < k && k <= j) : (i < k || k <= j))
         continue;
-      FKeys[i] = FKeys[j];
-      FValues[i] = FValues[j];
+      FSlots[i] = FSlots[j];
       i = j;
     }
-    FKeys[i] = Empty;
+    FSlots[i].key = Empty;
     --FSize;
   }
 
   std::size_t size() const { return FSize; }
 
   template <typename TVisit> void forEach(TVisit visit) {
-    for (std::size_t i = 0; i < FKeys.size(); ++i)
-      if (FKeys[i] != Empty)
-        visit(FKeys[i], FValues[i]);
+    for (TSlot &slot : FSlots)
+      if (slot.key != Empty)
+        visit(slot.key, slot.value);
   }
 
   // Room for `expected` entries at most half full.
@@ -101,25 +99,28 @@ public:
     std::size_t capacity = 16;
     while (capacity < expected * 2 + 2)
       capacity *= 2;
-    std::vector<std::uint64_t> keys(capacity, Empty);
-    std::vector<TValue> values(capacity);
-    std::swap(keys, FKeys);
-    std::swap(values, FValues);
+    std::vector<TSlot> slots(capacity, TSlot{Empty, TValue{}});
+    std::swap(slots, FSlots);
     FMask = capacity - 1;
     FShift = 64 - static_cast<unsigned>(std::countr_zero(capacity));
     FSize = 0;
-    for (std::size_t i = 0; i < keys.size(); ++i)
-      if (keys[i] != Empty)
-        insert(keys[i], values[i]);
+    for (const TSlot &slot : slots)
+      if (slot.key != Empty)
+        insert(slot.key, slot.value);
   }
 
 private:
+  // Key and value side by side: one cache line per probe.
+  struct TSlot {
+    std::uint64_t key;
+    TValue value;
+  };
+
   std::size_t home(std::uint64_t key) const {
     return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> FShift);
   }
 
-  std::vector<std::uint64_t> FKeys;
-  std::vector<TValue> FValues;
+  std::vector<TSlot> FSlots;
   std::size_t FMask = 0;
   unsigned FShift = 60;
   std::size_t FSize = 0;
@@ -137,7 +138,7 @@ struct TFastGrammar::TPairPhase {
     TSymbol a = 0, b = 0;
     std::uint32_t count = 0;
     std::uint32_t first = None, last = None;  // counted occurrences in sequence order
-    std::uint32_t bprev = None, bnext = None;  // bucket list
+    std::uint32_t bnext = None;                // bucket list
     std::uint32_t serial = 0;
     TState state = Free;
   };
@@ -151,13 +152,19 @@ struct TFastGrammar::TPairPhase {
   std::vector<std::uint32_t> occNext, occPrev;
   std::vector<TRec> recs;
   std::vector<std::uint32_t> freeRecs;
-  TPairMap<std::uint32_t> index;
+  TPairMap<std::uint32_t> index;  // tracked pairs made before the current step
+  // Buckets by count. A pair stays in the bucket of a higher count it had
+  // until that bucket comes to the top, where it moves down: counts only
+  // fall, so nothing is ever chosen from the wrong bucket.
   std::vector<std::uint32_t> bucket;
   std::uint32_t top = HighCount - 1;  // no bucket above it holds a pair
   std::uint32_t current = 0;          // the count being worked off, 0 if none
   std::vector<TEntry> sorted, heap;
   std::size_t sortedAt = 0;
   std::uint32_t serial = 0;
+  // The pairs of the current step, all with the new rule r: (s, r) and (r, s).
+  TSymbol rule = None;
+  std::vector<std::uint32_t> leftOf, rightOf;
   std::vector<std::uint32_t> fresh;
 
   explicit TPairPhase(TFastGrammar &grammar)
@@ -207,22 +214,9 @@ struct TFastGrammar::TPairPhase {
   void bucketLink(std::uint32_t id) {
     TRec &p = recs[id];
     std::uint32_t c = bucketOf(p.count);
-    p.bprev = None;
     p.bnext = bucket[c];
-    if (p.bnext != None)
-      recs[p.bnext].bprev = id;
     bucket[c] = id;
     p.state = InBucket;
-  }
-
-  void bucketUnlink(std::uint32_t id) {
-    TRec &p = recs[id];
-    if (p.bprev == None)
-      bucket[bucketOf(p.count)] = p.bnext;
-    else
-      recs[p.bprev].bnext = p.bnext;
-    if (p.bnext != None)
-      recs[p.bnext].bprev = p.bprev;
   }
 
   std::uint32_t newRec(TSymbol a, TSymbol b) {
@@ -237,45 +231,45 @@ struct TFastGrammar::TPairPhase {
     recs[id] = TRec{};
     recs[id].a = a;
     recs[id].b = b;
-    index.insert(pairKey(a, b), id);
     return id;
   }
 
   // A pair counted fewer than 3 times can never be chosen again.
-  void untrack(std::uint32_t id) {
+  void untrack(std::uint32_t id, bool indexed) {
     TRec &p = recs[id];
     for (std::uint32_t u = p.first; u != None; u = occNext[u])
       occPrev[u] = NotListed;
-    index.erase(pairKey(p.a, p.b));
+    if (indexed)
+      index.erase(pairKey(p.a, p.b));
     p.state = Free;
     freeRecs.push_back(id);
   }
 
-  // `count` holds the bucket it is linked in while InBucket, so unlink first.
-  void countChanged(std::uint32_t id, std::uint32_t oldCount) {
+  // A pair waiting at the top leaves it when its count falls.
+  void countFell(std::uint32_t id) {
     TRec &p = recs[id];
-    if (p.state == Fresh || p.state == Chosen || p.count == oldCount)
+    if (p.state != InTop)
       return;
-    if (p.state == InBucket) {
-      if (p.count >= 3 && bucketOf(p.count) == bucketOf(oldCount))
-        return;
-      std::uint32_t c = p.count;
-      p.count = oldCount;
-      bucketUnlink(id);
-      p.count = c;
-    }
     if (p.count >= 3)
       bucketLink(id);
     else
-      untrack(id);
+      untrack(id, true);
+  }
+
+  std::uint32_t lookup(TSymbol a, TSymbol b) {
+    if (a == rule)
+      return rightOf[b];
+    if (b == rule)
+      return leftOf[a];
+    std::uint32_t *id = index.find(pairKey(a, b));
+    return id ? *id : None;
   }
 
   void removeAt(std::uint32_t u) {
-    std::uint32_t *id = index.find(pairKey(S[u], S[g.next(u)]));
-    assert(id && recs[*id].state != Chosen);
-    std::uint32_t old = recs[*id].count;
-    occRemove(*id, u);
-    countChanged(*id, old);
+    std::uint32_t id = lookup(S[u], S[g.next(u)]);
+    assert(id != None && recs[id].state != Chosen);
+    occRemove(id, u);
+    countFell(id);
   }
 
   // The run of b that starts at y loses y: the counted pairs of the rest of
@@ -301,7 +295,8 @@ struct TFastGrammar::TPairPhase {
       }
       u = v;
     }
-    countChanged(id, old);
+    if (recs[id].count != old)
+      countFell(id);
   }
 
   // A new pair (p, q), one of them the new rule, at node u.
@@ -311,16 +306,13 @@ struct TFastGrammar::TPairPhase {
       if (S[w] == p && occPrev[w] != NotListed)
         return;  // overlaps the counted pair before it
     }
-    std::uint32_t *found = index.find(pairKey(p, q));
-    std::uint32_t id;
-    if (found) {
-      id = *found;
-    } else {
-      id = newRec(p, q);
-      recs[id].state = Fresh;
-      fresh.push_back(id);
+    std::uint32_t &slot = p == rule ? rightOf[q] : leftOf[p];
+    if (slot == None) {
+      slot = newRec(p, q);
+      recs[slot].state = Fresh;
+      fresh.push_back(slot);
     }
-    occAppend(id, u);
+    occAppend(slot, u);
   }
 
   bool valid(const TEntry &e) const { return recs[e.id].state == InTop && recs[e.id].serial == e.serial; }
@@ -333,16 +325,40 @@ struct TFastGrammar::TPairPhase {
     std::push_heap(heap.begin(), heap.end(), later);
   }
 
+  // Moves every pair of bucket c whose count fell below c to its own bucket;
+  // the rest are the pairs counted c times (or more, in the last bucket).
+  template <typename TKeep> void sift(std::uint32_t c, TKeep keep) {
+    std::uint32_t id = bucket[c];
+    bucket[c] = None;
+    while (id != None) {
+      std::uint32_t following = recs[id].bnext;
+      std::uint32_t count = recs[id].count;
+      if (count < 3)
+        untrack(id, true);
+      else if (bucketOf(count) < c)
+        bucketLink(id);
+      else
+        keep(id);
+      id = following;
+    }
+  }
+
   // The pair with the highest count, the first in the sequence among equals.
   std::uint32_t select() {
     if (bucket[HighCount] != None) {
-      std::uint32_t best = bucket[HighCount];
-      for (std::uint32_t id = recs[best].bnext; id != None; id = recs[id].bnext)
-        if (recs[id].count > recs[best].count ||
-            (recs[id].count == recs[best].count && recs[id].first < recs[best].first))
-          best = id;
-      bucketUnlink(best);
-      return best;
+      std::vector<std::uint32_t> high;
+      sift(HighCount, [&](std::uint32_t id) { high.push_back(id); });
+      if (!high.empty()) {
+        std::uint32_t best = high[0];
+        for (std::uint32_t id : high)
+          if (recs[id].count > recs[best].count ||
+              (recs[id].count == recs[best].count && recs[id].first < recs[best].first))
+            best = id;
+        for (std::uint32_t id : high)
+          if (id != best)
+            bucketLink(id);
+        return best;
+      }
     }
     for (;;) {
       if (current != 0) {
@@ -370,16 +386,17 @@ struct TFastGrammar::TPairPhase {
         --top;
       if (top < 3)
         return None;
-      current = top;
       sorted.clear();
       heap.clear();
       sortedAt = 0;
-      for (std::uint32_t id = bucket[top]; id != None; id = recs[id].bnext) {
+      sift(top, [&](std::uint32_t id) {
         recs[id].state = InTop;
         recs[id].serial = ++serial;
         sorted.push_back(TEntry{recs[id].first, id, serial});
-      }
-      bucket[top] = None;
+      });
+      if (sorted.empty())
+        continue;
+      current = top;
       std::sort(sorted.begin(), sorted.end(), [](const TEntry &x, const TEntry &y) { return x.first < y.first; });
     }
   }
@@ -405,8 +422,10 @@ struct TFastGrammar::TPairPhase {
     walk([&](std::uint32_t, std::size_t k) { ++counts[k]; });
     std::vector<std::uint32_t> ids(counts.size(), None);
     for (std::size_t k = 0; k < counts.size(); ++k)
-      if (counts[k] >= 3)
+      if (counts[k] >= 3) {
         ids[k] = newRec(static_cast<TSymbol>(k / t), static_cast<TSymbol>(k % t));
+        index.insert(pairKey(recs[ids[k]].a, recs[ids[k]].b), ids[k]);
+      }
     walk([&](std::uint32_t x, std::size_t k) {
       if (ids[k] != None)
         occAppend(ids[k], x);
@@ -420,7 +439,11 @@ struct TFastGrammar::TPairPhase {
     const TSymbol a = recs[id].a, b = recs[id].b;
     recs[id].state = Chosen;
     const TSymbol rhs[2] = {a, b};
-    const TSymbol r = g.addRule(recs[id].count, rhs);
+    rule = g.addRule(recs[id].count, rhs);
+    if (leftOf.size() <= rule) {
+      leftOf.resize(std::size_t{rule} + rule / 2 + 1, None);
+      rightOf.resize(leftOf.size(), None);
+    }
     fresh.clear();
     for (std::uint32_t x = recs[id].first; x != None;) {
       std::uint32_t nextOccurrence = occNext[x];
@@ -440,25 +463,31 @@ struct TFastGrammar::TPairPhase {
         shiftRun(y, b);
       else if (occPrev[y] != NotListed)
         removeAt(y);
-      S[x] = r;
+      S[x] = rule;
       g.unlink(y);
       --g.FLiveLength;
       if (hasLeft)
-        addNew(w, S[w], r);
-      addNew(x, r, S[z]);
+        addNew(w, S[w], rule);
+      addNew(x, rule, S[z]);
       x = nextOccurrence;
     }
     index.erase(pairKey(a, b));
     recs[id].state = Free;
     freeRecs.push_back(id);
     for (std::uint32_t f : fresh) {
-      if (recs[f].count < 3)
-        untrack(f);
-      else if (current != 0 && recs[f].count == current)
+      TRec &p = recs[f];
+      (p.a == rule ? rightOf[p.b] : leftOf[p.a]) = None;
+      if (p.count < 3) {
+        untrack(f, false);
+        continue;
+      }
+      index.insert(pairKey(p.a, p.b), f);
+      if (current != 0 && p.count == current)
         pushTop(f);
       else
         bucketLink(f);
     }
+    rule = None;
   }
 
   void run() {
