@@ -21,20 +21,25 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QIntValidator>
+#include <QLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMimeData>
 #include <QPointer>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -452,6 +457,16 @@ bool TformMatrix::eventFilter(QObject *watched, QEvent *event) {
 void TformMatrix::pasteText(const std::string &text) {
   TStringGridCells cells(*sgMatrix);
   PasteText(cells, text);
+  fitColumns();
+}
+
+// Wide enough for every text, so names are not cut.
+void TformMatrix::fitColumns() {
+  const int minimum = sgMatrix->horizontalHeader()->defaultSectionSize();
+  for (int col = 0; col < sgMatrix->ColCount(); ++col) {
+    sgMatrix->resizeColumnToContents(col);
+    sgMatrix->setColumnWidth(col, std::max(minimum, sgMatrix->columnWidth(col)));
+  }
 }
 
 void TformMatrix::pasteFromClipboard() {
@@ -467,6 +482,7 @@ void TformMatrix::pasteDemo() {
   EditTreeTitle->setText(QStringLiteral("Phylogenetic Tree for Demo Matrix"));
   TStringGridCells cells(*sgMatrix);
   PasteDemo(cells);
+  fitColumns();
 }
 
 void TformMatrix::openFromTextFile() {
@@ -486,6 +502,7 @@ void TformMatrix::openFromTextFile() {
   }
   TStringGridCells cells(*sgMatrix);
   ReadMatrixText(cells, text);
+  fitColumns();
   updateRangeStatistics(*sgMatrix);
   const std::string name = fileNameOnly(fileName);
   EditTreeTitle->setText(QStringLiteral("Phylogenetic Tree for Matrix File"));
@@ -517,6 +534,7 @@ void TformMatrix::copySelectionFrom(TStringGrid &source) {
   TGridRect s = source.Selection();
   TStringGridCells from(source), to(*sgMatrix);
   CopyBlock(from, {s.Left, s.Top, s.Right, s.Bottom}, to);
+  fitColumns();
   EditTreeTitle->setText(QStringLiteral("Phylogenetic tree for ") + sgMatrix->Cells(0, 0));
 }
 
@@ -563,8 +581,14 @@ void TformMatrix::showTree() {
   results->NewickText = NewickText(*phyloTree);
   if (FormMain) {
     QMdiSubWindow *window = FormMain->AddChild(results);
-    // Room for the whole picture below the tab bar.
     window->resize(phyloTree->ImageWidth + 20, phyloTree->ImageHeight + 90);
+    // Then as much larger as the frames need to show the whole picture,
+    // within the work area.
+    results->layout()->activate();
+    results->tsImage->layout()->activate();
+    QSize missing = results->ImageArea->widget()->size() - results->ImageArea->viewport()->size();
+    QSize fitted = window->size() + missing.expandedTo(QSize(0, 0));
+    window->resize(fitted.boundedTo(FormMain->WorkArea()->viewport()->size()));
   } else {
     results->setAttribute(Qt::WA_DeleteOnClose);
     results->show();

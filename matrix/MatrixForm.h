@@ -138,6 +138,7 @@ private:
   void createBuildTreeTab();
   void createMenu();
   void showTree();
+  void fitColumns();
 
   bool FShown = false;
 };

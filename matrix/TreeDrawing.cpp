@@ -36,7 +36,7 @@ void DrawTree(TPhyloTree &tree, QImage &image, bool showNodeLabel) {
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.setRenderHint(QPainter::TextAntialiasing, false);
   QFont font(QStringLiteral("DejaVu Sans"));
-  font.setPixelSize(11);
+  font.setPixelSize(10);
   font.setStyleStrategy(QFont::NoAntialias);
   painter.setFont(font);
   painter.setClipRect(QRect(0, 0, tree.ImageWidth, height));

@@ -256,6 +256,30 @@ TEST_F(MatrixForm, BuildTreeShowsThePictureAndKeepsTheMatrix) {
   EXPECT_TRUE(ui.Events.empty());
 }
 
+TEST_F(MatrixForm, TreeWindowCopiesNewickBesideThePicture) {
+  TScriptedUserInterface ui;
+  TTempDir dir;
+  TformMatrix *form = newWindow();
+  form->PasteDemo1Click();
+  form->BuildPhylogeneticTree1Click();
+  TformResults *results = windows<TformResults>().last();
+  const std::string newick =
+      "(Gibbon:0.1105,(Orangutan:0.0965,(Gorilla:0.05775,(Human:0.0475,Chimpanzee:0.0475)"
+      ":0.01025):0.03875):0.014);";
+  results->Copy1Click();
+  const QMimeData *data = QApplication::clipboard()->mimeData();
+  EXPECT_TRUE(data->hasImage());
+  EXPECT_EQ(data->text().toStdString(), newick);
+
+  ui.AnswerFiles({dir.File("tree.nwk")});
+  ui.AnswerFiles({dir.File("tree.bmp")});
+  results->Copytofile1Click();
+  results->Copytofile1Click();
+  EXPECT_EQ(TTempDir::Read(dir.File("tree.nwk")), newick + "\n");
+  EXPECT_EQ(TTempDir::Read(dir.File("tree.bmp")).substr(0, 2), "BM");
+  EXPECT_NE(ui.FileDialogs.front().Filter.find("*.nwk"), std::string::npos);
+}
+
 TEST_F(MatrixForm, BuildTreeRefusesCellsThatAreNotNumbers) {
   TScriptedUserInterface ui;
   TformMatrix *form = newWindow();
