@@ -38,8 +38,8 @@ public:
 
 TStatusBarProgress statusBarProgress;
 
-QLineEdit *edit(const char *text, QWidget *parent, int width) {
-  auto *field = new QLineEdit(QString::fromLatin1(text), parent);
+QLineEdit *edit(const QString &text, QWidget *parent, int width) {
+  auto *field = new QLineEdit(text, parent);
   field->setMaximumWidth(width);
   return field;
 }
@@ -69,9 +69,9 @@ TformGenerateSequence::TformGenerateSequence(QWidget *parent)
 
   gbSequence = new QGroupBox(tr("Sequence"), this);
   LabelLength = new QLabel(tr("Length:"), gbSequence);
-  EditLength = edit("100", gbSequence, 90);
+  EditLength = edit(QStringLiteral("100"), gbSequence, 90);
   LabelAlphabetSize = new QLabel(tr("Alphabet Size:"), gbSequence);
-  EditAlphabetSize = edit("2", gbSequence, 90);
+  EditAlphabetSize = edit(QStringLiteral("2"), gbSequence, 90);
   auto *sequenceLayout = new QGridLayout(gbSequence);
   sequenceLayout->addWidget(LabelLength, 0, 0);
   sequenceLayout->addWidget(EditLength, 0, 1);
@@ -104,13 +104,15 @@ TformGenerateSequence::TformGenerateSequence(QWidget *parent)
   RadioButtonSineWave = new QRadioButton(tr("Sine Wave"), gbSource);
   RadioButtonWhiteNoise->setChecked(true);
   LabelBernoulli_n = new QLabel(tr("n ="), gbSource);
-  EditBernoulli_n = edit("1", gbSource, 70);
+  EditBernoulli_n = edit(QStringLiteral("1"), gbSource, 70);
   LabelBernoulli_p = new QLabel(tr("p ="), gbSource);
-  EditBernoulli_p = edit(".5", gbSource, 70);
+  // ".5" where the locale writes ".", ",5" where it writes ",": the default
+  // must read back in the user's locale.
+  EditBernoulli_p = edit(qs(DecimalSeparator() + "5"), gbSource, 70);
   LabelLogisticMapR = new QLabel(tr("R ="), gbSource);
-  EditLogisticMapR = edit("4", gbSource, 70);
+  EditLogisticMapR = edit(QStringLiteral("4"), gbSource, 70);
   LabelSineWave = new QLabel(tr("T ="), gbSource);
-  EditSineWave = edit("50", gbSource, 70);
+  EditSineWave = edit(QStringLiteral("50"), gbSource, 70);
   auto *sourceLayout = new QGridLayout(gbSource);
   auto row = [&](int r, std::initializer_list<QWidget *> widgets) {
     int column = 0;
@@ -329,6 +331,7 @@ bool TformGenerateSequence::GenerateValues() {
   if (FormMain && !FormMain->SaveIfFileExists(sequenceFullName))
     return false;
   Generator.Settings = settings();
+  Generator.SetDecimalSeparator(DecimalSeparator());
   generatedOK = Generator.GenerateValues();
   sequenceLength = Generator.sequenceLength;
   SaveSequence();

@@ -48,6 +48,10 @@ std::size_t boundIndex(std::size_t i, std::size_t n, std::size_t a) {
 TSequenceGenerator::TSequenceGenerator(std::string decimalSeparator)
     : FDecimalSeparator(std::move(decimalSeparator)) {}
 
+void TSequenceGenerator::SetDecimalSeparator(std::string decimalSeparator) {
+  FDecimalSeparator = std::move(decimalSeparator);
+}
+
 std::string TSequenceGenerator::number(double value) const {
   return FormatFloat(value, FDecimalSeparator);
 }

@@ -15,6 +15,7 @@ class TSequenceGenerator {
 public:
   // Reals are written and read back with `decimalSeparator`.
   explicit TSequenceGenerator(std::string decimalSeparator);
+  void SetDecimalSeparator(std::string decimalSeparator);
 
   TRecGenerateSettings Settings;
   // The generated numbers, then the output lines.

@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
@@ -405,6 +406,32 @@ TEST_F(GenerateSequenceForm, FileButtonSplitsTheChosenName) {
   EXPECT_EQ(ui.FileDialogs[0].FileName, "WhiteNoise.txt");
   EXPECT_EQ(Dialog->EditPath->text(), "/data/series/");
   EXPECT_EQ(Dialog->EditFileName->text(), "mine.txt");
+}
+
+TEST_F(GenerateSequenceForm, NumbersFollowTheLocale) {
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  struct TRestore {
+    ~TRestore() { QLocale::setDefault(QLocale::c()); }
+  } restore;
+  TformGenerateSequence dialog(Main.get());
+  EXPECT_EQ(dialog.EditBernoulli_p->text(), ",5");
+  dialog.RadioButtonBernoulli->click();
+  TScriptedUserInterface ui;
+  EXPECT_TRUE(dialog.userInputOK());
+
+  dialog.RadioButtonGaussianNoise->click();
+  dialog.cbDebugMode->setChecked(true);
+  dialog.RadioButtonSymbolsAllIn1Line->click();
+  dialog.EditPath->setText(qs(Dir.Path() + "/"));
+  dialog.ButtonOKClick();
+  EXPECT_TRUE(dialog.savedOK);
+  std::vector<std::string> file = lines(TTempDir::Read(Dir.File("GaussianNoise.txt")));
+  ASSERT_EQ(file.size(), 109u);  // 3 titles, 100 numbers, 3 bounds, 2 empty lines, symbols
+  for (std::size_t k = 1; k <= 100; ++k)
+    EXPECT_EQ(file[k].find('.'), std::string::npos) << file[k];
+  EXPECT_NE(file[1].find(','), std::string::npos);
+  EXPECT_EQ(file.back().find_first_not_of("01"), std::string::npos);
+  EXPECT_TRUE(ui.Events.empty());
 }
 
 } // namespace
