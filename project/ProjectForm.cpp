@@ -16,6 +16,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QShowEvent>
@@ -164,7 +165,6 @@ TformProject::TformProject(QWidget *parent) : TChildForm(parent) {
   propertiesLayout->setContentsMargins(2, 2, 2, 2);
   sgProjectProperties = new TStringGrid(TabSheetProjectProperties);
   propertiesLayout->addWidget(sgProjectProperties);
-  FUpdatingProperties = true;
   sgProjectProperties->SetColCount(2);
   sgProjectProperties->SetRowCount(4);
   sgProjectProperties->SetFixedRows(1);
@@ -175,7 +175,6 @@ TformProject::TformProject(QWidget *parent) : TChildForm(parent) {
       0, std::max({85, fontMetrics().horizontalAdvance(QStringLiteral("Project Name")) + 16,
                    fontMetrics().horizontalAdvance(QStringLiteral("Default Path")) + 16}));
   sgProjectProperties->setColumnWidth(1, 644);
-  FUpdatingProperties = false;
 
   connect(TreeViewObjects, &QTreeWidget::itemSelectionChanged, this,
           &TformProject::TreeViewObjectsChange);
@@ -191,15 +190,13 @@ TformProject::TformProject(QWidget *parent) : TChildForm(parent) {
     FPanelSequenceWidth = Splitter1->sizes().value(0, FPanelSequenceWidth);
     Modified = true;
   });
-  connect(sgProjectProperties, &QTableWidget::itemChanged, this, [this] {
-    if (!FUpdatingProperties)
-      Modified = true;
-  });
   connect(sgProjectProperties, &QTableWidget::cellDoubleClicked, this,
           [this](int row, int) { sgProjectPropertiesDblClick(row); });
   connect(ListView1, &QTreeWidget::itemDoubleClicked, this, &TformProject::ListView1DblClick);
   TreeViewObjects->installEventFilter(this);
   ListView1->installEventFilter(this);
+  // The grid's cell editors appear here; what is typed into them is a change.
+  sgProjectProperties->viewport()->installEventFilter(this);
   ComboBox1Change();
 
   if (FormMain) {
@@ -378,8 +375,7 @@ void TformProject::ListView1Memo1Update() {
       status(2, ss(sequence->text(0)));
       ListView1->addTopLevelItem(listItem(sequence));
     }
-    if (ComboBox1->currentIndex() == 1)
-      fitReportColumns();
+    fitColumns();
   } else {
     const TSeqRec &rec = node->Rec();
     PanelListView1->hide();
@@ -406,12 +402,17 @@ void TformProject::TreeViewObjectsChange() {
   ListView1Memo1Update();
 }
 
-void TformProject::fitReportColumns() {
-  // The file names in full; the date at its designed width, or what this
-  // font and date format need.
-  ListView1->resizeColumnToContents(1);
-  ListView1->resizeColumnToContents(3);
-  ListView1->setColumnWidth(3, std::max(140, ListView1->columnWidth(3)));
+void TformProject::fitColumns() {
+  // Captions and file names in full; the date at its designed width, or
+  // what this font and date format need.
+  if (ComboBox1->currentIndex() == 1) {
+    ListView1->resizeColumnToContents(1);
+    ListView1->resizeColumnToContents(3);
+    ListView1->setColumnWidth(3, std::max(140, ListView1->columnWidth(3)));
+  } else {
+    ListView1->resizeColumnToContents(0);
+    ListView1->setColumnWidth(0, std::max(150, ListView1->columnWidth(0)));
+  }
 }
 
 void TformProject::ComboBox1Change() {
@@ -423,9 +424,8 @@ void TformProject::ComboBox1Change() {
   if (report) {
     ListView1->setColumnWidth(0, 150);
     ListView1->setColumnWidth(2, 60);
-    fitReportColumns();
-  } else
-    ListView1->setColumnWidth(0, std::max(150, ListView1->viewport()->width()));
+  }
+  fitColumns();
 }
 
 void TformProject::ListView1DblClick() {
@@ -455,14 +455,12 @@ void TformProject::setPropertyValue(const std::string &name, const std::string &
   for (int row = 0; row < sgProjectProperties->RowCount() && found < 0; ++row)
     if (sgProjectProperties->Cells(0, row).isEmpty())
       found = row;
-  FUpdatingProperties = true;
   if (found < 0) {
     found = sgProjectProperties->RowCount();
     sgProjectProperties->SetRowCount(found + 1);
   }
   sgProjectProperties->SetCell(0, found, text);
   sgProjectProperties->SetCell(1, found, qs(value));
-  FUpdatingProperties = false;
 }
 
 void TformProject::sgProjectPropertiesDblClick(int row) {
@@ -472,9 +470,7 @@ void TformProject::sgProjectPropertiesDblClick(int row) {
       UI().ChooseFolder("Default Path", ss(sgProjectProperties->Cells(1, row)));
   if (!folder)
     return;
-  FUpdatingProperties = true;
   sgProjectProperties->SetCell(1, row, qs(*folder));
-  FUpdatingProperties = false;
 }
 
 // --- the project as a whole ---
@@ -492,13 +488,11 @@ void TformProject::clearProject() {
 void TformProject::NewProject() {
   setWindowTitle(QStringLiteral("Untitled"));
   clearProject();
-  FUpdatingProperties = true;
   sgProjectProperties->ClearAllCells();
   sgProjectProperties->SetRowCount(4);
   sgProjectProperties->SetColCount(2);
   sgProjectProperties->SetFixedRows(1);
   sgProjectProperties->SetFixedCols(1);
-  FUpdatingProperties = false;
   setPropertyValue("Name", "Value");
   setPropertyValue("Project Name", "");
   setPropertyValue("Description", "");
@@ -691,7 +685,10 @@ void TformProject::closeEvent(QCloseEvent *event) {
 }
 
 bool TformProject::eventFilter(QObject *watched, QEvent *event) {
-  if (event->type() == QEvent::KeyRelease) {
+  if (event->type() == QEvent::ChildPolished && watched == sgProjectProperties->viewport()) {
+    if (auto *editor = qobject_cast<QLineEdit *>(static_cast<QChildEvent *>(event)->child()))
+      connect(editor, &QLineEdit::textEdited, this, [this] { Modified = true; });
+  } else if (event->type() == QEvent::KeyRelease) {
     int key = static_cast<QKeyEvent *>(event)->key();
     if (watched == TreeViewObjects) {
       if (key == Qt::Key_Insert)

@@ -94,7 +94,7 @@ private:
                                 const std::string &fileName);
   void TreeViewObjectsChange();
   QTreeWidgetItem *listItem(const TProjectNode *node) const;
-  void fitReportColumns();
+  void fitColumns();
   void applyLayout(const TRecProjectLayout &layout);
   TRecProjectLayout currentLayout() const;
   QWidget *frameWindow() const;
@@ -104,7 +104,6 @@ private:
   TProjectNode *FListedGroup = nullptr;  // the group the list shows
   int FPanelSequenceWidth = 177;
   bool FLoading = false;
-  bool FUpdatingProperties = false;
 };
 
 // The program's one project window.

@@ -341,6 +341,15 @@ TEST_F(ProjectForm, RenamedGroupSortsAgainAndKeysWork) {
   clickTree(tree->topLevelItem(0));
   renameInPlace(tree, "alpha");
   EXPECT_EQ(Project->getGroupsList(), (Files{"alpha", "New group", "New group", "Zeta"}));
+  // Keys typed while a caption is edited belong to the caption.
+  QTest::keyClick(tree, Qt::Key_F2);
+  auto *editor = tree->viewport()->findChild<QLineEdit *>();
+  ASSERT_NE(editor, nullptr);
+  QTest::keyClick(editor, Qt::Key_Delete);
+  QTest::keyClick(editor, Qt::Key_Insert);
+  QTest::keyClick(editor, Qt::Key_Escape);
+  QApplication::processEvents();
+  EXPECT_EQ(Project->getGroupsList(), (Files{"alpha", "New group", "New group", "Zeta"}));
   clickTree(node("Zeta"));
   Project->SpeedButtonDeleteNode->click();
   EXPECT_EQ(Project->getGroupsList(), (Files{"alpha", "New group", "New group"}));
