@@ -143,13 +143,15 @@ void TFormFractionateSequence::showFraction(int row) {
   std::int64_t start = 0, length = 0;
   if (!cellNumber(colStart, row, start) || !cellNumber(colLength, row, length))
     return;
-  std::string text = TFractionation::FractionText(sourceSequence.GetText(), start, length);
-  // One visible character per byte: line breaks and control codes show as a dot,
-  // so they do not hide the rest of the cell.
-  QString shown = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-  for (QChar &c : shown)
-    if (c.unicode() < 32)
-      c = QChar(0x00B7);
+  // Read from the symbols, so a long sequence is not copied for every row.
+  auto [first, count] = TFractionation::FractionRange(sourceSequence.Count, start, length);
+  QString shown(static_cast<qsizetype>(count), QChar());
+  for (std::size_t i = 0; i < count; ++i) {
+    std::uint8_t b = sourceSequence.Alphabet[sourceSequence.Symbols[first + i]];
+    // One visible character per byte: line breaks and control codes show as a
+    // dot, so they do not hide the rest of the cell.
+    shown[static_cast<qsizetype>(i)] = b < 32 ? QChar(0x00B7) : QChar(b);
+  }
   sgFractions->SetCell(colSequence, row, shown);
 }
 

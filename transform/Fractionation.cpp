@@ -35,16 +35,23 @@ bool TFractionation::TryCellToInt(const std::string &text, std::int64_t &value) 
   return true;
 }
 
-std::string TFractionation::FractionText(const std::string &text, std::int64_t start,
-                                         std::int64_t length) {
+std::pair<std::size_t, std::size_t> TFractionation::FractionRange(std::size_t size,
+                                                                  std::int64_t start,
+                                                                  std::int64_t length) {
   if (start < 1)
     start = 1;
-  auto size = static_cast<std::int64_t>(text.size());
-  if (length <= 0 || start > size)
-    return {};
-  std::int64_t available = size - start + 1;
-  return text.substr(static_cast<std::size_t>(start - 1),
-                     static_cast<std::size_t>(length < available ? length : available));
+  auto total = static_cast<std::int64_t>(size);
+  if (length <= 0 || start > total)
+    return {0, 0};
+  std::int64_t available = total - start + 1;
+  return {static_cast<std::size_t>(start - 1),
+          static_cast<std::size_t>(length < available ? length : available)};
+}
+
+std::string TFractionation::FractionText(const std::string &text, std::int64_t start,
+                                         std::int64_t length) {
+  auto [first, count] = FractionRange(text.size(), start, length);
+  return text.substr(first, count);
 }
 
 std::string TFractionation::FileText(const std::string &fraction) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Fractions of one sequence: windows of consecutive bytes, each written as a
@@ -24,6 +25,9 @@ public:
   // empty text, a length past the end stops at the end.
   static std::string FractionText(const std::string &text, std::int64_t start,
                                   std::int64_t length);
+  // The same window as a first index and a count within a sequence of `size`.
+  static std::pair<std::size_t, std::size_t> FractionRange(std::size_t size, std::int64_t start,
+                                                           std::int64_t length);
 
   // The file form of a fraction: its lines (ended by CR, LF or CR LF; a NUL
   // ends the text), each followed by CR LF.
