@@ -597,7 +597,10 @@ void TformMatrix::showTree() {
 
 void TformMatrix::PastefromClipboard1Click() { pasteFromClipboard(); }
 void TformMatrix::PasteDemo1Click() { pasteDemo(); }
-void TformMatrix::NewMatrixWindow1Click() { FormMain->NewMatrixWindow1Click(); }
+void TformMatrix::NewMatrixWindow1Click() {
+  if (FormMain)
+    FormMain->NewMatrixWindow1Click();
+}
 void TformMatrix::OpenfromTextFile1Click() { openFromTextFile(); }
 void TformMatrix::SavetoTextFile1Click() { saveToTextFile(); }
 void TformMatrix::BuildPhylogeneticTree1Click() { buildTree(); }

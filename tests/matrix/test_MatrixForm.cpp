@@ -290,6 +290,13 @@ TEST_F(MatrixForm, BuildTreeRefusesCellsThatAreNotNumbers) {
   EXPECT_TRUE(windows<TformResults>().isEmpty());
   EXPECT_EQ(form->sgMatrix->currentColumn(), 2);
   EXPECT_EQ(form->sgMatrix->currentRow(), 4);
+
+  ui.Clear();
+  form->SpinEdit1->setValue(0);
+  EXPECT_EQ(statistics(form), (QStringList{"0 x 0", "0", "0", "0"}));
+  form->BuildPhylogeneticTree1Click();
+  EXPECT_EQ(ui.Messages(), (std::vector<std::string>{"The matrix has no taxon to build a tree from."}));
+  EXPECT_TRUE(windows<TformResults>().isEmpty());
 }
 
 namespace {
