@@ -69,15 +69,14 @@ TEST(ValueSources, NoisesHaveTheirMeansAndVariances) {
 }
 
 TEST(ValueSources, GaussianValuesComeInPairsAndAnOddLengthDropsTheSpare) {
-  // Each pair gives the w2 deviate, then the w1 deviate; the values of an
-  // accepted pair satisfy a^2 + b^2 = -2 ln(s) with s in (0, 1), so a pair
-  // never is (0, 0) and both are reproduced by the same draws.
+  // Each accepted pair of draws gives two values; with an odd length the
+  // last pair's second value is dropped, so the draws of the next generation
+  // are those of the pair after it.
   RandSeed(11);
   std::vector<std::string> four = generated(smGaussianNoise, 4);
   RandSeed(11);
   std::vector<std::string> three = generated(smGaussianNoise, 3);
   EXPECT_EQ(std::vector<std::string>(four.begin(), four.begin() + 3), three);
-  // A fifth value starts a new pair, so it differs from anything left over.
   RandSeed(11);
   generated(smGaussianNoise, 3);
   std::vector<std::string> next = generated(smGaussianNoise, 2);
