@@ -7,6 +7,7 @@
 #include <bit>
 #include <cassert>
 #include <chrono>
+#include <cstdlib>
 #include <new>
 
 namespace {
@@ -126,6 +127,88 @@ private:
   std::size_t FSize = 0;
 };
 
+// The tracked pairs of the pair phase by record number, 8 bytes a slot: the
+// high half of the key's hash tells most slots apart without touching the
+// record, and the slot's home follows from it.
+class TPairIndex {
+public:
+  static constexpr std::uint32_t Missing = 0xFFFFFFFFu;
+
+  TPairIndex() { resize(16); }
+
+  template <typename TSame> std::uint32_t find(std::uint64_t key, TSame same) const {
+    const std::uint32_t check = hashOf(key);
+    for (std::size_t i = homeOf(check);; i = (i + 1) & FMask) {
+      const TSlot &slot = FSlots[i];
+      if (slot.id == Missing)
+        return Missing;
+      if (slot.check == check && same(slot.id))
+        return slot.id;
+    }
+  }
+
+  void insert(std::uint64_t key, std::uint32_t id) {
+    if ((FSize + 1) * 2 > FSlots.size())
+      resize(FSlots.size() * 2);
+    place(TSlot{id, hashOf(key)});
+    ++FSize;
+  }
+
+  void erase(std::uint32_t id, std::uint64_t key) {
+    const std::uint32_t check = hashOf(key);
+    std::size_t i = homeOf(check);
+    while (FSlots[i].id != id) {
+      if (FSlots[i].id == Missing)
+        return;
+      i = (i + 1) & FMask;
+    }
+    for (std::size_t j = i;;) {
+      j = (j + 1) & FMask;
+      if (FSlots[j].id == Missing)
+        break;
+      std::size_t k = homeOf(FSlots[j].check);
+      if (i <= j ? (i < k && k <= j) : (i < k || k <= j))
+        continue;
+      FSlots[i] = FSlots[j];
+      i = j;
+    }
+    FSlots[i].id = Missing;
+    --FSize;
+  }
+
+private:
+  struct TSlot {
+    std::uint32_t id, check;
+  };
+
+  static std::uint32_t hashOf(std::uint64_t key) {
+    return static_cast<std::uint32_t>((key * 0x9E3779B97F4A7C15ull) >> 32);
+  }
+  std::size_t homeOf(std::uint32_t check) const { return check >> FShift; }
+
+  void place(TSlot slot) {
+    std::size_t i = homeOf(slot.check);
+    while (FSlots[i].id != Missing)
+      i = (i + 1) & FMask;
+    FSlots[i] = slot;
+  }
+
+  void resize(std::size_t capacity) {
+    std::vector<TSlot> old(capacity, TSlot{Missing, 0});
+    std::swap(old, FSlots);
+    FMask = capacity - 1;
+    FShift = 32 - static_cast<unsigned>(std::countr_zero(capacity));
+    for (const TSlot &slot : old)
+      if (slot.id != Missing)
+        place(slot);
+  }
+
+  std::vector<TSlot> FSlots;
+  std::size_t FMask = 0;
+  unsigned FShift = 28;
+  std::size_t FSize = 0;
+};
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -147,12 +230,10 @@ struct TFastGrammar::TPairPhase {
   };
 
   TFastGrammar &g;
-  std::vector<std::uint32_t> &S;
   const std::uint32_t lastNode;
-  std::vector<std::uint32_t> occNext, occPrev;
   std::vector<TRec> recs;
   std::vector<std::uint32_t> freeRecs;
-  TPairMap<std::uint32_t> index;  // tracked pairs made before the current step
+  TPairIndex index;  // tracked pairs made before the current step
   // Buckets by count. A pair stays in the bucket of a higher count it had
   // until that bucket comes to the top, where it moves down: counts only
   // fall, so nothing is ever chosen from the wrong bucket.
@@ -168,8 +249,12 @@ struct TFastGrammar::TPairPhase {
   std::vector<std::uint32_t> fresh;
 
   explicit TPairPhase(TFastGrammar &grammar)
-      : g(grammar), S(grammar.FSlots), lastNode(grammar.FLength - 1), occNext(grammar.FLength),
-        occPrev(grammar.FLength, NotListed), bucket(HighCount + 1, None) {}
+      : g(grammar), lastNode(grammar.FLength - 1), bucket(HighCount + 1, None) {}
+
+  // Each node's slot is followed by the links of the occurrence it starts:
+  // one cache line serves a rewrite.
+  std::uint32_t &onext(std::uint32_t x) { return g.FTable[std::size_t{x} * 3 + 1]; }
+  std::uint32_t &oprev(std::uint32_t x) { return g.FTable[std::size_t{x} * 3 + 2]; }
 
   static std::uint32_t bucketOf(std::uint32_t count) { return std::min(count, HighCount); }
 
@@ -180,15 +265,15 @@ struct TFastGrammar::TPairPhase {
       after = p.first;
       p.first = u;
     } else {
-      after = occNext[pred];
-      occNext[pred] = u;
+      after = onext(pred);
+      onext(pred) = u;
     }
-    occPrev[u] = pred;
-    occNext[u] = after;
+    oprev(u) = pred;
+    onext(u) = after;
     if (after == None)
       p.last = u;
     else
-      occPrev[after] = u;
+      oprev(after) = u;
     ++p.count;
   }
 
@@ -198,16 +283,16 @@ struct TFastGrammar::TPairPhase {
 
   void occRemove(std::uint32_t id, std::uint32_t u) {
     TRec &p = recs[id];
-    std::uint32_t before = occPrev[u], after = occNext[u];
+    std::uint32_t before = oprev(u), after = onext(u);
     if (before == ListHead)
       p.first = after;
     else
-      occNext[before] = after;
+      onext(before) = after;
     if (after == None)
       p.last = before == ListHead ? None : before;
     else
-      occPrev[after] = before;
-    occPrev[u] = NotListed;
+      oprev(after) = before;
+    oprev(u) = NotListed;
     --p.count;
   }
 
@@ -237,10 +322,10 @@ struct TFastGrammar::TPairPhase {
   // A pair counted fewer than 3 times can never be chosen again.
   void untrack(std::uint32_t id, bool indexed) {
     TRec &p = recs[id];
-    for (std::uint32_t u = p.first; u != None; u = occNext[u])
-      occPrev[u] = NotListed;
+    for (std::uint32_t u = p.first; u != None; u = onext(u))
+      oprev(u) = NotListed;
     if (indexed)
-      index.erase(pairKey(p.a, p.b));
+      index.erase(id, pairKey(p.a, p.b));
     p.state = Free;
     freeRecs.push_back(id);
   }
@@ -256,17 +341,20 @@ struct TFastGrammar::TPairPhase {
       untrack(id, true);
   }
 
+  std::uint32_t find(TSymbol a, TSymbol b) const {
+    return index.find(pairKey(a, b), [&](std::uint32_t id) { return recs[id].a == a && recs[id].b == b; });
+  }
+
   std::uint32_t lookup(TSymbol a, TSymbol b) {
     if (a == rule)
       return rightOf[b];
     if (b == rule)
       return leftOf[a];
-    std::uint32_t *id = index.find(pairKey(a, b));
-    return id ? *id : None;
+    return find(a, b);
   }
 
   void removeAt(std::uint32_t u) {
-    std::uint32_t id = lookup(S[u], S[g.next(u)]);
+    std::uint32_t id = lookup(g.sym(u), g.sym(g.next(u)));
     assert(id != None && recs[id].state != Chosen);
     occRemove(id, u);
     countFell(id);
@@ -275,17 +363,16 @@ struct TFastGrammar::TPairPhase {
   // The run of b that starts at y loses y: the counted pairs of the rest of
   // the run move one node along.
   void shiftRun(std::uint32_t y, TSymbol b) {
-    std::uint32_t *found = index.find(pairKey(b, b));
-    if (!found)
+    const std::uint32_t id = find(b, b);
+    if (id == None)
       return;
-    std::uint32_t id = *found;
     std::uint32_t old = recs[id].count;
-    std::uint32_t pred = occPrev[y];
+    std::uint32_t pred = oprev(y);
     assert(pred != NotListed);
     std::uint32_t u = y;
     for (std::uint32_t i = 0;; ++i) {
       std::uint32_t v = g.next(u);
-      if (v == 0 || S[v] != b)
+      if (v == 0 || g.sym(v) != b)
         break;
       if (i % 2 == 0) {
         occRemove(id, u);
@@ -303,7 +390,7 @@ struct TFastGrammar::TPairPhase {
   void addNew(std::uint32_t u, TSymbol p, TSymbol q) {
     if (p == q && u != 0) {
       std::uint32_t w = g.prev(u);
-      if (S[w] == p && occPrev[w] != NotListed)
+      if (g.sym(w) == p && oprev(w) != NotListed)
         return;  // overlaps the counted pair before it
     }
     std::uint32_t &slot = p == rule ? rightOf[q] : leftOf[p];
@@ -407,7 +494,7 @@ struct TFastGrammar::TPairPhase {
     auto walk = [&](auto visit) {
       bool skip = false;
       for (std::uint32_t x = 0; x < lastNode; ++x) {
-        TSymbol a = S[x], b = S[x + 1];
+        TSymbol a = g.sym(x), b = g.sym(x + 1);
         if (a != b) {
           skip = false;
         } else if (skip) {
@@ -446,8 +533,10 @@ struct TFastGrammar::TPairPhase {
     }
     fresh.clear();
     for (std::uint32_t x = recs[id].first; x != None;) {
-      std::uint32_t nextOccurrence = occNext[x];
-      occPrev[x] = NotListed;
+      std::uint32_t nextOccurrence = onext(x);
+      if (nextOccurrence != None)
+        __builtin_prefetch(&g.FTable[std::size_t{nextOccurrence} * 3]);
+      oprev(x) = NotListed;
       std::uint32_t y = g.next(x);
       // A pair that ends with the last symbol of the list stays.
       if (y == lastNode) {
@@ -457,21 +546,21 @@ struct TFastGrammar::TPairPhase {
       std::uint32_t z = g.next(y);
       const bool hasLeft = x != 0;
       const std::uint32_t w = hasLeft ? g.prev(x) : 0;
-      if (hasLeft && occPrev[w] != NotListed)
+      if (hasLeft && oprev(w) != NotListed)
         removeAt(w);
-      if (a != b && S[z] == b)
+      if (a != b && g.sym(z) == b)
         shiftRun(y, b);
-      else if (occPrev[y] != NotListed)
+      else if (oprev(y) != NotListed)
         removeAt(y);
-      S[x] = rule;
+      g.sym(x) = rule;
       g.unlink(y);
       --g.FLiveLength;
       if (hasLeft)
-        addNew(w, S[w], rule);
-      addNew(x, rule, S[z]);
+        addNew(w, g.sym(w), rule);
+      addNew(x, rule, g.sym(z));
       x = nextOccurrence;
     }
-    index.erase(pairKey(a, b));
+    index.erase(id, pairKey(a, b));
     recs[id].state = Free;
     freeRecs.push_back(id);
     for (std::uint32_t f : fresh) {
@@ -517,7 +606,6 @@ struct TFastGrammar::TSubsequencePhase {
   };
 
   TFastGrammar &g;
-  std::vector<std::uint32_t> &S;
   const std::uint32_t limit;  // FindPair never starts a pair at this node or later
   TPairMap<TPairRec> pairs;
   std::vector<TCandidate> heap;
@@ -525,7 +613,7 @@ struct TFastGrammar::TSubsequencePhase {
   std::vector<TSymbol> symbols;
 
   explicit TSubsequencePhase(TFastGrammar &grammar)
-      : g(grammar), S(grammar.FSlots), limit(grammar.FLength - 2) {}
+      : g(grammar), limit(grammar.FLength - 2) {}
 
   static bool before(const TCandidate &x, const TCandidate &y) {
     return x.length < y.length || (x.length == y.length && x.p1 > y.p1);
@@ -544,7 +632,7 @@ struct TFastGrammar::TSubsequencePhase {
       std::uint32_t v = g.next(u);
       if (v == 0)
         return;
-      TSymbol a = S[u], b = S[v];
+      TSymbol a = g.sym(u), b = g.sym(v);
       bool counted = true;
       if (a != b)
         skip = false;
@@ -567,12 +655,12 @@ struct TFastGrammar::TSubsequencePhase {
     for (;;) {
       std::uint32_t p1 = g.next(p), q1 = g.next(q);
       std::uint32_t e1 = g.next(p1), e2 = g.next(q1);
-      if (e1 == 0 || e2 == 0 || S[e1] != S[e2])
+      if (e1 == 0 || e2 == 0 || g.sym(e1) != g.sym(e2))
         return total;
       ++total;
       p = p1;
       q = q1;
-      TPairRec *e = pairs.find(pairKey(S[p], S[e1]));
+      TPairRec *e = pairs.find(pairKey(g.sym(p), g.sym(e1)));
       if (e && e->count == 2 && e->occ1 == p && e->occ2 == q && e->length != UnknownLength)
         return total + e->length;
     }
@@ -582,7 +670,7 @@ struct TFastGrammar::TSubsequencePhase {
   std::uint32_t growth(std::uint32_t p1, std::uint32_t p2) const {
     std::uint32_t e1 = g.next(g.next(p1)), e2 = g.next(g.next(p2));
     std::uint32_t k = 0;
-    while (S[e1] == S[e2] && e1 > p1 && e2 > p2 && e1 < p2) {
+    while (g.sym(e1) == g.sym(e2) && e1 > p1 && e2 > p2 && e1 < p2) {
       ++k;
       e1 = g.next(e1);
       e2 = g.next(e2);
@@ -619,7 +707,7 @@ struct TFastGrammar::TSubsequencePhase {
     for (;;) {
       std::uint32_t v = g.next(u);
       if (v != 0) {
-        TPairRec *e = pairs.find(pairKey(S[u], S[v]));
+        TPairRec *e = pairs.find(pairKey(g.sym(u), g.sym(v)));
         if (e && e->occ1 == u)
           offer(*e);
       }
@@ -634,7 +722,7 @@ struct TFastGrammar::TSubsequencePhase {
     if (p == 0)
       return 0;
     std::uint32_t s = g.prev(p);
-    while (s != 0 && S[g.prev(s)] == S[s])
+    while (s != 0 && g.sym(g.prev(s)) == g.sym(s))
       s = g.prev(s);
     return s;
   }
@@ -648,7 +736,7 @@ struct TFastGrammar::TSubsequencePhase {
     std::uint32_t t = g.next(e);
     if (t == 0)
       return None;
-    while (g.next(t) != 0 && S[g.next(t)] == S[t])
+    while (g.next(t) != 0 && g.sym(g.next(t)) == g.sym(t))
       t = g.next(t);
     return t;
   }
@@ -689,7 +777,7 @@ struct TFastGrammar::TSubsequencePhase {
   void replace(std::uint32_t p1, std::uint32_t p2, std::uint32_t length) {
     symbols.clear();
     for (std::uint32_t u = p1, k = 0; k < length; ++k, u = g.next(u))
-      symbols.push_back(S[u]);
+      symbols.push_back(g.sym(u));
     const TSymbol r = g.addRule(2, symbols);
     std::uint32_t sA = windowStart(p1), tA = windowEnd(p1, length);
     std::uint32_t sB = windowStart(p2), tB = windowEnd(p2, length);
@@ -705,7 +793,7 @@ struct TFastGrammar::TSubsequencePhase {
     touched.clear();
     eachWindow([&](std::uint32_t u, std::uint64_t key) { unpair(u, key); });
     for (std::uint32_t p : {p1, p2}) {
-      S[p] = r;
+      g.sym(p) = r;
       for (std::uint32_t k = 1; k < length; ++k)
         g.unlink(g.next(p));
       g.FLiveLength -= length - 1;
@@ -733,7 +821,7 @@ struct TFastGrammar::TSubsequencePhase {
       std::uint32_t v = g.next(c.p1);
       if (v == 0)
         continue;
-      TPairRec *e = pairs.find(pairKey(S[c.p1], S[v]));
+      TPairRec *e = pairs.find(pairKey(g.sym(c.p1), g.sym(v)));
       if (!e || e->count != 2 || e->occ1 != c.p1 || e->occ2 != c.p2)
         continue;
       std::uint32_t length = growth(c.p1, c.p2) + 2;
@@ -771,7 +859,14 @@ bool TFastGrammar::Run(const TSequence &sequence) {
   }
   FLength = sequence.Count;
   try {
-    FSlots.assign(sequence.Symbols.begin(), sequence.Symbols.begin() + FLength);
+    FTable.reset(static_cast<std::uint32_t *>(std::malloc(std::size_t{FLength} * 3 * sizeof(std::uint32_t))));
+    if (!FTable)
+      throw std::bad_alloc();
+    FStride = 3;
+    for (std::uint32_t i = 0; i < FLength; ++i) {
+      FTable[std::size_t{i} * 3] = sequence.Symbols[i];
+      FTable[std::size_t{i} * 3 + 2] = NotListed;
+    }
     FLiveLength = FLength;
     FTerminalAlphabet = sequence.Alphabet;
     FTerminalCount = static_cast<std::uint32_t>(sequence.Alphabet.size());
@@ -783,6 +878,7 @@ bool TFastGrammar::Run(const TSequence &sequence) {
       TPairPhase phase(*this);
       phase.run();
     }
+    dropLinks();
     status(1, "Looking for large sub-sequences...");
     {
       TSubsequencePhase phase(*this);
@@ -814,7 +910,8 @@ void TFastGrammar::reset() {
   FLiveLength = 0;
   FTerminalCount = 0;
   FTerminalAlphabet.clear();
-  FSlots = {};
+  FTable.reset();
+  FStride = 1;
   FRuleStart.assign(1, 0);
   FRuleText = {};
   FRuleFrequency = {};
@@ -828,12 +925,25 @@ TSymbol TFastGrammar::addRule(std::uint32_t frequency, std::span<const TSymbol> 
   return static_cast<TSymbol>(FRuleFrequency.size() - 1);
 }
 
+void TFastGrammar::TFree::operator()(std::uint32_t *p) const { std::free(p); }
+
+void TFastGrammar::dropLinks() {
+  for (std::size_t i = 0; i < FLength; ++i)
+    FTable[i] = FTable[i * FStride];
+  FStride = 1;
+  // Shrinking gives the tail back without moving the slots.
+  if (void *shrunk = std::realloc(FTable.get(), std::size_t{FLength} * sizeof(std::uint32_t))) {
+    (void)FTable.release();
+    FTable.reset(static_cast<std::uint32_t *>(shrunk));
+  }
+}
+
 std::uint32_t TFastGrammar::next(std::uint32_t x) const {
   std::uint32_t y = x + 1;
   if (y == FLength)
     return 0;
-  if (FSlots[y] & GapBit) {
-    y = (FSlots[y] & ~GapBit) + 1;
+  if (sym(y) & GapBit) {
+    y = (sym(y) & ~GapBit) + 1;
     if (y == FLength)
       return 0;
   }
@@ -842,17 +952,17 @@ std::uint32_t TFastGrammar::next(std::uint32_t x) const {
 
 std::uint32_t TFastGrammar::prev(std::uint32_t x) const {
   std::uint32_t y = (x == 0 ? FLength : x) - 1;
-  if (FSlots[y] & GapBit)
-    y = (FSlots[y] & ~GapBit) - 1;
+  if (sym(y) & GapBit)
+    y = (sym(y) & ~GapBit) - 1;
   return y;
 }
 
 void TFastGrammar::unlink(std::uint32_t y) {
-  std::uint32_t start = (FSlots[y - 1] & GapBit) ? FSlots[y - 1] & ~GapBit : y;
-  std::uint32_t end = (y + 1 < FLength && (FSlots[y + 1] & GapBit)) ? FSlots[y + 1] & ~GapBit : y;
-  FSlots[y] = GapBit;
-  FSlots[start] = GapBit | end;
-  FSlots[end] = GapBit | start;
+  std::uint32_t start = (sym(y - 1) & GapBit) ? sym(y - 1) & ~GapBit : y;
+  std::uint32_t end = (y + 1 < FLength && (sym(y + 1) & GapBit)) ? sym(y + 1) & ~GapBit : y;
+  sym(y) = GapBit;
+  sym(start) = GapBit | end;
+  sym(end) = GapBit | start;
 }
 
 std::span<const TSymbol> TFastGrammar::RuleSymbols(TSymbol r) const {
@@ -866,7 +976,7 @@ std::uint64_t TFastGrammar::SequenceCost() const {
   std::uint32_t x = 0;
   for (std::uint32_t i = 1; i < FLiveLength; ++i) {
     std::uint32_t y = next(x);
-    if (FSlots[y] == FSlots[x]) {
+    if (sym(y) == sym(x)) {
       ++run;
     } else {
       cost += runCost(run);
@@ -914,7 +1024,7 @@ std::string TFastGrammar::GetGrammarSequence() const {
   std::string text;
   std::uint32_t x = 0;
   for (std::uint32_t i = 0; i < FLiveLength; ++i, x = next(x))
-    text += SymbolText(FSlots[x]);
+    text += SymbolText(sym(x));
   return text;
 }
 
@@ -972,7 +1082,7 @@ std::vector<TSymbol> TFastGrammar::WorkingList() const {
   symbols.reserve(FLiveLength);
   std::uint32_t x = 0;
   for (std::uint32_t i = 0; i < FLiveLength; ++i, x = next(x))
-    symbols.push_back(FSlots[x]);
+    symbols.push_back(sym(x));
   return symbols;
 }
 

@@ -5,6 +5,7 @@
 #include "grammar/GrammarCalc.h"
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -84,9 +85,19 @@ private:
   std::uint32_t next(std::uint32_t x) const;
   std::uint32_t prev(std::uint32_t x) const;
   void unlink(std::uint32_t y);
-  bool live(std::uint32_t x) const { return (FSlots[x] & 0x80000000u) == 0; }
+  bool live(std::uint32_t x) const { return (sym(x) & 0x80000000u) == 0; }
+  std::uint32_t &sym(std::uint32_t x) { return FTable[std::size_t{x} * FStride]; }
+  std::uint32_t sym(std::uint32_t x) const { return FTable[std::size_t{x} * FStride]; }
+  // Keeps only the node slots once the pair phase no longer needs its links.
+  void dropLinks();
 
-  std::vector<std::uint32_t> FSlots;
+  struct TFree {
+    void operator()(std::uint32_t *p) const;
+  };
+  // The node slots, every FStride-th word; the pair phase keeps the links of
+  // its occurrence lists between them.
+  std::unique_ptr<std::uint32_t[], TFree> FTable;
+  std::size_t FStride = 1;
   std::uint32_t FLength = 0;  // number of nodes, fixed for the run
   std::uint32_t FLiveLength = 0;
   std::vector<std::uint8_t> FTerminalAlphabet;
