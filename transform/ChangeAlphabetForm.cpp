@@ -21,6 +21,8 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 TFormChangeAlphabet *FormChangeAlphabet = nullptr;
 
 namespace {

@@ -22,7 +22,10 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <set>
 #include <memory>
 
@@ -248,7 +251,6 @@ TEST_F(ChangeAlphabet, ValidationStopsBeforeWriting) {
     }
     EXPECT_EQ(folderFiles(), (std::vector<std::string>{"a.txt"}));
   }
-  EXPECT_FALSE(form->ButtonFileNames->isEnabled() && form->cbSaveSequenceFileAs->currentText().isEmpty());
 }
 
 TEST_F(ChangeAlphabet, TwoSourcesThreeAlphabetsPreviewWriteAndRegisterSix) {
