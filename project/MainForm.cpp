@@ -31,13 +31,14 @@ TFormMain::TFormMain(QWidget *parent)
   setCentralWidget(MdiArea);
   connect(MdiArea, &QMdiArea::subWindowActivated, this, [this] { MergeMenus(); });
 
-  // The panel texts start empty.
+  // The panel texts start empty; a longer text widens its panel instead of
+  // being cut off.
   const int widths[3] = {150, 150, 0};
   for (int i = 0; i < 3; ++i) {
     Panels[i] = new QLabel(this);
     Panels[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     if (widths[i] > 0)
-      Panels[i]->setFixedWidth(widths[i]);
+      Panels[i]->setMinimumWidth(widths[i]);
     Panels[i]->setTextFormat(Qt::PlainText);
     statusBar()->addWidget(Panels[i], widths[i] > 0 ? 0 : 1);
   }
