@@ -209,6 +209,72 @@ private:
   std::size_t FSize = 0;
 };
 
+// How often each pair occurs, up to 2, in 8 bytes a pair: 31 bits for each
+// symbol and 2 for the count.
+class TPairTally {
+public:
+  explicit TPairTally(std::size_t expected) { resize(capacityFor(expected)); }
+
+  void add(std::uint64_t key) {
+    if ((FSize + 1) * 2 > FSlots.size())
+      resize(FSlots.size() * 2);
+    const std::uint64_t packed = pack(key);
+    for (std::size_t i = home(packed);; i = (i + 1) & FMask) {
+      std::uint64_t &slot = FSlots[i];
+      if (slot == Empty) {
+        slot = packed | 1;
+        ++FSize;
+        return;
+      }
+      if ((slot & ~std::uint64_t{3}) == packed) {
+        if ((slot & 3) < 2)
+          ++slot;
+        return;
+      }
+    }
+  }
+
+  template <typename TVisit> void forEach(TVisit visit) const {
+    for (std::uint64_t slot : FSlots)
+      if (slot != Empty)
+        visit(pairKey(static_cast<std::uint32_t>(slot >> 33), static_cast<std::uint32_t>(slot >> 2) & 0x7FFFFFFFu),
+              static_cast<std::uint32_t>(slot & 3));
+  }
+
+private:
+  static constexpr std::uint64_t Empty = ~std::uint64_t{0};
+
+  static std::uint64_t pack(std::uint64_t key) { return ((key >> 32) << 33) | ((key & 0x7FFFFFFFu) << 2); }
+  static std::size_t capacityFor(std::size_t expected) {
+    std::size_t capacity = 16;
+    while (capacity < expected * 2)
+      capacity *= 2;
+    return capacity;
+  }
+  std::size_t home(std::uint64_t packed) const {
+    return static_cast<std::size_t>((packed * 0x9E3779B97F4A7C15ull) >> FShift);
+  }
+
+  void resize(std::size_t capacity) {
+    std::vector<std::uint64_t> old(capacity, Empty);
+    std::swap(old, FSlots);
+    FMask = capacity - 1;
+    FShift = 64 - static_cast<unsigned>(std::countr_zero(capacity));
+    for (std::uint64_t slot : old)
+      if (slot != Empty)
+        for (std::size_t i = home(slot & ~std::uint64_t{3});; i = (i + 1) & FMask)
+          if (FSlots[i] == Empty) {
+            FSlots[i] = slot;
+            break;
+          }
+  }
+
+  std::vector<std::uint64_t> FSlots;
+  std::size_t FMask = 0;
+  unsigned FShift = 60;
+  std::size_t FSize = 0;
+};
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -685,23 +751,23 @@ struct TFastGrammar::TSubsequencePhase {
   }
 
   void build() {
-    std::size_t distinct = 0;
     {
-      TPairMap<TPairRec> all(g.FLiveLength / 4);
-      walkPairs(0, None, [&](std::uint32_t u, std::uint64_t key) {
-        TPairRec *e = all.find(key);
-        if (!e)
-          e = &all.insert(key, TPairRec{});
-        (e->count == 0 ? e->occ1 : e->occ2) = u;
-        ++e->count;
-      });
-      all.forEach([&](std::uint64_t, TPairRec &e) { distinct += e.count == 2; });
-      pairs.rehash(distinct);
-      all.forEach([&](std::uint64_t key, TPairRec &e) {
-        if (e.count == 2)
-          pairs.insert(key, e);
+      TPairTally tally(g.FLiveLength / 8);
+      walkPairs(0, None, [&](std::uint32_t, std::uint64_t key) { tally.add(key); });
+      std::size_t twice = 0;
+      tally.forEach([&](std::uint64_t, std::uint32_t count) { twice += count == 2; });
+      pairs.rehash(twice);
+      tally.forEach([&](std::uint64_t key, std::uint32_t count) {
+        if (count == 2)
+          pairs.insert(key, TPairRec{});
       });
     }
+    walkPairs(0, None, [&](std::uint32_t u, std::uint64_t key) {
+      if (TPairRec *e = pairs.find(key)) {
+        (e->count == 0 ? e->occ1 : e->occ2) = u;
+        ++e->count;
+      }
+    });
     // Backwards, so that the candidate one node along is known first.
     std::uint32_t u = g.prev(0);
     for (;;) {
