@@ -129,6 +129,8 @@ void TBatchDialog::sbChangeFolderClick() {
 
 void TBatchDialog::cbSaveSequenceFileAsChange() {
   ButtonFileNames->setEnabled(!cbSaveSequenceFileAs->currentText().isEmpty());
+  // A long folder does not fit the box; the hint shows the whole template.
+  cbSaveSequenceFileAs->setToolTip(cbSaveSequenceFileAs->currentText());
 }
 
 void TBatchDialog::ButtonFileNamesClick() { UI().ShowMessage(PreviewText(targetFileNames())); }

@@ -56,6 +56,7 @@ TFormFractionateSequence::TFormFractionateSequence(QWidget *parent)
   for (int c = 0; c < 6; ++c)
     sgFractions->SetCell(c, 0, QString::fromLatin1(titles[c]));
   sgFractions->SetCell(colNumber, 1, QStringLiteral("1"));
+  sgFractions->SetCell(colSeqName, 1, QStringLiteral("w1"));
   sgFractions->setColumnWidth(colSeqName, 70);
   sgFractions->setColumnWidth(colSequence, 300);
   sgFractions->installEventFilter(this);
@@ -101,7 +102,9 @@ TFormFractionateSequence::~TFormFractionateSequence() {
 void TFormFractionateSequence::FormShow() {
   takeSourceFiles();
   std::string first = sourceFiles.empty() ? std::string() : sourceFiles.front();
-  std::filesystem::path path(first);
+  // The template names a full folder even when the project holds a relative name.
+  std::filesystem::path path =
+      first.empty() ? std::filesystem::path() : std::filesystem::absolute(first);
   PanelTitle->setText(qs("Use \"" + path.filename().string() + "\" Sequence from group \"" +
                          (formProject ? formProject->getSelectedGroup() : std::string()) + "\""));
   sourceSequence.Clear();

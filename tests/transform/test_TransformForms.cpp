@@ -358,7 +358,7 @@ TEST_F(Fractionate, GeneratedRowsFromWindowAndOverlap) {
             QString::fromStdString(dir.Path() + "/%SeqName%"));
   confirm(1, 1, "1");
   confirm(2, 1, "100");
-  EXPECT_EQ(row(1), (TRow{"1", "100", "100", ""}));
+  EXPECT_EQ(row(1), (TRow{"1", "100", "100", "w1"}));
   EXPECT_EQ(form->seWindow->value(), 100);
   form->seOverlap->setValue(10);
   form->seCount->setValue(3);
