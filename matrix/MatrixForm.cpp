@@ -61,6 +61,15 @@ std::string fileNameOnly(const std::string &fileName) {
 
 std::string defaultPath() { return formProject ? formProject->getDefaultPath() : std::string(); }
 
+// Moves a new child window back into the work area where it would stick out.
+void keepInside(QMdiSubWindow *window) {
+  const QSize area = FormMain->WorkArea()->viewport()->size();
+  QPoint at = window->pos();
+  at.setX(std::max(0, std::min(at.x(), area.width() - window->width())));
+  at.setY(std::max(0, std::min(at.y(), area.height() - window->height())));
+  window->move(at);
+}
+
 } // namespace
 
 TformMatrix::TformMatrix(QWidget *parent) : TChildForm(parent) { FormCreate(); }
@@ -286,6 +295,8 @@ TformMatrix *TformMatrix::CreateMatrixWindow(QObject *owner) {
   auto *form = new TformMatrix;
   if (FormMain) {
     QMdiSubWindow *window = FormMain->AddChild(form);
+    if (!window->isMaximized())
+      keepInside(window);
     if (owner && owner != FormMain) {
       QPointer<QMdiSubWindow> guarded(window);
       connect(owner, &QObject::destroyed, window, [guarded] {
@@ -581,6 +592,8 @@ void TformMatrix::showTree() {
   results->NewickText = NewickText(*phyloTree);
   if (FormMain) {
     QMdiSubWindow *window = FormMain->AddChild(results);
+    if (window->isMaximized())
+      return;
     window->resize(phyloTree->ImageWidth + 20, phyloTree->ImageHeight + 90);
     // Then as much larger as the frames need to show the whole picture,
     // within the work area.
@@ -589,6 +602,7 @@ void TformMatrix::showTree() {
     QSize missing = results->ImageArea->widget()->size() - results->ImageArea->viewport()->size();
     QSize fitted = window->size() + missing.expandedTo(QSize(0, 0));
     window->resize(fitted.boundedTo(FormMain->WorkArea()->viewport()->size()));
+    keepInside(window);
   } else {
     results->setAttribute(Qt::WA_DeleteOnClose);
     results->show();
