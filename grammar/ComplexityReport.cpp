@@ -14,7 +14,7 @@ std::string CorpusHeaderText(const std::vector<std::string> &corpusFiles) {
   return header;
 }
 
-std::string ComplexityReportSection(const TGrammar &grammar, const TSequence &sequence,
+std::string ComplexityReportSection(const TGrammarResults &grammar, const TSequence &sequence,
                                     const std::string &fileName, const TComplexityReportOptions &options) {
   const std::string date = options.DateText.empty() ? DateTimeToStr(std::time(nullptr)) : options.DateText;
   std::string text = std::string(60, '*') + "\r\n";
@@ -43,7 +43,7 @@ std::string ComplexityReportSection(const TGrammar &grammar, const TSequence &se
   return text;
 }
 
-std::vector<std::string> ComplexityGridRow(const TGrammar &grammar, const TSequence &sequence,
+std::vector<std::string> ComplexityGridRow(const TGrammarResults &grammar, const TSequence &sequence,
                                            const std::string &fileName, const std::string &decimalSeparator) {
   const bool ran = grammar.Succeeded();
   return {FileNameOnly(fileName),

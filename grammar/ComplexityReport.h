@@ -25,13 +25,13 @@ std::string CorpusHeaderText(const std::vector<std::string> &corpusFiles);
 
 // The report section of one file after a successful run of `grammar` on
 // `sequence`; `fileName` is the full name of the file.
-std::string ComplexityReportSection(const TGrammar &grammar, const TSequence &sequence,
+std::string ComplexityReportSection(const TGrammarResults &grammar, const TSequence &sequence,
                                     const std::string &fileName, const TComplexityReportOptions &options);
 
 // The grid columns of one file after the number column: name without folder,
 // length, alphabet size, K, time text, full name. K and time stay empty when
 // the run failed (fewer than 2 symbols).
-std::vector<std::string> ComplexityGridRow(const TGrammar &grammar, const TSequence &sequence,
+std::vector<std::string> ComplexityGridRow(const TGrammarResults &grammar, const TSequence &sequence,
                                            const std::string &fileName, const std::string &decimalSeparator);
 
 // The header of the grid, row 0, from column 1 on.

@@ -3,6 +3,7 @@
 #include "core/Progress.h"
 #include "core/Sequences.h"
 #include "grammar/GrammarCalc.h"
+#include "grammar/GrammarResults.h"
 
 #include <cstdint>
 #include <memory>
@@ -30,7 +31,7 @@
 //
 // Each object owns all of its state: several may run at once on different
 // threads. Step-by-step text is not written by this engine.
-class TFastGrammar {
+class TFastGrammar : public TGrammarResults {
 public:
   double StartTime = 0;
   double EndTime = 0;
@@ -42,26 +43,26 @@ public:
 
   bool Run(const TSequence &sequence, std::uint64_t &K);
   bool Run(const TSequence &sequence);
-  bool Succeeded() const { return FSucceeded; }
-  std::uint64_t GetK() const { return FK; }
+  bool Succeeded() const override { return FSucceeded; }
+  std::uint64_t GetK() const override { return FK; }
 
   std::uint64_t SequenceCost() const;
   std::uint64_t RuleCost(TSymbol rule) const;
   std::uint64_t RulesCost() const;
 
   // Reports of the most recent run, as TGrammar writes them.
-  std::uint32_t GetTerminalCount() const { return FTerminalCount; }
-  std::string GetAlphabetText() const;
+  std::uint32_t GetTerminalCount() const override { return FTerminalCount; }
+  std::string GetAlphabetText() const override;
   std::string SymbolText(TSymbol s) const;
-  std::string GetGrammarSequence() const;
-  double Seconds() const { return FSeconds; }
+  std::string GetGrammarSequence() const override;
+  double Seconds() const override { return FSeconds; }
   std::string GetTimeText() const;
-  std::string GetTimeText(const std::string &decimalSeparator) const;
+  std::string GetTimeText(const std::string &decimalSeparator) const override;
   std::string RuleText(TSymbol r) const;
-  std::string RulesText() const;
-  std::string RulesFrequencyText(bool showExpansion) const;
+  std::string RulesText() const override;
+  std::string RulesFrequencyText(bool showExpansion) const override;
   std::string ExpandSymbol(TSymbol s) const;
-  const std::string &StepText() const { return FStepText; }
+  const std::string &StepText() const override { return FStepText; }
 
   const std::vector<std::uint8_t> &TerminalAlphabet() const { return FTerminalAlphabet; }
   std::uint32_t LiveLength() const { return FLiveLength; }

@@ -2,6 +2,7 @@
 
 #include "core/Progress.h"
 #include "core/Sequences.h"
+#include "grammar/GrammarResults.h"
 
 #include <cstdint>
 #include <string>
@@ -46,7 +47,7 @@ struct TRecSubSequence {
 // the grammatical complexity K. Every report reads what this object's most
 // recent run left. The pair table is rebuilt and searched linearly at every
 // step: this is the reference form other engines are checked against.
-class TGrammar {
+class TGrammar : public TGrammarResults {
 public:
   // Date-time stamps of the last run, in days; EndTime only after a success.
   double StartTime = 0;

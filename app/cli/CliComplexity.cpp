@@ -5,6 +5,7 @@
 #include "core/Sequences.h"
 #include "core/UserInterface.h"
 #include "grammar/ComplexityReport.h"
+#include "grammar/FastGrammar.h"
 #include "grammar/GrammarCalc.h"
 
 #include <cstdio>
@@ -22,6 +23,9 @@ const char *const Usage =
     "is one symbol.\n"
     "\n"
     "Options:\n"
+    "  --engine ENGINE     fast (the default) or reference, the straightforward\n"
+    "                      engine, to cross-check a result: both give the same\n"
+    "                      grammar and K; --steps always uses the reference engine\n"
     "  --charset SET       bytes that are not symbols:\n"
     "                        default  control codes 0..31 except CR and LF (the default)\n"
     "                        control  control codes 0..31\n"
@@ -88,7 +92,7 @@ bool addFile(TSequence &sequence, const std::string &fileName) {
 
 int RunComplexity(const std::vector<std::string> &args) {
   TCliArgs options;
-  options.Option("charset").Option("corpus").Flag("report").Flag("steps").Flag("rule-frequency").Flag("help");
+  options.Option("engine").Option("charset").Option("corpus").Flag("report").Flag("steps").Flag("rule-frequency").Flag("help");
   options.Alias("-h", "help");
   std::string error;
   if (!options.Parse(args, error))
@@ -102,6 +106,9 @@ int RunComplexity(const std::vector<std::string> &args) {
   const std::string charsetName = options.Value("charset", "default");
   if (!CharacterSetFromName(charsetName, charset))
     return usageError("unknown character set \"" + charsetName + "\" (default, control or none)");
+  const std::string engine = options.Value("engine", "fast");
+  if (engine != "fast" && engine != "reference")
+    return usageError("unknown engine \"" + engine + "\" (fast or reference)");
   const bool report = options.Has("report");
   if (!report && (options.Has("steps") || options.Has("rule-frequency")))
     return usageError("--steps and --rule-frequency belong to --report");
@@ -137,9 +144,13 @@ int RunComplexity(const std::vector<std::string> &args) {
       status = ExitInputError;
       continue;
     }
-    TGrammar grammar;
-    grammar.SetStepByStep(reportOptions.StepByStep);
-    const bool ran = grammar.Run(sequence);
+    // Only the reference engine writes the step-by-step text.
+    TGrammar reference;
+    TFastGrammar fast;
+    const bool useReference = engine == "reference" || reportOptions.StepByStep;
+    const TGrammarResults &grammar = useReference ? static_cast<const TGrammarResults &>(reference) : fast;
+    reference.SetStepByStep(reportOptions.StepByStep);
+    const bool ran = useReference ? reference.Run(sequence) : fast.Run(sequence);
     if (report) {
       if (ran)
         writeOut(ComplexityReportSection(grammar, sequence, fileName, reportOptions));
