@@ -1,0 +1,309 @@
+#include "AnalysisFixture.h"
+
+#include "analysis/CalcForm.h"
+#include "analysis/CommandLock.h"
+#include "analysis/WorkingForm.h"
+#include "core/QtUserInterface.h"
+#include "core/StringGrid.h"
+#include "project/ProjectForm.h"
+#include "project/SelectSequenceForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTreeWidget>
+#include <QTabWidget>
+
+namespace {
+
+using TCommand = void (TFormMain::*)();
+
+class CalcCommands : public TAnalysisFixture {};
+
+TEST_F(CalcCommands, DistanceExampleInTheGrid) {
+  selectGroup({{"x", "abcd"}, {"y", "abcabd"}});
+  formCalc->cbInvalidCharacters->setCurrentIndex(1);  // Control Codes (0..31)
+  run(&TFormMain::AlgorithmicDistance1Click);
+
+  TformResults *results = lastResults();
+  ASSERT_NE(results, nullptr);
+  EXPECT_EQ(results->windowTitle(), "Results - Algorithmic Distance D(x,y), Relative Distance d(x,y)");
+  EXPECT_FALSE(results->TabVisible(results->tsImage));
+  EXPECT_TRUE(results->TabVisible(results->tsText));
+  EXPECT_EQ(results->ActiveTab(), results->tsGrid);
+  EXPECT_EQ(results->StringGrid1->FixedRows(), 0);
+  EXPECT_EQ(results->StringGrid1->FixedCols(), 0);
+  EXPECT_EQ(gridRows(results), (std::vector<std::string>{
+                                   "D(x,y)\tx\ty",
+                                   "x\t4\t8",
+                                   "y\t8\t4",
+                                   "\t\t",
+                                   "d(x,y)\tx\ty",
+                                   "x\t0.666666666666667\t0.888888888888889",
+                                   "y\t0.888888888888889\t0.5",
+                                   "\t\t",
+                                   "s(x,y)\tx\ty",
+                                   "x\t33.3333333333333\t11.1111111111111",
+                                   "y\t11.1111111111111\t50",
+                               }));
+  const QString report = results->Memo1->toPlainText();
+  EXPECT_TRUE(report.startsWith("Quorvant 2.1 (Build 0.97)\nAlgorithmic Distance "));
+  EXPECT_TRUE(report.contains("K(0) = \t4 \tl(0) = \t4\nK(1) = \t6 \tl(1) = \t6\n"));
+  EXPECT_TRUE(report.contains("K(1+0) = \t9 \tl(1+0) = \t10\n"));
+  EXPECT_TRUE(report.endsWith("D(x,y)\tx\ty\n4\tx\tx\n8\tx\ty\n4\ty\ty\n"));
+}
+
+TEST_F(CalcCommands, ComplexityResultsWindow) {
+  const std::vector<std::string> files = selectGroup({{"abc", "abcabcabc"}, {"one", "a"}});
+  formCalc->cbRuleFrequency->setChecked(true);
+  run(&TFormMain::GrammaticalComplexity1Click);
+  formCalc->cbRuleFrequency->setChecked(false);
+
+  TformResults *results = lastResults();
+  ASSERT_NE(results, nullptr);
+  EXPECT_EQ(results->windowTitle(), "Results - Grammar Complexity");
+  EXPECT_FALSE(results->TabVisible(results->tsImage));
+  EXPECT_EQ(results->ActiveTab(), results->tsGrid);
+  std::vector<std::string> rows = gridRows(results);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0], "\tSequence\tLength\tAlphabet Length\tK\tTime Needed\tFile Name");
+  EXPECT_TRUE(rows[1].starts_with("1\tabc\t9\t3\t8\t")) << rows[1];
+  EXPECT_TRUE(rows[1].ends_with(" seconds\t" + files[0])) << rows[1];
+  EXPECT_EQ(rows[2], "2\tone\t1\t1\t\t\t" + files[1]);
+  // One section: the one-symbol file has no grammar.
+  const QString report = results->Memo1->toPlainText();
+  EXPECT_EQ(report.count("Grammatical Complexity = "), 1);
+  EXPECT_TRUE(report.contains("Freq.\tRule\tExpands to\n3\t[3]-->ab\tab\n3\t[4]-->[3]c\tabc\n"));
+  EXPECT_EQ(log(), (QStringList{"Processing abc", "Processing one", "Done!"}));
+  EXPECT_FALSE(formWorking->isVisible());
+}
+
+TEST_F(CalcCommands, EntropyAndSurrogateResultsWindows) {
+  selectGroup({{"aab", "AAB"}, {"empty", ""}});
+  run(&TFormMain::Entropy1Click);
+  TformResults *entropy = lastResults();
+  ASSERT_NE(entropy, nullptr);
+  EXPECT_EQ(entropy->windowTitle(), "Results - Entropy");
+  EXPECT_FALSE(entropy->TabVisible(entropy->tsText));
+  EXPECT_FALSE(entropy->TabVisible(entropy->tsImage));
+  EXPECT_EQ(gridRows(entropy), (std::vector<std::string>{"\tSequence\tLength\tAlphabet Length\tH\tFile Name",
+                                                         "1\taab\t3\t2\t0.91829583405449\t" + Dir.File("aab"),
+                                                         "2\tempty\t0\t0\t0\t" + Dir.File("empty")}));
+
+  formCalc->seCount->setValue(3);
+  run(&TFormMain::SurrogateStatistics1Click);
+  TformResults *surrogates = lastResults();
+  ASSERT_NE(surrogates, nullptr);
+  ASSERT_NE(surrogates, entropy);
+  EXPECT_EQ(surrogates->windowTitle(), "Results - Algorithmic Redundancy");
+  EXPECT_TRUE(surrogates->TabVisible(surrogates->tsText));
+  EXPECT_TRUE(surrogates->Memo1->toPlainText().isEmpty());
+  EXPECT_EQ(surrogates->ActiveTab(), surrogates->tsGrid);
+  const std::vector<std::string> rows = gridRows(surrogates);
+  ASSERT_EQ(rows.size(), 2u);  // the empty file has no grammar
+  EXPECT_EQ(rows[0], "\tSequence\tR\tCm\t<C>\tH\tLength\tAlphabet Length\t File Name");
+  EXPECT_EQ(rows[1].substr(0, 6), "1\taab\t");
+  EXPECT_NE(rows[1].find("\t0.91829583405449\t3\t2\t" + Dir.File("aab")), std::string::npos);
+  EXPECT_EQ(formWorking->ProgressBar2->maximum(), 3);
+}
+
+TEST_F(CalcCommands, SymbolStatisticsOfOneFile) {
+  const std::vector<std::string> files = selectGroup({{"s", "ba\r\n\xE9"}, {"t", "x"}});
+  run(&TFormMain::SymbolStatistics1Click);
+  EXPECT_EQ(UI->Messages(), (std::vector<std::string>{"You must select only one sequence"}));
+  EXPECT_EQ(lastResults(), nullptr);
+
+  formProject->groupExists("G", true);
+  formProject->TreeViewObjects->currentItem()->child(0)->setSelected(true);
+  formProject->TreeViewObjects->setCurrentItem(formProject->TreeViewObjects->currentItem()->child(0));
+  QApplication::processEvents();
+  ASSERT_EQ(formProject->getSelectedFiles(), std::vector<std::string>{files[0]});
+  run(&TFormMain::SymbolStatistics1Click);
+  TformResults *results = lastResults();
+  ASSERT_NE(results, nullptr);
+  EXPECT_EQ(results->windowTitle(), qs("Results - Symbol Statistics - " + files[0]));
+  EXPECT_FALSE(results->TabVisible(results->tsText));
+  const QString e = QString(QChar(0xE9));
+  EXPECT_EQ(gridRows(results), (std::vector<std::string>{"\tSymbol\tAscii code\tFrequency", "1\tb\t98\t1",
+                                                         "2\ta\t97\t1", "3\t\r\t13\t1", "4\t\n\t10\t1",
+                                                         "5\t" + ss(e) + "\t233\t1"}));
+}
+
+TEST_F(CalcCommands, NothingSelectedOrOptionsCancelled) {
+  for (TCommand command : {&TFormMain::Entropy1Click, &TFormMain::GrammaticalComplexity1Click,
+                           &TFormMain::AlgorithmicDistance1Click, &TFormMain::SurrogateStatistics1Click})
+    run(command);
+  EXPECT_EQ(UI->Messages(), std::vector<std::string>(4, "You must select at least one sequence"));
+
+  selectGroup({{"a", "abab"}});
+  UI->Clear();
+  for (TCommand command : {&TFormMain::Entropy1Click, &TFormMain::GrammaticalComplexity1Click,
+                           &TFormMain::AlgorithmicDistance1Click, &TFormMain::SurrogateStatistics1Click})
+    run(command, false);
+  EXPECT_TRUE(UI->Events.empty());
+  EXPECT_EQ(lastResults(), nullptr);
+  EXPECT_FALSE(formWorking->isVisible());
+}
+
+TEST_F(CalcCommands, OptionsDialogTabAndCaptionPerCommand) {
+  selectGroup({{"a", "abab"}});
+  struct TCase {
+    TCommand Command;
+    QWidget *Tab;
+    const char *Caption;
+  };
+  const std::vector<TCase> cases = {
+      {&TFormMain::Entropy1Click, formCalc->tsEntropy, "Calc Entropy"},
+      {&TFormMain::GrammaticalComplexity1Click, formCalc->tsGrammar, "Calc Grammatical Complexity"},
+      {&TFormMain::AlgorithmicDistance1Click, formCalc->tsDistances, "Calc Algorithmic Distance"},
+      {&TFormMain::SurrogateStatistics1Click, formCalc->tsSurrogateStatistics, "Calc Grammatical Complexity"}};
+  for (const TCase &test : cases) {
+    run(test.Command, false);
+    EXPECT_EQ(formCalc->PageControl1->currentWidget(), test.Tab);
+    EXPECT_EQ(formCalc->windowTitle(), test.Caption);
+  }
+}
+
+// Cancel is clicked while the second of three files is logged; the command
+// finishes that file and stops.
+struct TCancelCase {
+  const char *Name;
+  TCommand Command;
+  QString SecondLine;
+  QStringList Log;
+  bool Message;
+};
+
+class CancelProtocol : public TAnalysisFixture, public ::testing::WithParamInterface<TCancelCase> {};
+
+TEST_P(CancelProtocol, StopsAfterTheCurrentItemWithoutResults) {
+  const TCancelCase &test = GetParam();
+  selectGroup({{"f1", "abcabc"}, {"f2", "abab"}, {"f3", "aabb"}});
+  formCalc->seCount->setValue(2);
+  bool locked = false;
+  onLog([&](const QString &line) {
+    if (line == test.SecondLine) {
+      locked = !Main->Entropy1->isEnabled() && !Main->ChangeAlphabet1->isEnabled() && TCommandLock::Busy();
+      formWorking->ButtonCancelClose->click();
+      EXPECT_EQ(formWorking->ButtonCancelClose->text(), "Close");
+    }
+  });
+  run(test.Command);
+  EXPECT_TRUE(locked);
+  EXPECT_EQ(log(), test.Log);
+  EXPECT_EQ(lastResults(), nullptr);
+  EXPECT_FALSE(formWorking->isVisible());
+  if (test.Message) {
+    EXPECT_EQ(UI->Messages(), std::vector<std::string>{"Process has been canceled."});
+    EXPECT_EQ(UI->Beeps(), 1);
+  } else
+    EXPECT_TRUE(UI->Events.empty());
+  EXPECT_TRUE(Main->Entropy1->isEnabled());
+  EXPECT_TRUE(Main->MakeSurrogateFiles1->isEnabled());
+  EXPECT_FALSE(TCommandLock::Busy());
+
+  // The next run starts with "Cancel" and runs to its end.
+  QString caption;
+  UI->Clear();
+  QObject::disconnect(formWorking->Memo1, nullptr, formWorking, nullptr);
+  onLog([&](const QString &) { caption = formWorking->ButtonCancelClose->text(); });
+  run(test.Command);
+  EXPECT_EQ(caption, "Cancel");
+  EXPECT_NE(lastResults(), nullptr);
+  EXPECT_TRUE(UI->Events.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, CancelProtocol,
+    ::testing::Values(
+        TCancelCase{"Entropy", &TFormMain::Entropy1Click, "Processing f2",
+                    {"Processing f1", "Processing f2", "Canceled!"}, true},
+        TCancelCase{"Complexity", &TFormMain::GrammaticalComplexity1Click, "Processing f2",
+                    {"Processing f1", "Processing f2", "Canceled!"}, true},
+        TCancelCase{"Surrogates", &TFormMain::SurrogateStatistics1Click, "Processing f2",
+                    {"Processing f1", "Processing f2", "Canceled!"}, true},
+        TCancelCase{"Distance", &TFormMain::AlgorithmicDistance1Click, "Sequence 1: f2",
+                    {"Calculating Algorithmic Distance between 3 Sequences...", "Sequence 0: f1", "Sequence 1: f2"},
+                    false}),
+    [](const auto &info) { return std::string(info.param.Name); });
+
+// A file deleted after it was put into the project.
+struct TMissingCase {
+  const char *Name;
+  TCommand Command;
+  // The grid rows after the header up to the path; none: no results window.
+  std::vector<std::string> Rows;
+};
+
+class MissingFile : public TAnalysisFixture, public ::testing::WithParamInterface<TMissingCase> {};
+
+TEST_P(MissingFile, IsReportedByTheLoad) {
+  const TMissingCase &test = GetParam();
+  const std::vector<std::string> files = selectGroup({{"a", "AAB"}, {"b", "bbbb"}});
+  std::filesystem::remove(files[0]);
+  run(test.Command);
+  ASSERT_FALSE(UI->Messages().empty());
+  EXPECT_EQ(UI->Messages().front(), "Sequence File not found: " + files[0]);
+  TformResults *results = lastResults();
+  if (test.Rows.empty()) {
+    EXPECT_EQ(results, nullptr);
+    return;
+  }
+  ASSERT_NE(results, nullptr);
+  std::vector<std::string> rows = gridRows(results);
+  rows.erase(rows.begin());
+  for (std::string &row : rows)
+    row = row.substr(0, row.find(Dir.Path()));
+  EXPECT_EQ(rows, test.Rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, MissingFile,
+    ::testing::Values(TMissingCase{"Entropy", &TFormMain::Entropy1Click, {"1\tb\t4\t1\t0\t"}},
+                      TMissingCase{"Surrogates", &TFormMain::SurrogateStatistics1Click, {"1\tb\t0\t3\t3\t0\t4\t1\t"}},
+                      TMissingCase{"Distance", &TFormMain::AlgorithmicDistance1Click, {}}),
+    [](const auto &info) { return std::string(info.param.Name); });
+
+TEST_F(CalcCommands, MissingFileStillGetsAComplexityRow) {
+  const std::vector<std::string> files = selectGroup({{"a", "AAB"}, {"b", "abab"}});
+  std::filesystem::remove(files[0]);
+  run(&TFormMain::GrammaticalComplexity1Click);
+  EXPECT_EQ(UI->Messages(), std::vector<std::string>{"Sequence File not found: " + files[0]});
+  TformResults *results = lastResults();
+  ASSERT_NE(results, nullptr);
+  const std::vector<std::string> rows = gridRows(results);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[1], "1\ta\t0\t0\t\t\t" + files[0]);
+}
+
+TEST_F(CalcCommands, SurrogatesAfterASurrogateRunOfOneSymbol) {
+  selectGroup({{"a", std::string(30, 'a')}});
+  formCalc->seCount->setValue(1);
+  run(&TFormMain::SurrogateStatistics1Click);
+  ASSERT_NE(lastResults(), nullptr);
+  const std::vector<std::string> rows = gridRows(lastResults());
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[1].substr(0, rows[1].find(Dir.Path())), "1\ta\t0\t11\t11\t0\t30\t1\t");
+}
+
+TEST_F(CalcCommands, CorpusGoesInFrontOfEachSequence) {
+  const std::vector<std::string> files = selectGroup({{"c1", "xyz"}, {"c2", "zyx"}, {"f", "abcabcabc"}});
+  FormSelectSequence->SelectedSequences = {files[0], files[1]};
+  formCalc->cbAddCorpus->setChecked(true);
+  formProject->groupExists("G", true);
+  run(&TFormMain::GrammaticalComplexity1Click);
+  formCalc->cbAddCorpus->setChecked(false);
+  TformResults *results = lastResults();
+  ASSERT_NE(results, nullptr);
+  const QString report = results->Memo1->toPlainText();
+  EXPECT_TRUE(report.contains(qs("\nCorpus Sequence (CS):\n" + files[0] + "\n+ " + files[1] + "\n\nSequence File = CS + " +
+                                 files[2] + "\n")));
+  EXPECT_TRUE(report.contains("Sequence Length = 15\n"));
+}
+
+} // namespace
