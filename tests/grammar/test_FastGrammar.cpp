@@ -1,8 +1,12 @@
+#include "cli/CliCommands.h"
+#include "grammar/ComplexityReport.h"
 #include "grammar/FastGrammar.h"
 #include "grammar/GrammarCalc.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <thread>
@@ -142,12 +146,62 @@ private:
   std::mt19937_64 FRandom;
 };
 
+// The rules made, "number=right-hand side,frequency", and the final list.
+std::string grammarOf(const TFastGrammar &grammar) {
+  std::string text;
+  for (TSymbol r = grammar.GetTerminalCount(); r < grammar.RuleCount(); ++r) {
+    text += std::to_string(r) + "=";
+    for (TSymbol s : grammar.RuleSymbols(r))
+      text += grammar.SymbolText(s);
+    text += "," + std::to_string(grammar.RuleFrequency(r)) + " ";
+  }
+  return text + "| " + grammar.GetGrammarSequence();
+}
+
+TEST(FastGrammar, MeasuresTheKnownCases) {
+  struct TCase {
+    const char *input, *grammar;
+    std::uint64_t K;
+  } cases[] = {
+      {"ab", "| ab", 2},
+      {"aaaaaa", "1=aa,3 | [1][1]aa", 6},
+      {"abababab", "2=ab,4 | [2][2][2]ab", 6},
+      {"abcabcabc", "3=ab,3 4=[3]c,3 | [4][4][3]c", 8},
+      {"abcdabcd", "4=abcd,2 | [4][4]", 6},
+      {"xabcdyabcdz", "7=abcd,2 | x[7]y[7]z", 9},
+      {"ACGTTGCAACGTTGCA", "4=ACGTTGCA,2 | [4][4]", 10},
+      {"mississippi_mississippi", "5=is,4 6=[5]s,4 7=m[6][6]ippi,2 | [7]_[7]", 14},
+      // A second occurrence at the last two nodes is never found.
+      {"abab", "| abab", 4},
+      // Growth stops where the second occurrence starts.
+      {"ababa", "| ababa", 5},
+      {"abcabca", "3=abc,2 | [3][3]a", 6},
+  };
+  TFastGrammar grammar;
+  for (const TCase &c : cases) {
+    std::uint64_t K = 0;
+    ASSERT_TRUE(grammar.Run(sequenceOf(c.input), K)) << c.input;
+    EXPECT_EQ(grammarOf(grammar), c.grammar) << c.input;
+    EXPECT_EQ(K, c.K) << c.input;
+  }
+  for (const char *tooShort : {"", "a"}) {
+    std::uint64_t K = 77;
+    EXPECT_FALSE(grammar.Run(sequenceOf(tooShort), K));
+    EXPECT_EQ(K, 77u);
+    EXPECT_FALSE(grammar.Succeeded());
+  }
+}
+
 TEST(FastGrammar, AgreesWithTheReferenceOnGeneratedInputs) {
-  TCorpus corpus(20261222);
+  // A longer run: QUORVANT_DIFFERENTIAL_INPUTS and QUORVANT_DIFFERENTIAL_SEED.
+  const char *inputs = std::getenv("QUORVANT_DIFFERENTIAL_INPUTS");
+  const char *seed = std::getenv("QUORVANT_DIFFERENTIAL_SEED");
+  const long count = inputs ? std::atol(inputs) : 100000;
+  TCorpus corpus(seed ? std::strtoull(seed, nullptr, 10) : 20261222);
   TGrammar reference;
   TFastGrammar fast;
   int failures = 0;
-  for (int i = 0; i < 100000 && failures < 5; ++i) {
+  for (long i = 0; i < count && failures < 5; ++i) {
     std::string text = corpus.Next();
     TSequence sequence = sequenceOf(text);
     reference.Run(sequence);
@@ -158,6 +212,84 @@ TEST(FastGrammar, AgreesWithTheReferenceOnGeneratedInputs) {
       ADD_FAILURE() << "input " << i << " \"" << printable(text) << "\": " << diff;
     }
   }
+}
+
+// The report section reads the same from either engine, but for the time.
+TEST(FastGrammar, ReportsLikeTheReference) {
+  TComplexityReportOptions options;
+  options.DateText = "today";
+  options.RuleFrequency = true;
+  auto withoutTime = [](std::string text) {
+    std::size_t at = text.find("Time needed: ");
+    return text.erase(at, text.find("\r\n", at) - at);
+  };
+  for (const char *text : {"mississippi_mississippi", "ab\r\nab\r\nab\r\nxyz\r\n", "aaaaaaaaaaaaaaaaaaaaaaaaa"}) {
+    TSequence sequence = sequenceOf(text);
+    TGrammar reference;
+    TFastGrammar fast;
+    ASSERT_TRUE(reference.Run(sequence) && fast.Run(sequence));
+    EXPECT_EQ(withoutTime(ComplexityReportSection(fast, sequence, "f.txt", options)),
+              withoutTime(ComplexityReportSection(reference, sequence, "f.txt", options)));
+    EXPECT_EQ(ComplexityGridRow(fast, sequence, "f.txt", ".")[3], std::to_string(reference.GetK()));
+  }
+}
+
+// Engines share nothing: runs at once on several threads give the results of
+// runs one after the other.
+TEST(FastGrammar, RunsOnSeveralThreadsAtOnce) {
+  TCorpus corpus(7);
+  std::vector<TSequence> sequences;
+  for (int i = 0; i < 200; ++i)
+    sequences.push_back(sequenceOf(corpus.Next() + corpus.Next()));
+  std::vector<std::string> alone(sequences.size()), together(sequences.size());
+  TFastGrammar grammar;
+  for (std::size_t i = 0; i < sequences.size(); ++i) {
+    grammar.Run(sequences[i]);
+    alone[i] = grammarOf(grammar);
+  }
+  std::vector<std::thread> threads;
+  for (std::size_t t = 0; t < 4; ++t)
+    threads.emplace_back([&, t] {
+      TFastGrammar own;
+      for (std::size_t i = t; i < sequences.size(); i += 4) {
+        own.Run(sequences[i]);
+        together[i] = grammarOf(own);
+      }
+    });
+  for (std::thread &thread : threads)
+    thread.join();
+  EXPECT_EQ(together, alone);
+}
+
+int runComplexity(const std::vector<std::string> &args) {
+  for (const TCliCommand &command : CliCommands())
+    if (std::string(command.Name) == "complexity")
+      return command.Run(args);
+  return -1;
+}
+
+TEST(FastGrammar, CommandLineEngineChoice) {
+  TTempDir dir;
+  const std::string file = dir.Write("seq.txt", "xabcdyabcdzxabcdyabcdz\r\nmississippi");
+  auto kColumn = [](const std::string &out) {
+    std::size_t row = out.find('\n') + 1;
+    std::size_t k = row;
+    for (int tab = 0; tab < 3; ++tab)
+      k = out.find('\t', k) + 1;
+    return out.substr(k, out.find('\t', k) - k);
+  };
+  std::string K[2];
+  int i = 0;
+  for (const char *engine : {"fast", "reference"}) {
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(runComplexity({"--engine", engine, file}), ExitOk) << engine;
+    K[i++] = kColumn(testing::internal::GetCapturedStdout());
+  }
+  EXPECT_EQ(K[0], K[1]);
+  EXPECT_FALSE(K[0].empty());
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(runComplexity({"--engine", "quick", file}), ExitUsage);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("unknown engine"), std::string::npos);
 }
 
 } // namespace
