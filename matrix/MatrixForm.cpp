@@ -41,8 +41,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -505,9 +503,8 @@ void TformMatrix::openFromTextFile() {
   if (!answer.Accepted())
     return;
   const std::string fileName = answer.Files.front();
-  std::ifstream in(fileName, std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in.is_open() || in.bad()) {
+  std::string text;
+  if (!ReadMatrixFile(fileName, text)) {
     UI().ShowError("ERROR reading matrix from " + fileName);
     return;
   }

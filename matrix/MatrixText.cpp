@@ -2,6 +2,8 @@
 
 #include "core/Globals.h"
 
+#include <cstdio>
+#include <utility>
 #include <vector>
 
 bool IsNumber(const std::string &text) {
@@ -68,6 +70,23 @@ int ReadMatrixText(TCellGrid &grid, const std::string &text) {
     grid.SetRowCount(lines);
   }
   return lines;
+}
+
+bool ReadMatrixFile(const std::string &fileName, std::string &text) {
+  std::FILE *file = std::fopen(fileName.c_str(), "rb");
+  if (!file)
+    return false;
+  std::string bytes;
+  char buffer[65536];
+  std::size_t count;
+  while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+    bytes.append(buffer, count);
+  // Reading a folder fails here.
+  bool ok = !std::ferror(file);
+  std::fclose(file);
+  if (ok)
+    text = std::move(bytes);
+  return ok;
 }
 
 std::string MatrixText(const TCellGrid &grid) {

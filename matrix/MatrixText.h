@@ -26,6 +26,10 @@ int PasteText(TCellGrid &grid, const std::string &text);
 // Returns the number of lines.
 int ReadMatrixText(TCellGrid &grid, const std::string &text);
 
+// The bytes of a matrix file; false when it cannot be opened or read (a
+// folder, a missing file, a read error).
+bool ReadMatrixFile(const std::string &fileName, std::string &text);
+
 // The whole grid in the matrix text format.
 std::string MatrixText(const TCellGrid &grid);
 

@@ -15,8 +15,6 @@
 #include <QGuiApplication>
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <memory>
 
 namespace {
@@ -103,9 +101,8 @@ int RunTree(const std::vector<std::string> &args) {
     return usage("--label-width must be a whole number from 0 to 20000");
 
   const std::string fileName = cli.Positional().front();
-  std::ifstream in(fileName, std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in.good() && !in.eof()) {
+  std::string text;
+  if (!ReadMatrixFile(fileName, text)) {
     std::fprintf(stderr, "ERROR reading matrix from %s\n", fileName.c_str());
     return ExitInputError;
   }

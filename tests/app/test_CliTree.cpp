@@ -105,6 +105,7 @@ TEST(CliTree, Failures) {
   } cases[] = {
       {{dir.Write("bad.txt", bad)}, 1, "ERROR: Non numeric value in cell (2,4)."},
       {{dir.File("missing.txt")}, 1, "ERROR reading matrix from"},
+      {{dir.Path()}, 1, "ERROR reading matrix from"},
       {{dir.Write("empty.txt", "")}, 1, "has no taxon"},
       {{"--image", dir.File("no/such/folder.bmp"), dir.Write("d.txt", Demo)}, 1,
        "ERROR saving image to"},

@@ -221,9 +221,12 @@ TEST_F(MatrixForm, FilesThatFailChangeNothing) {
   form->SavetoTextFile1Click();
   ui.AnswerFiles({dir.File("missing.txt")});
   form->OpenfromTextFile1Click();
+  ui.AnswerFiles({dir.Path()});
+  form->OpenfromTextFile1Click();
   EXPECT_EQ(ui.Texts("error"),
             (std::vector<std::string>{"ERROR saving matrix to " + dir.File("missing/m.txt"),
-                                      "ERROR reading matrix from " + dir.File("missing.txt")}));
+                                      "ERROR reading matrix from " + dir.File("missing.txt"),
+                                      "ERROR reading matrix from " + dir.Path()}));
   EXPECT_EQ(form->windowTitle(), "Matrix");
   EXPECT_EQ(form->sgMatrix->Cells(0, 0), "Demo Matrix");
   EXPECT_EQ(form->EditTreeSubTitle->text(), "");
