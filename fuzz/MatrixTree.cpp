@@ -1,13 +1,18 @@
-// Any text read as a matrix file, written back and read again, then turned
-// into a UPGMA and a WPGMA tree, laid out and written in Newick notation.
+// Any text read as a matrix file, written back and read again, run through
+// the statistics and the calculator, then turned into a UPGMA and a WPGMA
+// tree, laid out and written in Newick notation.
 #include "FuzzSupport.h"
 
+#include "core/Globals.h"
+#include "core/UserInterface.h"
+#include "matrix/MatrixCalc.h"
 #include "matrix/MatrixStatistics.h"
 #include "matrix/MatrixText.h"
 #include "matrix/Newick.h"
 #include "matrix/PhyloTree.h"
 #include "matrix/TextGrid.h"
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -67,6 +72,36 @@ void checkTree(const TPhyloTree &tree, int n) {
     FUZZ_CHECK(tree.TreeNodes[i].Kind == 1);
 }
 
+// Multiplying by 1 rewrites every cell as the calculator writes numbers: a
+// number keeps its value to 15 significant digits, an empty cell becomes 0,
+// anything else is emptied.
+void checkCalculator(const TTextGrid &grid) {
+  TTextGrid calculated = grid;
+  CalcRange(calculated, TCalcRange::All, {}, '*', 1.0, ".");
+  const int n = grid.ColCount() - 1;
+  for (int row = 1; row <= n; ++row)
+    for (int col = 1; col <= n; ++col) {
+      const std::string before = grid.Cell(col, row);
+      const std::string after = calculated.Cell(col, row);
+      double v = 0, back = 0;
+      if (before.empty()) {
+        FUZZ_CHECK(after == "0");
+      } else if (TryParseFloat(before, ".", v) && std::isfinite(v)) {
+        FUZZ_CHECK(TryParseFloat(after, ".", back));
+        FUZZ_CHECK(std::fabs(back - v) <= 1e-14 * std::fabs(v) + 1e-300);
+      } else {
+        FUZZ_CHECK(after.empty());
+      }
+    }
+}
+
+// The calculator reports every cell it cannot compute; here nobody reads it.
+class TSilentUserInterface : public TConsoleUserInterface {
+public:
+  void ShowMessage(const std::string &) override {}
+  void ShowError(const std::string &) override {}
+};
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
@@ -95,6 +130,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   const int n = lines > 0 ? lines - 1 : 0;
   if (n > MaxTaxa)
     return 0;
+  static TSilentUserInterface silent;
+  SetUI(&silent);
+  checkCalculator(grid);
   for (TTreeMethod method : {TTreeMethod::UPGMA, TTreeMethod::WPGMA}) {
     TPhyloTree tree;
     tree.Method = method;

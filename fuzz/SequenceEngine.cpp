@@ -110,6 +110,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   FUZZ_CHECK(sequence.LoadFromFile(file.Path()));
   FUZZ_CHECK(sequence.FileNames == file.Path());
   checkSequence(sequence, text, excluded);
+  FUZZ_CHECK(sequence.Entropy() >= 0 && sequence.Entropy() <= 1 + 1e-12);
+  // A second file appends its symbols to the same alphabet.
+  TSequence twice;
+  twice.SetExcluded(excluded);
+  FUZZ_CHECK(twice.AddFiles({file.Path(), file.Path()}));
+  FUZZ_CHECK(twice.FileNames == file.Path() + "\r\n" + file.Path());
+  FUZZ_CHECK(twice.Alphabet == sequence.Alphabet);
+  checkSequence(twice, text + text, excluded);
   // Without exclusions a text loads as the file does.
   if (set == TCharacterSet::None) {
     TSequence fromString;
