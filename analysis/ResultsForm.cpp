@@ -14,6 +14,7 @@
 #include <QImageWriter>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -136,6 +137,16 @@ bool TformResults::eventFilter(QObject *watched, QEvent *event) {
     return true;
   }
   return TChildForm::eventFilter(watched, event);
+}
+
+void TformResults::showEvent(QShowEvent *event) {
+  TChildForm::showEvent(event);
+  // In the work area the frame takes the design size, not the window inside it.
+  auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget());
+  if (FSized || !frame)
+    return;
+  FSized = true;
+  frame->resize(frame->size() - size() + QSize(639, 373));
 }
 
 void TformResults::HideTab(QWidget *tab) { PageControl1->setTabVisible(PageControl1->indexOf(tab), false); }

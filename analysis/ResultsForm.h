@@ -89,6 +89,7 @@ public:
 
 protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
+  void showEvent(QShowEvent *event) override;
 
 private:
   // The save dialog and the replace question; empty when the user declined.
@@ -96,4 +97,5 @@ private:
   bool writeFile(const std::string &fileName, const QByteArray &data);
 
   QImage FImage;
+  bool FSized = false;
 };

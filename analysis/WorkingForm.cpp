@@ -72,6 +72,12 @@ TformWorking::~TformWorking() {
 }
 
 void TformWorking::Start(int total) {
+  // The first time over the middle of the main window; later where the user left it.
+  if (!FPlaced && parentWidget()) {
+    FPlaced = true;
+    const QRect frame = parentWidget()->window()->frameGeometry();
+    move(frame.center() - QPoint(width() / 2, height() / 2));
+  }
   show();
   raise();
   KeepRunning = true;

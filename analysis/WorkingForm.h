@@ -46,6 +46,9 @@ public:
 protected:
   void showEvent(QShowEvent *event) override;
   void closeEvent(QCloseEvent *event) override;
+
+private:
+  bool FPlaced = false;
 };
 
 // The program's one progress window.
