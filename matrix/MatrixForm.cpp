@@ -237,7 +237,7 @@ void TformMatrix::createBuildTreeTab() {
   cbLabelWidth->setEditable(true);
   cbLabelWidth->addItems(labelWidths);
   cbLabelWidth->setCurrentIndex(1);
-  cbLabelWidth->setValidator(new QIntValidator(0, 20000, cbLabelWidth));
+  cbLabelWidth->setValidator(new QIntValidator(0, 10000, cbLabelWidth));
   auto *sizeLayout = new QGridLayout(GroupBox2);
   sizeLayout->addWidget(Label7, 0, 0);
   sizeLayout->addWidget(cbImageWidth, 0, 1);
@@ -555,7 +555,7 @@ void TformMatrix::buildTree() {
   }
   std::int64_t labelWidth = 0;
   if (!TryStrToInt(ss(cbLabelWidth->currentText()), labelWidth) || labelWidth < 0 ||
-      labelWidth > 20000) {
+      labelWidth > 10000) {
     UI().ShowError("'" + ss(cbLabelWidth->currentText()) + "' is not a valid integer value");
     return;
   }

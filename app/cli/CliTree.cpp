@@ -36,10 +36,10 @@ const char *const helpText =
     "                       weigh the same)\n"
     "  --image FILE         also draw the tree into FILE: PNG when the name\n"
     "                       ends in .png, otherwise BMP\n"
-    "  --width N            image width in pixels, 1 to 20000 (default 300)\n"
-    "  --height N           image height in pixels, 1 to 20000 (default 300)\n"
+    "  --width N            image width in pixels, 1 to 10000 (default 300)\n"
+    "  --height N           image height in pixels, 1 to 10000 (default 300)\n"
     "  --label-width N      pixels kept right of the taxa for their names,\n"
-    "                       0 to 20000 (default 50)\n"
+    "                       0 to 10000 (default 50)\n"
     "  --title TEXT         title above the tree (default \"Phylogenetic Tree\n"
     "                       for Matrix File\")\n"
     "  --subtitle TEXT      subtitle (default the matrix file's name)\n"
@@ -60,7 +60,7 @@ bool readPixels(const TCliArgs &cli, const std::string &name, int fallback, int 
   if (cli.Has(name) && !TryStrToInt(cli.Value(name), number))
     return false;
   value = static_cast<int>(number);
-  return number >= min && number <= 20000;
+  return number >= min && number <= 10000;
 }
 
 std::string baseName(const std::string &fileName) {
@@ -94,11 +94,11 @@ int RunTree(const std::vector<std::string> &args) {
   else
     return usage("unknown method " + method);
   if (!readPixels(cli, "width", 300, 1, tree.ImageWidth))
-    return usage("--width must be a whole number from 1 to 20000");
+    return usage("--width must be a whole number from 1 to 10000");
   if (!readPixels(cli, "height", 300, 1, tree.ImageHeight))
-    return usage("--height must be a whole number from 1 to 20000");
+    return usage("--height must be a whole number from 1 to 10000");
   if (!readPixels(cli, "label-width", 50, 0, tree.LabelWidth))
-    return usage("--label-width must be a whole number from 0 to 20000");
+    return usage("--label-width must be a whole number from 0 to 10000");
 
   const std::string fileName = cli.Positional().front();
   std::string text;
