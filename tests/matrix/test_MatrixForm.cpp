@@ -240,6 +240,7 @@ TEST_F(MatrixForm, BuildTreeShowsThePictureAndKeepsTheMatrix) {
   form->BuildPhylogeneticTree1Click();
   form->rbUPGMA->setChecked(true);
   form->cbImageWidth->setCurrentText("400");
+  form->cbLabelWidth->setCurrentText("75");  // typed, not one of the items
   form->BuildPhylogeneticTree1Click();
   QList<TformResults *> results = windows<TformResults>();
   ASSERT_EQ(results.size(), 2);
@@ -252,6 +253,9 @@ TEST_F(MatrixForm, BuildTreeShowsThePictureAndKeepsTheMatrix) {
   }
   EXPECT_EQ(results[0]->Image().width(), 300);
   EXPECT_EQ(results[1]->Image().width(), 400);
+  // The plot area ends where the taxa stand, 400 - 20 - 75.
+  EXPECT_EQ(results[1]->Image().pixel(304, 50), qRgb(255, 255, 225));
+  EXPECT_EQ(results[1]->Image().pixel(305, 50), qRgb(255, 255, 255));
   EXPECT_NE(results[0]->NewickText.find("Gibbon:0.1109375"), std::string::npos);
   EXPECT_NE(results[1]->NewickText.find("Gibbon:0.1105"), std::string::npos);
   EXPECT_EQ(form->sgMatrix->Cells(1, 0), "Human");
