@@ -304,7 +304,8 @@ struct TFastGrammar::TPairPhase {
   // until that bucket comes to the top, where it moves down: counts only
   // fall, so nothing is ever chosen from the wrong bucket.
   std::vector<std::uint32_t> bucket;
-  std::uint32_t top = HighCount - 1;  // no bucket above it holds a pair
+  const std::uint32_t high;           // the last bucket: no pair is counted more often than n
+  std::uint32_t top;                  // no bucket above it holds a pair
   std::uint32_t current = 0;          // the count being worked off, 0 if none
   std::vector<TEntry> sorted, heap;
   std::size_t sortedAt = 0;
@@ -315,14 +316,15 @@ struct TFastGrammar::TPairPhase {
   std::vector<std::uint32_t> fresh;
 
   explicit TPairPhase(TFastGrammar &grammar)
-      : g(grammar), lastNode(grammar.FLength - 1), bucket(HighCount + 1, None) {}
+      : g(grammar), lastNode(grammar.FLength - 1), bucket(std::min(HighCount, grammar.FLength) + 1, None),
+        high(std::min(HighCount, grammar.FLength)), top(high - 1) {}
 
   // Each node's slot is followed by the links of the occurrence it starts:
   // one cache line serves a rewrite.
   std::uint32_t &onext(std::uint32_t x) { return g.FTable[std::size_t{x} * 3 + 1]; }
   std::uint32_t &oprev(std::uint32_t x) { return g.FTable[std::size_t{x} * 3 + 2]; }
 
-  static std::uint32_t bucketOf(std::uint32_t count) { return std::min(count, HighCount); }
+  std::uint32_t bucketOf(std::uint32_t count) const { return std::min(count, high); }
 
   void occInsertAfter(std::uint32_t id, std::uint32_t pred, std::uint32_t u) {
     TRec &p = recs[id];
@@ -498,16 +500,16 @@ struct TFastGrammar::TPairPhase {
 
   // The pair with the highest count, the first in the sequence among equals.
   std::uint32_t select() {
-    if (bucket[HighCount] != None) {
-      std::vector<std::uint32_t> high;
-      sift(HighCount, [&](std::uint32_t id) { high.push_back(id); });
-      if (!high.empty()) {
-        std::uint32_t best = high[0];
-        for (std::uint32_t id : high)
+    if (bucket[high] != None) {
+      std::vector<std::uint32_t> highest;
+      sift(high, [&](std::uint32_t id) { highest.push_back(id); });
+      if (!highest.empty()) {
+        std::uint32_t best = highest[0];
+        for (std::uint32_t id : highest)
           if (recs[id].count > recs[best].count ||
               (recs[id].count == recs[best].count && recs[id].first < recs[best].first))
             best = id;
-        for (std::uint32_t id : high)
+        for (std::uint32_t id : highest)
           if (id != best)
             bucketLink(id);
         return best;
