@@ -1,0 +1,32 @@
+#include "CliRun.h"
+
+#include "support/TempDir.h"
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+
+namespace {
+
+std::string quoted(const std::string &text) {
+  std::string q = "'";
+  for (char c : text)
+    q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+} // namespace
+
+TCliResult RunCli(const std::string &command, const std::vector<std::string> &args) {
+  TTempDir streams;
+  std::string line = quoted(QUORVANT_CLI) + " " + quoted(command);
+  for (const std::string &arg : args)
+    line += " " + quoted(arg);
+  line += " > " + quoted(streams.File("out")) + " 2> " + quoted(streams.File("err"));
+  TCliResult result;
+  const int raw = std::system(line.c_str());
+  result.Status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  result.Out = TTempDir::Read(streams.File("out"));
+  result.Err = TTempDir::Read(streams.File("err"));
+  return result;
+}

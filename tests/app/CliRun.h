@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The outcome of one run of the built quorvant-cli.
+struct TCliResult {
+  int Status = -1;
+  std::string Out, Err;
+};
+
+// Runs "quorvant-cli `command` `args`..." and collects its streams.
+TCliResult RunCli(const std::string &command, const std::vector<std::string> &args);
