@@ -754,8 +754,27 @@ struct TFastGrammar::TSubsequencePhase {
 
   void build() {
     {
-      TPairTally tally(g.FLiveLength / 8);
-      walkPairs(0, None, [&](std::uint32_t, std::uint64_t key) { tally.add(key); });
+      // Two bit maps by hash let only pairs that may occur twice into the
+      // tally: most pairs of a compressed list occur once.
+      std::size_t bits = 64;
+      while (bits < std::size_t{g.FLiveLength} * 8)
+        bits *= 2;
+      std::vector<std::uint64_t> seen(bits / 64, 0), again(bits / 64, 0);
+      auto bitOf = [&](std::uint64_t key) { return ((key * 0x9E3779B97F4A7C15ull) >> 20) & (bits - 1); };
+      walkPairs(0, None, [&](std::uint32_t, std::uint64_t key) {
+        std::size_t b = bitOf(key);
+        std::uint64_t mask = std::uint64_t{1} << (b % 64);
+        if (seen[b / 64] & mask)
+          again[b / 64] |= mask;
+        seen[b / 64] |= mask;
+      });
+      seen = {};
+      TPairTally tally(g.FLiveLength / 16);
+      walkPairs(0, None, [&](std::uint32_t, std::uint64_t key) {
+        std::size_t b = bitOf(key);
+        if (again[b / 64] & (std::uint64_t{1} << (b % 64)))
+          tally.add(key);
+      });
       std::size_t twice = 0;
       tally.forEach([&](std::uint64_t, std::uint32_t count) { twice += count == 2; });
       pairs.rehash(twice);
