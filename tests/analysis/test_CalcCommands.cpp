@@ -18,6 +18,7 @@
 #include <QSpinBox>
 #include <QTreeWidget>
 #include <QTabWidget>
+#include <QTimer>
 
 namespace {
 
@@ -304,6 +305,40 @@ TEST_F(CalcCommands, CorpusGoesInFrontOfEachSequence) {
   EXPECT_TRUE(report.contains(qs("\nCorpus Sequence (CS):\n" + files[0] + "\n+ " + files[1] + "\n\nSequence File = CS + " +
                                  files[2] + "\n")));
   EXPECT_TRUE(report.contains("Sequence Length = 15\n"));
+}
+
+} // namespace
+
+namespace {
+
+// A click on Cancel while the engine is still compressing one long sequence
+// is handled at once, and the run stops after that sequence.
+TEST_F(CalcCommands, CancelIsHandledDuringOneLongEngineRun) {
+  std::string text;
+  std::uint32_t state = 1;
+  for (int i = 0; i < 12000; ++i) {
+    state = state * 1103515245u + 12345u;
+    text += "ACGT"[(state >> 16) % 4];
+  }
+  selectGroup({{"long", text}, {"short", "abab"}});
+  QString moduleAtClick;
+  int clicks = 0;
+  onLog([&](const QString &line) {
+    if (line != "Processing long")
+      return;
+    // Runs at the first moment the command lets events through.
+    QTimer::singleShot(0, formWorking, [&] {
+      moduleAtClick = Main->StatusText(0);
+      ++clicks;
+      formWorking->ButtonCancelClose->click();
+    });
+  });
+  run(&TFormMain::GrammaticalComplexity1Click);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(moduleAtClick, "Grammar Complexity");  // the engine was still at work
+  EXPECT_EQ(log(), (QStringList{"Processing long", "Canceled!"}));
+  EXPECT_EQ(lastResults(), nullptr);
+  EXPECT_EQ(Main->StatusText(0), "");
 }
 
 } // namespace
