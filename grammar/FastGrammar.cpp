@@ -14,7 +14,8 @@ namespace {
 
 constexpr std::uint32_t GapBit = 0x80000000u;
 constexpr std::uint32_t None = 0xFFFFFFFFu;
-// occPrev of a node that starts no tracked occurrence, and of a list's first.
+// The previous-occurrence link of a node that starts no tracked occurrence,
+// and of the first occurrence of a list.
 constexpr std::uint32_t NotListed = 0xFFFFFFFFu;
 constexpr std::uint32_t ListHead = 0xFFFFFFFEu;
 // Counts from this one on share the last bucket, which is searched linearly:
@@ -85,14 +86,6 @@ public:
     }
     FSlots[i].key = Empty;
     --FSize;
-  }
-
-  std::size_t size() const { return FSize; }
-
-  template <typename TVisit> void forEach(TVisit visit) {
-    for (TSlot &slot : FSlots)
-      if (slot.key != Empty)
-        visit(slot.key, slot.value);
   }
 
   // Room for `expected` entries at most half full.

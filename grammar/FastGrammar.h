@@ -11,26 +11,38 @@
 #include <string>
 #include <vector>
 
-// The grammar engine in linear time: the same grammar, working list and K as
-// TGrammar, rule for rule, without rebuilding the pair table at every step.
+// The grammar engine without rescans: the same rules in the same order, the
+// same working list and K as TGrammar, for every input, in time close to
+// linear in the input length.
 //
-// Pair phase: the working list is one array of node slots, unlinked nodes
-// holding the far end of their gap; every tracked pair (counted 3 times or
-// more) keeps its counted occurrences in a list in sequence order, and the
-// pairs sit in buckets by count. The bucket of the highest count is sorted by
-// first occurrence once when it becomes the highest, pairs made later with
-// that count wait in a small heap, so the winner of a tie is the pair that
-// appears first. A rewrite touches only the neighbours of each occurrence.
+// Working list: one array of node slots; an unlinked node has the top bit set
+// and the first and last slot of each gap hold each other's node number, so
+// Next and Previous cost O(1) and node numbers stay the input positions.
 //
-// Subsequence phase: every pair counted twice keeps its two occurrences; the
-// candidates wait in a heap by an upper bound of their length, computed once
-// from the candidate one node further along the same two occurrences. The
-// top of the heap is measured exactly as the reference grows it; when the
-// bound holds, it is the longest candidate, otherwise it goes back with its
-// true length. Lengths never grow after a rewrite, so bounds stay bounds.
+// Pair phase: every pair counted 3 times or more keeps its counted
+// occurrences (the non-overlapping ones of each run) in a list in sequence
+// order, threaded through the node slots, and sits in a bucket by count. When
+// a bucket becomes the highest, its pairs are sorted once by first
+// occurrence; pairs made later with that count wait in a small heap, so the
+// winner of a tie is the pair that appears first. A rewrite touches only the
+// neighbours of each occurrence (and, when a run of equal symbols loses its
+// first node, the counted pairs of that run). Pairs counted fewer than 3
+// times are dropped: counts of old pairs only fall. Cost: O(1) expected per
+// rewritten occurrence, plus the sorts of the buckets, O(n log n) at worst.
+//
+// Subsequence phase: every pair counted twice keeps its two occurrences.
+// Candidates wait in a heap by an upper bound of their length, found at the
+// start from the candidate one node further along the same two occurrences
+// (walking the list backwards), so all bounds cost O(list length). The top
+// of the heap is grown exactly as the reference grows it; when the bound
+// holds it is the longest candidate, the first among equals, otherwise it
+// goes back with its true length. A rewrite never lengthens a candidate, so
+// bounds stay bounds; pairs are recounted only in windows around the two
+// rewritten occurrences. Cost per step: the rule's length, the windows, the
+// growths measured and O(log candidates).
 //
 // Each object owns all of its state: several may run at once on different
-// threads. Step-by-step text is not written by this engine.
+// threads. This engine writes no step-by-step text.
 class TFastGrammar : public TGrammarResults {
 public:
   double StartTime = 0;
