@@ -18,8 +18,8 @@ constexpr std::uint32_t None = 0xFFFFFFFFu;
 // and of the first occurrence of a list.
 constexpr std::uint32_t NotListed = 0xFFFFFFFFu;
 constexpr std::uint32_t ListHead = 0xFFFFFFFEu;
-// Counts from this one on share the last bucket, which is searched linearly:
-// it never holds more than n / HighCount pairs.
+// Counts from n / 64 (at most this) on share the last bucket, which is
+// searched linearly: it never holds more than 64 pairs, or n / HighCount.
 constexpr std::uint32_t HighCount = 65536;
 constexpr std::uint32_t UnknownLength = 0xFFFFFFFFu;
 
@@ -296,9 +296,9 @@ struct TFastGrammar::TPairPhase {
   // Buckets by count. A pair stays in the bucket of a higher count it had
   // until that bucket comes to the top, where it moves down: counts only
   // fall, so nothing is ever chosen from the wrong bucket.
+  const std::uint32_t high;  // the last bucket, for this count and more
+  std::uint32_t top;         // no bucket above it holds a pair
   std::vector<std::uint32_t> bucket;
-  const std::uint32_t high;           // the last bucket: no pair is counted more often than n
-  std::uint32_t top;                  // no bucket above it holds a pair
   std::uint32_t current = 0;          // the count being worked off, 0 if none
   std::vector<TEntry> sorted, heap;
   std::size_t sortedAt = 0;
@@ -309,8 +309,8 @@ struct TFastGrammar::TPairPhase {
   std::vector<std::uint32_t> fresh;
 
   explicit TPairPhase(TFastGrammar &grammar)
-      : g(grammar), lastNode(grammar.FLength - 1), bucket(std::min(HighCount, grammar.FLength) + 1, None),
-        high(std::min(HighCount, grammar.FLength)), top(high - 1) {}
+      : g(grammar), lastNode(grammar.FLength - 1), high(std::clamp(grammar.FLength / 64, 4u, HighCount)),
+        top(high - 1), bucket(high + 1, None) {}
 
   // Each node's slot is followed by the links of the occurrence it starts:
   // one cache line serves a rewrite.
@@ -932,8 +932,14 @@ bool TFastGrammar::Run(const TSequence &sequence) {
   StartTime = daysNow();
   auto started = std::chrono::steady_clock::now();
   reset();
+  if (sequence.Count < 2) {
+    status(0, "");
+    return false;
+  }
   // Node numbers and symbols share 31 bits with the gap mark.
-  if (sequence.Count < 2 || sequence.Count >= GapBit - 512) {
+  if (sequence.Count >= GapBit - 512) {
+    UI().ShowMessage("The sequence of " + std::to_string(sequence.Count) +
+                     " symbols is too long for the grammar engine (at most " + std::to_string(GapBit - 513) + ")");
     status(0, "");
     return false;
   }
