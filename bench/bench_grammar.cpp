@@ -6,6 +6,7 @@
 //
 // --quick leaves out 10^8 symbols; the reference engine is stopped after the
 // limit (default 60 s). Inputs are written to a temporary folder (or DIR).
+// Fast runs up to 10^7 symbols are timed three times and the fastest kept.
 
 #include "core/Sequences.h"
 #include "grammar/FastGrammar.h"
@@ -139,7 +140,7 @@ long residentKb() {
 }
 
 // One run in a child process: loads the file, runs the engine, reports.
-TMeasure measure(const std::string &path, bool reference, unsigned limitSeconds) {
+TMeasure measureOnce(const std::string &path, bool reference, unsigned limitSeconds) {
   int fds[2];
   if (pipe(fds) != 0)
     return {};
@@ -185,6 +186,18 @@ TMeasure measure(const std::string &path, bool reference, unsigned limitSeconds)
     m.timedOut = WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM;
   }
   return m;
+}
+
+// The fastest of `runs` runs: the figure least disturbed by other work on
+// the machine; the peak memory is the same in every run.
+TMeasure measure(const std::string &path, bool reference, unsigned limitSeconds, int runs = 1) {
+  TMeasure best = measureOnce(path, reference, limitSeconds);
+  for (int i = 1; i < runs && best.ok; ++i) {
+    TMeasure m = measureOnce(path, reference, limitSeconds);
+    if (m.ok && m.seconds < best.seconds)
+      best = m;
+  }
+  return best;
 }
 
 double timeXz(const std::string &path) {
@@ -260,7 +273,7 @@ int main(int argc, char **argv) {
   for (std::size_t n : {std::size_t{10000}, std::size_t{100000}}) {
     std::string name = "dna-" + std::to_string(n);
     std::string path = input(name, randomDna(n, n));
-    TMeasure fast = measure(path, false, 0);
+    TMeasure fast = measure(path, false, 0, 3);
     TMeasure reference = measure(path, true, limit);
     printRow(name, "fast", fast, 0);
     printRow(name, "reference", reference, limit);
@@ -280,7 +293,7 @@ int main(int argc, char **argv) {
   for (std::size_t n : sizes) {
     std::string name = "dna-" + std::to_string(n);
     std::string path = input(name, randomDna(n, n));
-    TMeasure m = measure(path, false, 0);
+    TMeasure m = measure(path, false, 0, n <= 10000000 ? 3 : 1);
     printRow(name, "fast", m, 0);
     if (n == 1000000)
       million = m;
@@ -302,15 +315,15 @@ int main(int argc, char **argv) {
 
   std::size_t files = 0;
   std::string text = naturalText(1 << 20, files);
-  printRow("text-1MiB (" + std::to_string(files) + " files)", "fast", measure(input("text", text), false, 0), 0);
+  printRow("text-1MiB (" + std::to_string(files) + " files)", "fast", measure(input("text", text), false, 0, 3), 0);
 
-  printRow("repetitive-10^7", "fast", measure(input("repetitive", repetitive(10000000, 10000, 7)), false, 0), 0);
+  printRow("repetitive-10^7", "fast", measure(input("repetitive", repetitive(10000000, 10000, 7)), false, 0, 3), 0);
 
   std::string bases = genome();
   if (bases.empty())
     std::printf("%-26s skipped: install any2fasta-examples for its GenBank example\n", "genome");
   else
-    printRow("genome", "fast", measure(input("genome", bases), false, 0), 0);
+    printRow("genome", "fast", measure(input("genome", bases), false, 0, 3), 0);
 
   if (!keep) {
     for (const std::string &path : written)

@@ -169,6 +169,8 @@ public:
     --FSize;
   }
 
+  void prefetch(std::uint64_t key) const { __builtin_prefetch(&FSlots[homeOf(hashOf(key))]); }
+
 private:
   struct TSlot {
     std::uint32_t id, check;
@@ -583,6 +585,16 @@ struct TFastGrammar::TPairPhase {
         bucketLink(id);
   }
 
+  void prefetchNeighbours(std::uint32_t x) {
+    if (x != 0) {
+      std::uint32_t w = g.prev(x);
+      index.prefetch(pairKey(g.sym(w), g.sym(x)));
+    }
+    std::uint32_t y = g.next(x);
+    if (y != lastNode)
+      index.prefetch(pairKey(g.sym(y), g.sym(g.next(y))));
+  }
+
   void rewrite(std::uint32_t id) {
     const TSymbol a = recs[id].a, b = recs[id].b;
     recs[id].state = Chosen;
@@ -593,15 +605,26 @@ struct TFastGrammar::TPairPhase {
       rightOf.resize(leftOf.size(), None);
     }
     fresh.clear();
-    for (std::uint32_t x = recs[id].first; x != None;) {
-      std::uint32_t nextOccurrence = onext(x);
-      if (nextOccurrence != None)
-        __builtin_prefetch(&g.FTable[std::size_t{nextOccurrence} * 3]);
+    // The occurrence after next is read one step ahead, and the pairs around
+    // the next one are looked up early: the misses overlap with this rewrite.
+    std::uint32_t x = recs[id].first;
+    std::uint32_t nextOccurrence = x == None ? None : onext(x);
+    if (nextOccurrence != None)
+      __builtin_prefetch(&g.FTable[std::size_t{nextOccurrence} * 3]);
+    while (x != None) {
+      std::uint32_t afterNext = None;
+      if (nextOccurrence != None) {
+        afterNext = onext(nextOccurrence);
+        if (afterNext != None)
+          __builtin_prefetch(&g.FTable[std::size_t{afterNext} * 3]);
+        prefetchNeighbours(nextOccurrence);
+      }
       oprev(x) = NotListed;
       std::uint32_t y = g.next(x);
       // A pair that ends with the last symbol of the list stays.
       if (y == lastNode) {
         x = nextOccurrence;
+        nextOccurrence = afterNext;
         continue;
       }
       std::uint32_t z = g.next(y);
@@ -620,6 +643,7 @@ struct TFastGrammar::TPairPhase {
         addNew(w, g.sym(w), rule);
       addNew(x, rule, g.sym(z));
       x = nextOccurrence;
+      nextOccurrence = afterNext;
     }
     index.erase(id, pairKey(a, b));
     recs[id].state = Free;
