@@ -98,6 +98,8 @@ TformCalc::TformCalc(QWidget *parent) : QDialog(parent) {
     cbAddCorpus = new QCheckBox(QStringLiteral("Add a Corpus before each sequence"), gbCorpus);
     PanelCorpus = infoPanel(QStringLiteral("Concat X sequences from group Y"), gbCorpus);
     PanelCorpus->setWordWrap(true);
+    // Room for its three lines and one more should a long group name wrap.
+    PanelCorpus->setMinimumHeight(4 * PanelCorpus->fontMetrics().lineSpacing() + 2 * PanelCorpus->margin() + 4);
     PanelCorpus->hide();
     corpus->addWidget(cbAddCorpus);
     corpus->addWidget(PanelCorpus);

@@ -23,6 +23,7 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -147,6 +148,12 @@ void TformResults::showEvent(QShowEvent *event) {
     return;
   FSized = true;
   frame->resize(frame->size() - size() + QSize(639, 373));
+  // Where the work area has room, the whole window is inside it.
+  if (QWidget *area = frame->parentWidget()) {
+    const QSize room = area->size() - frame->size();
+    frame->move(std::clamp(frame->x(), 0, std::max(room.width(), 0)),
+                std::clamp(frame->y(), 0, std::max(room.height(), 0)));
+  }
 }
 
 void TformResults::HideTab(QWidget *tab) { PageControl1->setTabVisible(PageControl1->indexOf(tab), false); }
