@@ -47,6 +47,16 @@ bool TAlgorithmicDistance::Compute(const std::vector<std::string> &files,
   WorkSequence.SetExcluded(excluded);
   WorkGrammar.SetProgress(&progress);
   const bool corpus = !corpusFiles.empty();
+  // Every run reads the corpus again: a corpus file that is missing would be
+  // reported at every run and give figures for a different corpus, so it
+  // stops the computation once, before the first run.
+  TSequence corpusCheck;
+  corpusCheck.SetExcluded(excluded);
+  for (const std::string &name : corpusFiles)
+    if (!corpusCheck.AddFile(name)) {
+      LoadFailed = true;
+      return false;
+    }
 
   progress.Log("Calculating Algorithmic Distance between " + std::to_string(Count) + " Sequences...");
   Report += std::string(CrLf) + "Grammatical Complexity K(x);   Length l(x):" + CrLf;

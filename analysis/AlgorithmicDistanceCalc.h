@@ -29,8 +29,8 @@ public:
   void Prepare(const std::vector<std::string> &files, const TRecAnalysisTexts &texts);
   // Every K value and the report. The single runs use each file followed by
   // the corpus; the pair runs the later-listed file, the corpus, the earlier
-  // file, the corpus. False when a file fails to load or KeepRunning says
-  // stop after an engine run.
+  // file, the corpus. False when a file or corpus file fails to load or
+  // KeepRunning says stop after an engine run.
   bool Compute(const std::vector<std::string> &files, const std::vector<std::string> &corpusFiles,
                const TByteSet &excluded, TProgress &progress, const TRecAnalysisTexts &texts);
 

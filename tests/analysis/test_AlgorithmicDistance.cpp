@@ -158,6 +158,12 @@ TEST(AlgorithmicDistance, StopsOnCancelAndOnAMissingFile) {
   EXPECT_FALSE(distance.Compute({files[0], dir.File("gone")}, {}, control(), progress, {}));
   EXPECT_TRUE(distance.LoadFailed);
   EXPECT_EQ(ui.Messages(), (std::vector<std::string>{"Sequence File not found: " + dir.File("gone")}));
+
+  // A missing corpus file is reported once, not at every run.
+  ui.Clear();
+  EXPECT_FALSE(distance.Compute(files, {dir.File("gone")}, control(), progress, {}));
+  EXPECT_TRUE(distance.LoadFailed);
+  EXPECT_EQ(ui.Messages(), (std::vector<std::string>{"Sequence File not found: " + dir.File("gone")}));
 }
 
 } // namespace
