@@ -16,6 +16,7 @@ const char *CharacterSetCaption(TCharacterSet set) {
   case TCharacterSet::ControlExceptCrLf: return "Control Codes (0..31) except Cr & Lf";
   case TCharacterSet::Control: return "Control Codes (0..31)";
   case TCharacterSet::None: return "None (use all ASCII characters)";
+  case TCharacterSet::Fasta: return "FASTA (sequence letters only)";
   }
   return "";
 }
@@ -26,7 +27,8 @@ bool CharacterSetFromName(const std::string &name, TCharacterSet &set) {
     TCharacterSet Set;
   } names[] = {{"default", TCharacterSet::ControlExceptCrLf},
                {"control", TCharacterSet::Control},
-               {"none", TCharacterSet::None}};
+               {"none", TCharacterSet::None},
+               {"fasta", TCharacterSet::Fasta}};
   for (const auto &entry : names)
     if (name == entry.Name) {
       set = entry.Set;
@@ -39,6 +41,12 @@ TByteSet ExcludedBytes(TCharacterSet set) {
   TByteSet excluded;
   if (set == TCharacterSet::None)
     return excluded;
+  if (set == TCharacterSet::Fasta) {
+    for (std::uint8_t b : {'\t', '\n', '\r', ' '})
+      excluded.set(b);
+    excluded.SkipHeaderLines = true;
+    return excluded;
+  }
   for (int b = 0; b < 32; ++b)
     excluded.set(b);
   if (set == TCharacterSet::ControlExceptCrLf) {
@@ -85,6 +93,7 @@ bool TSequence::AddFile(const std::string &fileName) {
     if (S_ISREG(info.st_mode) && info.st_size > 0)
       Symbols.reserve(Count + static_cast<std::size_t>(info.st_size));
     std::uint8_t block[65536];
+    TFastaState fasta;
     for (;;) {
       ssize_t got = ::read(fd, block, sizeof block);
       if (got < 0 && errno == EINTR)
@@ -98,6 +107,10 @@ bool TSequence::AddFile(const std::string &fileName) {
       if (Count + static_cast<std::uint64_t>(got) > std::numeric_limits<std::uint32_t>::max()) {
         UI().ShowMessage("Sequence too long (more than 4294967295 symbols): " + fileName);
         break;
+      }
+      if (Excluded.SkipHeaderLines) {
+        addFastaBlock(block, static_cast<std::size_t>(got), fasta);
+        continue;
       }
       for (ssize_t i = 0; i < got; ++i) {
         std::uint8_t b = block[i];
@@ -115,6 +128,27 @@ bool TSequence::AddFile(const std::string &fileName) {
   else
     FileNames += "\r\n" + fileName;
   return true;
+}
+
+void TSequence::addFastaBlock(const std::uint8_t *block, std::size_t size, TFastaState &state) {
+  for (std::size_t i = 0; i < size; ++i) {
+    const std::uint8_t b = block[i];
+    const bool lineEnd = b == '\n' || b == '\r';
+    if (state.InHeader) {
+      state.InHeader = !lineEnd;
+      state.LineStart = lineEnd;
+      continue;
+    }
+    if (state.LineStart && (b == '>' || b == ';')) {
+      state.InHeader = true;
+      continue;
+    }
+    state.LineStart = lineEnd;
+    if (Excluded.test(b))
+      continue;
+    Symbols.push_back(AddSymbol(b));
+    ++Count;
+  }
 }
 
 bool TSequence::AddFiles(const std::vector<std::string> &fileNames) {

@@ -5,14 +5,25 @@
 #include <string>
 #include <vector>
 
-// The byte values that are not symbols.
-using TByteSet = std::bitset<256>;
+// The byte values that are not symbols, and whether lines that begin with
+// ">" or ";" are skipped whole (the header and comment lines of FASTA files).
+struct TByteSet : std::bitset<256> {
+  bool SkipHeaderLines = false;
 
-// The three character-set presets, in the order the options dialog lists them.
-enum class TCharacterSet { ControlExceptCrLf = 0, Control = 1, None = 2 };
+  TByteSet() = default;
+  TByteSet(const std::bitset<256> &bytes) : std::bitset<256>(bytes) {}
+  bool operator==(const TByteSet &other) const {
+    return SkipHeaderLines == other.SkipHeaderLines &&
+           static_cast<const std::bitset<256> &>(*this) == static_cast<const std::bitset<256> &>(other);
+  }
+};
+
+// The character sets, in the order the options dialog lists them: three
+// presets of excluded bytes, then FASTA files read as their sequence letters.
+enum class TCharacterSet { ControlExceptCrLf = 0, Control = 1, None = 2, Fasta = 3 };
 
 const char *CharacterSetCaption(TCharacterSet set);
-// The short names of the command line: "default", "control", "none".
+// The short names of the command line: "default", "control", "none", "fasta".
 bool CharacterSetFromName(const std::string &name, TCharacterSet &set);
 TByteSet ExcludedBytes(TCharacterSet set);
 
@@ -45,6 +56,13 @@ public:
   std::string RandomText() const;
 
 private:
+  // Where the reading of a FASTA file stands between two blocks.
+  struct TFastaState {
+    bool LineStart = true;
+    bool InHeader = false;
+  };
+  void addFastaBlock(const std::uint8_t *block, std::size_t size, TFastaState &state);
+
   // Alphabet index + 1 of each byte value, 0 when the byte has not been seen:
   // the same answer as a search of Alphabet, without the search.
   std::uint16_t IndexOf[256];

@@ -9,19 +9,12 @@ const char *const CharsetHelp =
     "  --charset SET       bytes that are not symbols:\n"
     "                        default  control codes 0..31 except CR and LF (the default)\n"
     "                        control  control codes 0..31\n"
-    "                        none     no byte is excluded\n";
+    "                        none     no byte is excluded\n"
+    "                        fasta    FASTA files: lines that begin with \">\" or \";\" are\n"
+    "                                 skipped, CR, LF, blanks and TABs are not symbols;\n"
+    "                                 the records of a file make one sequence\n";
 
-bool CharacterSetByName(const std::string &name, TCharacterSet &set) {
-  if (name == "default")
-    set = TCharacterSet::ControlExceptCrLf;
-  else if (name == "control")
-    set = TCharacterSet::Control;
-  else if (name == "none")
-    set = TCharacterSet::None;
-  else
-    return false;
-  return true;
-}
+bool CharacterSetByName(const std::string &name, TCharacterSet &set) { return CharacterSetFromName(name, set); }
 
 TLoadWatch::TLoadWatch(std::string command) : FCommand(std::move(command)) { SetUI(this); }
 

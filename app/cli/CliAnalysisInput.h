@@ -8,7 +8,7 @@
 // What the analysis subcommands share: the --charset choice, and noticing
 // when the sequence loader could not read a file.
 
-// "default", "control" or "none"; false for any other name.
+// "default", "control", "none" or "fasta"; false for any other name.
 bool CharacterSetByName(const std::string &name, TCharacterSet &set);
 extern const char *const CharsetHelp;
 

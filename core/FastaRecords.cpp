@@ -1,0 +1,71 @@
+#include "core/FastaRecords.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::string trimmed(const std::string &text) {
+  const char *blanks = " \t";
+  const std::size_t first = text.find_first_not_of(blanks);
+  if (first == std::string::npos)
+    return {};
+  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+} // namespace
+
+std::vector<TRecFastaRecord> SplitFastaRecords(const std::string &bytes) {
+  std::vector<TRecFastaRecord> records;
+  std::size_t pos = 0;
+  while (pos < bytes.size()) {
+    std::size_t end = bytes.find_first_of("\r\n", pos);
+    if (end == std::string::npos)
+      end = bytes.size();
+    const std::string line = bytes.substr(pos, end - pos);
+    pos = end + 1;
+    if (line.empty())
+      continue;
+    if (line[0] == ';')
+      continue;
+    if (line[0] == '>') {
+      records.push_back({trimmed(line.substr(1)), {}});
+      continue;
+    }
+    std::string letters;
+    for (char c : line)
+      if (c != ' ' && c != '\t')
+        letters += c;
+    if (letters.empty())
+      continue;
+    if (records.empty())
+      records.push_back({});
+    records.back().Text += letters;
+  }
+  return records;
+}
+
+bool ReadFastaRecords(const std::string &fileName, std::vector<TRecFastaRecord> &records,
+                      std::string &error) {
+  std::error_code code;
+  if (std::filesystem::is_directory(fileName, code)) {
+    error = fileName + " is a folder";
+    return false;
+  }
+  std::ifstream in(fileName, std::ios::binary);
+  if (!in) {
+    error = "Cannot read " + fileName + ": " + std::strerror(errno);
+    return false;
+  }
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  if (in.bad()) {
+    error = "Cannot read " + fileName;
+    return false;
+  }
+  records = SplitFastaRecords(bytes.str());
+  return true;
+}
