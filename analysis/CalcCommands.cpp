@@ -85,6 +85,15 @@ void showResults(TformResults *results) {
 
 std::string real(double value) { return FormatFloat(value, DecimalSeparator()); }
 
+// After the work: false when the program closed meanwhile, true when the
+// run was complete (and the progress window has said so and closed).
+bool finish(bool complete, bool quiet = false) {
+  if (!FormMain || !formWorking)
+    return false;
+  formWorking->Finish(quiet);
+  return complete;
+}
+
 } // namespace
 
 void TFormMain::GrammaticalComplexity1Click() {
@@ -100,8 +109,7 @@ void TFormMain::GrammaticalComplexity1Click() {
   analysis.RuleFrequency = formCalc->cbRuleFrequency->isChecked();
   const bool complete =
       analysis.Run(files, formCalc->getCorpusFiles(), formCalc->getInvalidCharacters(), progress, windowTexts());
-  formWorking->Finish();
-  if (!complete)
+  if (!finish(complete))
     return;
 
   TformResults *results = newResults(QStringLiteral("Results - Grammar Complexity"), true, true);
@@ -124,8 +132,7 @@ void TFormMain::AlgorithmicDistance1Click() {
   const bool complete =
       distance.Compute(files, formCalc->getCorpusFiles(), formCalc->getInvalidCharacters(), progress, windowTexts());
   // A failed load has been reported by the load; a cancel needs no message.
-  formWorking->Finish(true);
-  if (!complete)
+  if (!finish(complete, true))
     return;
 
   TformResults *results =
@@ -155,8 +162,7 @@ void TFormMain::Entropy1Click() {
   TWorkingProgress progress(formWorking);
   TEntropyAnalysis analysis;
   const bool complete = analysis.Run(files, formCalc->getInvalidCharacters(), progress);
-  formWorking->Finish();
-  if (!complete)
+  if (!finish(complete))
     return;
 
   TformResults *results = newResults(QStringLiteral("Results - Entropy"), false, true);
@@ -181,8 +187,7 @@ void TFormMain::SurrogateStatistics1Click() {
   TWorkingProgress partial(formWorking, 2);
   TSurrogateStatistics statistics;
   const bool complete = statistics.Run(files, formCalc->getInvalidCharacters(), count, progress, partial);
-  formWorking->Finish();
-  if (!complete)
+  if (!finish(complete))
     return;
 
   TformResults *results = newResults(QStringLiteral("Results - Algorithmic Redundancy"), true, true);

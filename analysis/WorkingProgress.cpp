@@ -22,7 +22,7 @@ int clampInt(std::int64_t value) {
 
 } // namespace
 
-TWorkingProgress::TWorkingProgress(TformWorking *window, int bar) : FWindow(window), FBar(bar) {
+TWorkingProgress::TWorkingProgress(TformWorking *window, int bar) : FWindow(window), FWatched(window != nullptr), FBar(bar) {
   FTimer.start();
 }
 
@@ -56,7 +56,7 @@ void TWorkingProgress::Log(const std::string &line) {
 
 bool TWorkingProgress::KeepRunning() {
   breathe(true);
-  return !FWindow || FWindow->KeepRunning;
+  return FWindow ? FWindow->KeepRunning : !FWatched;
 }
 
 void TWorkingProgress::breathe(bool force) {

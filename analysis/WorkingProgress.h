@@ -3,6 +3,7 @@
 #include "core/Progress.h"
 
 #include <QElapsedTimer>
+#include <QPointer>
 
 #include <cstdint>
 #include <string>
@@ -34,7 +35,8 @@ private:
   // shows the step text held back meanwhile.
   void breathe(bool force);
 
-  TformWorking *FWindow;
+  QPointer<TformWorking> FWindow;  // gone if the program closes meanwhile
+  bool FWatched;  // a window was given: its closing stops the work
   int FBar;
   QElapsedTimer FTimer;
   std::string FHeldStep;  // the latest step text not yet shown
