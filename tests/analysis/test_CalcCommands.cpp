@@ -170,8 +170,8 @@ TEST_F(CalcCommands, OptionsDialogTabAndCaptionPerCommand) {
   }
 }
 
-// Cancel is clicked while the second of three files is logged; the command
-// finishes that file and stops.
+// Cancel is clicked while a file is logged (the second of three, unless
+// named otherwise); the command finishes that file and stops.
 struct TCancelCase {
   const char *Name;
   TCommand Command;
@@ -224,6 +224,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TCancelCase{"Entropy", &TFormMain::Entropy1Click, "Processing f2",
                     {"Processing f1", "Processing f2", "Canceled!"}, true},
+        // A cancel during the last file still counts.
+        TCancelCase{"EntropyLastFile", &TFormMain::Entropy1Click, "Processing f3",
+                    {"Processing f1", "Processing f2", "Processing f3", "Canceled!"}, true},
         TCancelCase{"Complexity", &TFormMain::GrammaticalComplexity1Click, "Processing f2",
                     {"Processing f1", "Processing f2", "Canceled!"}, true},
         TCancelCase{"Surrogates", &TFormMain::SurrogateStatistics1Click, "Processing f2",
