@@ -33,6 +33,8 @@ void TFormMain::SaveProjectAs1Click() {
   if (!formProject->ProjectFileName.empty())
     options.InitialDir = TProjectFile::FolderOf(formProject->ProjectFileName);
   options.FileName = formProject->ProjectFileName;
+  // A name typed without extension still makes a project file.
+  options.DefaultSuffix = "qvp";
   TFileDialogResult chosen = UI().SaveFile(options);
   if (!chosen.Accepted())
     return;

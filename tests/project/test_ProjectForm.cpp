@@ -503,6 +503,7 @@ TEST_F(ProjectForm, SaveAfterNewProjectActsAsSaveAs) {
   ASSERT_EQ(ui.FileDialogs.size(), 1u);
   EXPECT_EQ(ui.FileDialogs[0].FileName, file);
   EXPECT_EQ(ui.FileDialogs[0].InitialDir, Dir.Path() + "/");
+  EXPECT_EQ(ui.FileDialogs[0].DefaultSuffix, "qvp");
   EXPECT_EQ(ui.Texts("question"), Files{"Do you want to replace \"" + file + "\"?"});
   EXPECT_EQ(TTempDir::Read(file + "_tv"), oldTree);
   EXPECT_TRUE(Project->Modified);
