@@ -28,8 +28,12 @@ void ReplaceFirst(const std::string &oldText, const std::string &newText, std::s
 }
 
 std::string JoinPath(const std::string &folder, const std::string &fileName) {
-  if (folder.empty())
-    return std::filesystem::absolute(fileName).lexically_normal().string();
+  if (folder.empty()) {
+    // No name, or a current folder that was removed: the name, normalised.
+    std::error_code failed;
+    std::filesystem::path full = std::filesystem::absolute(fileName, failed);
+    return (failed ? std::filesystem::path(fileName) : full).lexically_normal().string();
+  }
   if (folder.back() == '/')
     return folder + fileName;
   return folder + "/" + fileName;

@@ -57,8 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   const std::string target = FillTemplate(fileTemplate, values);
   FUZZ_CHECK(target == expected);
 
+  // An empty folder stands for the current one.
+  const std::string moved = ChangeTemplateFolder(fileTemplate, folder);
   if (!folder.empty()) {
-    const std::string moved = ChangeTemplateFolder(fileTemplate, folder);
     const std::size_t slash = fileTemplate.rfind('/');
     const std::string filePart =
         slash == std::string::npos ? fileTemplate : fileTemplate.substr(slash + 1);
