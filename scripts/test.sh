@@ -20,7 +20,7 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 # Every fuzz target for a few seconds from its seed corpus, in a clang build;
 # new inputs and any crash go to a scratch folder, never into the repository.
-cmake -S "$root" -B "$root/build-fuzz" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+cmake -S "$root" -B "$root/build-fuzz" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
   -DQUORVANT_FUZZ=ON -DQUORVANT_BUILD_TESTS=OFF -DQUORVANT_WERROR=$werror
 cmake --build "$root/build-fuzz" --target fuzzers -j "$jobs"
 for corpus in "$root"/fuzz/corpus/*/; do
