@@ -56,7 +56,8 @@ TformCalc::TformCalc(QWidget *parent) : QDialog(parent) {
     cbValidCharacters->setCurrentIndex(0);
     form->addRow(QStringLiteral("Valid Characters"), cbValidCharacters);
     cbInvalidCharacters = new QComboBox(group);
-    for (TCharacterSet set : {TCharacterSet::ControlExceptCrLf, TCharacterSet::Control, TCharacterSet::None})
+    for (TCharacterSet set :
+         {TCharacterSet::ControlExceptCrLf, TCharacterSet::Control, TCharacterSet::None, TCharacterSet::Fasta})
       cbInvalidCharacters->addItem(QString::fromLatin1(CharacterSetCaption(set)));
     cbInvalidCharacters->setCurrentIndex(0);
     form->addRow(QStringLiteral("Invalid Characters"), cbInvalidCharacters);
@@ -210,14 +211,11 @@ void TformCalc::MakeVisible(QWidget *page) {
 }
 
 TByteSet TformCalc::getInvalidCharacters() const {
-  switch (cbInvalidCharacters->currentIndex()) {
-  case 0:
-    return ExcludedBytes(TCharacterSet::ControlExceptCrLf);
-  case 1:
-    return ExcludedBytes(TCharacterSet::Control);
-  default:
+  // The items follow the order of the character sets.
+  const int index = cbInvalidCharacters->currentIndex();
+  if (index < 0 || index > static_cast<int>(TCharacterSet::Fasta))
     return {};
-  }
+  return ExcludedBytes(static_cast<TCharacterSet>(index));
 }
 
 TByteSet TformCalc::getValidCharacters() const { return TByteSet().set(); }

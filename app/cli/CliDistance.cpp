@@ -55,7 +55,7 @@ int RunDistance(const std::vector<std::string> &args) {
   TCharacterSet charset;
   if (!CharacterSetByName(options.Value("charset", "default"), charset))
     return CliUsageError("distance", "unknown character set \"" + options.Value("charset") +
-                                         "\" (default, control or none)");
+                                         "\" (default, control, none or fasta)");
   const std::string block = options.Value("matrix");
   if (options.Has("matrix") && block != "D" && block != "d" && block != "s")
     return CliUsageError("distance", "--matrix takes D, d or s");

@@ -46,7 +46,7 @@ int RunEntropy(const std::vector<std::string> &args) {
   TCharacterSet charset;
   if (!CharacterSetByName(options.Value("charset", "default"), charset))
     return CliUsageError("entropy", "unknown character set \"" + options.Value("charset") +
-                                        "\" (default, control or none)");
+                                        "\" (default, control, none or fasta)");
   if (options.Positional().empty())
     return CliUsageError("entropy", "no sequence file given");
 

@@ -52,7 +52,7 @@ int RunSurrogates(const std::vector<std::string> &args) {
   TCharacterSet charset;
   if (!CharacterSetByName(options.Value("charset", "default"), charset))
     return CliUsageError("surrogates", "unknown character set \"" + options.Value("charset") +
-                                           "\" (default, control or none)");
+                                           "\" (default, control, none or fasta)");
   std::int64_t count = 10;
   if (options.Has("count") && (!TryStrToInt(options.Value("count"), count) || count < 1 || count > 1000))
     return CliUsageError("surrogates", "--count takes a number from 1 to 1000");

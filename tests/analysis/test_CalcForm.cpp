@@ -48,8 +48,10 @@ TEST_F(CalcForm, CharacterSetsAndTitle) {
   TformCalc *calc = formCalc;
   EXPECT_EQ(calc->cbInvalidCharacters->currentIndex(), 0);
   const TByteSet presets[] = {ExcludedBytes(TCharacterSet::ControlExceptCrLf), ExcludedBytes(TCharacterSet::Control),
-                              TByteSet()};
-  for (int i = 0; i < 3; ++i) {
+                              TByteSet(), ExcludedBytes(TCharacterSet::Fasta)};
+  ASSERT_EQ(calc->cbInvalidCharacters->count(), 4);
+  EXPECT_EQ(calc->cbInvalidCharacters->itemText(1), "Control Codes (0..31)");
+  for (int i = 0; i < 4; ++i) {
     calc->cbInvalidCharacters->setCurrentIndex(i);
     EXPECT_EQ(calc->getInvalidCharacters(), presets[i]);
   }
