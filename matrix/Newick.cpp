@@ -21,37 +21,47 @@ std::string NewickText(const TPhyloTree &tree) {
   const std::vector<TRecPhyloTree> &nodes = tree.TreeNodes;
   if (nodes.size() < 2)
     return ";";
+  const bool joined = tree.Method == TTreeMethod::NeighborJoining;
   auto height = [&](int i) { return nodes[i].Kind == 2 ? nodes[i].Value / 2 : 0.0; };
+  auto branch = [&](int parent, int child) {
+    return joined ? nodes[child].Length : height(parent) - height(child);
+  };
+  // A neighbor-joining tree is unrooted: its top node's zero branch to the
+  // last join is left out, so the top shows that join's three neighbours.
+  const int top = nodes[0].Child1;
+  auto children = [&](int i) {
+    const TRecPhyloTree &node = nodes[i];
+    const TRecPhyloTree &last = nodes[node.Child2];
+    if (joined && i == top && last.Kind == 2 && last.Length == 0)
+      return std::vector<int>{node.Child1, last.Child1, last.Child2};
+    return std::vector<int>{node.Child1, node.Child2};
+  };
 
   // Written without recursion: a tree of many taxa may be very deep.
   std::string text;
   struct TStep {
     int Node;
     int Parent;
-    int Stage;  // 0 open, 1 between the children, 2 close
+    std::size_t Next;  // the next child to write
   };
-  std::vector<TStep> stack{{nodes[0].Child1, -1, 0}};
+  std::vector<TStep> stack{{top, -1, 0}};
   while (!stack.empty()) {
     TStep &step = stack.back();
     const TRecPhyloTree &node = nodes[step.Node];
-    if (node.Kind == 2 && step.Stage == 0) {
-      text += '(';
-      step.Stage = 1;
-      stack.push_back({node.Child1, step.Node, 0});
-      continue;
-    }
-    if (node.Kind == 2 && step.Stage == 1) {
-      text += ',';
-      step.Stage = 2;
-      stack.push_back({node.Child2, step.Node, 0});
-      continue;
-    }
-    if (node.Kind == 2)
+    if (node.Kind == 2) {
+      const std::vector<int> kids = children(step.Node);
+      if (step.Next < kids.size()) {
+        text += step.Next == 0 ? '(' : ',';
+        const int parent = step.Node;
+        stack.push_back({kids[step.Next++], parent, 0});
+        continue;
+      }
       text += ')';
-    else
+    } else {
       text += NewickName(node.Label);
+    }
     if (step.Parent >= 0)
-      text += ':' + FloatToStrC(height(step.Parent) - height(step.Node));
+      text += ':' + FloatToStrC(branch(step.Parent, step.Node));
     stack.pop_back();
   }
   return text + ";";

@@ -1,6 +1,7 @@
 #include "matrix/PhyloTree.h"
 
 #include "core/Globals.h"
+#include "matrix/NeighborJoining.h"
 
 #include <utility>
 
@@ -18,6 +19,10 @@ double rounded(double value) {
 
 void TPhyloTree::BuildTree(const std::vector<std::string> &names,
                            const std::vector<double> &lower) {
+  if (Method == TTreeMethod::NeighborJoining) {
+    BuildNeighborJoining(*this, names, lower);
+    return;
+  }
   const int n = static_cast<int>(names.size());
   LeafCount = n;
   MergeCount = 0;

@@ -8,14 +8,16 @@
 
 // How the distance of a new cluster to the others is made from the distances
 // of its two parts: UPGMA weights them by the number of taxa in each part,
-// WPGMA gives both the same weight.
-enum class TTreeMethod { UPGMA, WPGMA };
+// WPGMA gives both the same weight. Neighbor joining builds an unrooted tree
+// with branch lengths of their own (see NeighborJoining.h).
+enum class TTreeMethod { UPGMA, WPGMA, NeighborJoining };
 
 // One node of a tree.
 struct TRecPhyloTree {
   std::uint8_t Kind = 0;  // 0 root, 1 taxon, 2 inner node
   std::string Label;      // "Root", the taxon's name, or the node's index
   double Value = 0;       // inner node: the distance at which its children were joined
+  double Length = 0;      // neighbor joining: the branch to the parent
   std::int32_t Child1 = 0;  // root: the top inner node (or the only taxon)
   std::int32_t Child2 = 0;
   std::int32_t X = 0;     // pixel position, filled by LayoutTree

@@ -1,0 +1,86 @@
+#include "matrix/NeighborJoining.h"
+
+#include "core/Globals.h"
+
+namespace {
+
+// New distances are kept to 15 significant digits, as the pair-group methods keep theirs.
+double rounded(double value) {
+  double back = value;
+  TryParseFloat(FormatFloat(value, "."), ".", back);
+  return back;
+}
+
+} // namespace
+
+void BuildNeighborJoining(TPhyloTree &tree, const std::vector<std::string> &names,
+                          const std::vector<double> &lower) {
+  const int n = static_cast<int>(names.size());
+  std::vector<TRecPhyloTree> &nodes = tree.TreeNodes;
+  tree.LeafCount = n;
+  tree.MergeCount = 0;
+  nodes.assign(n + 1, TRecPhyloTree());
+  nodes[0].Label = "Root";
+  for (int i = 1; i <= n; ++i) {
+    nodes[i].Kind = 1;
+    nodes[i].Label = names[i - 1];
+  }
+
+  // Clusters in working order, each in a storage slot of `dist`; a new
+  // cluster reuses the slot of its first part and goes to the end.
+  std::vector<int> order(n), nodeOf(n);
+  std::vector<std::vector<double>> dist(n, std::vector<double>(n, 0.0));
+  for (int j = 0; j < n; ++j) {
+    order[j] = j;
+    nodeOf[j] = j + 1;
+    for (int i = 0; i < j; ++i)
+      dist[i][j] = dist[j][i] = lower[static_cast<std::size_t>(j) * (j - 1) / 2 + i];
+  }
+
+  auto join = [&](int sp, int sq, double lengthP, double lengthQ) {
+    TRecPhyloTree node;
+    node.Kind = 2;
+    node.Label = std::to_string(nodes.size());
+    node.Value = dist[sp][sq];
+    node.Child1 = nodeOf[sp];
+    node.Child2 = nodeOf[sq];
+    nodes[node.Child1].Length = lengthP;
+    nodes[node.Child2].Length = lengthQ;
+    nodes.push_back(node);
+    ++tree.MergeCount;
+  };
+
+  while (order.size() > 2) {
+    const int m = static_cast<int>(order.size());
+    std::vector<double> r(m, 0.0);
+    for (int a = 0; a < m; ++a)
+      for (int b = 0; b < m; ++b)
+        if (a != b)
+          r[a] += dist[order[a]][order[b]];
+    auto q = [&](int a, int b) { return (m - 2) * dist[order[a]][order[b]] - r[a] - r[b]; };
+    int p = 0, s = 1;
+    for (int a = 1; a < m; ++a)
+      for (int b = 0; b < a; ++b)
+        if (q(p, s) > q(b, a)) {
+          p = b;
+          s = a;
+        }
+    const int sp = order[p], sq = order[s];
+    const double dpq = dist[sp][sq];
+    const double lengthP = dpq / 2 + (r[p] - r[s]) / (2.0 * (m - 2));
+    join(sp, sq, lengthP, dpq - lengthP);
+    for (int c = 0; c < m; ++c) {
+      if (c == p || c == s)
+        continue;
+      const int sc = order[c];
+      dist[sc][sp] = dist[sp][sc] = rounded((dist[sc][sp] + dist[sc][sq] - dpq) / 2);
+    }
+    nodeOf[sp] = static_cast<int>(nodes.size()) - 1;
+    order.erase(order.begin() + s);
+    order.erase(order.begin() + p);
+    order.push_back(sp);
+  }
+  if (order.size() == 2)
+    join(order[0], order[1], dist[order[0]][order[1]], 0.0);
+  nodes[0].Child1 = static_cast<std::int32_t>(nodes.size()) - 1;
+}
