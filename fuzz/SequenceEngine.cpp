@@ -89,6 +89,25 @@ void checkSameGrammar(const TGrammar &reference, const TFastGrammar &fast) {
   FUZZ_CHECK(fast.TerminalAlphabet() == reference.TerminalAlphabet());
   FUZZ_CHECK(fast.GetGrammarSequence() == reference.GetGrammarSequence());
   FUZZ_CHECK(fast.RulesText() == reference.RulesText());
+  FUZZ_CHECK(fast.GetAlphabetText() == reference.GetAlphabetText());
+  FUZZ_CHECK(fast.RulesFrequencyText(true) == reference.RulesFrequencyText(true));
+}
+
+// Writing the steps copies the working list at every step, so only short
+// inputs; the steps change no result.
+constexpr std::size_t MaxStepSymbols = 512;
+
+void checkStepByStep(const TSequence &sequence, const TGrammar &plain) {
+  TGrammar stepped;
+  stepped.SetStepByStep(true);
+  std::uint64_t K = 0;
+  FUZZ_CHECK(stepped.Run(sequence, K) == plain.Succeeded());
+  if (!plain.Succeeded())
+    return;
+  FUZZ_CHECK(K == plain.GetK());
+  FUZZ_CHECK(stepped.WorkingList() == plain.WorkingList());
+  FUZZ_CHECK(stepped.RulesText() == plain.RulesText());
+  FUZZ_CHECK(stepped.StepText().empty() == (plain.RuleCount() == plain.GetTerminalCount()));
 }
 
 } // namespace
@@ -136,6 +155,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     checkGrammar(reference, text, K);
   else
     FUZZ_CHECK(K == 12345);
+
+  if (sequence.Count <= MaxStepSymbols)
+    checkStepByStep(sequence, reference);
 
   TFastGrammar fast;
   std::uint64_t fastK = 12345;
