@@ -348,7 +348,7 @@ QTreeWidgetItem *TformProject::listItem(const TProjectNode *node) const {
   const TSeqRec &rec = node->Rec();
   auto *item = new QTreeWidgetItem;
   item->setText(0, node->text(0));
-  item->setIcon(0, style()->standardIcon(QStyle::SP_FileIcon));
+  item->setIcon(0, TProjectNode::SequenceIcon());
   item->setText(1, qs(rec.Path));
   item->setText(2, rec.Found ? QString::number(rec.Size) : QStringLiteral("?"));
   item->setText(3, rec.Found ? qs(DateTimeToStr(FileDateToDateTime(rec.FileDate)))
@@ -588,9 +588,17 @@ bool TformProject::TreeViewLoadFromText(const std::string &fileName, std::string
   TTreeFile::TResult result = TTreeFile::Load(fileName);
   for (const TRecTreeGroup &group : result.Groups) {
     status(2, group.Caption);
-    TProjectNode *node = addGroupNode(group.Caption);
+    // The group is filled before it joins the tree: one insertion for the
+    // view instead of one per sequence, which counts in large groups.
+    auto *node = new TProjectNode(qs(group.Caption));
+    QList<QTreeWidgetItem *> sequences;
+    sequences.reserve(static_cast<qsizetype>(group.Sequences.size()));
     for (const TRecTreeSequence &sequence : group.Sequences)
-      addSequenceNode(node, sequence.Caption, sequence.Path);
+      sequences.append(new TProjectNode(qs(sequence.Caption), MakeSeqRec(sequence.Path)));
+    std::stable_sort(sequences.begin(), sequences.end(),
+                     [](const QTreeWidgetItem *a, const QTreeWidgetItem *b) { return *a < *b; });
+    node->addChildren(sequences);
+    TreeViewObjects->insertTopLevelItem(sortedIndex(TreeViewObjects, nullptr, node), node);
   }
   ListView1->show();
   status(1, "");

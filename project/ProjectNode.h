@@ -21,6 +21,9 @@ public:
 
   bool operator<(const QTreeWidgetItem &other) const override;
 
+  // The icon of sequences, also in the project window's list.
+  static const QIcon &SequenceIcon();
+
 private:
   TSeqRec FRec;
 };
