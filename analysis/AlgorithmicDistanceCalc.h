@@ -1,6 +1,6 @@
 #pragma once
 
-#include "analysis/AnalysisOptions.h"
+#include "analysis/AnalysisTexts.h"
 #include "core/Progress.h"
 #include "core/Sequences.h"
 #include "grammar/GrammarCalc.h"
