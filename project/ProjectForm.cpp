@@ -236,7 +236,7 @@ std::vector<std::string> TformProject::getSelectedFiles() const {
     for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
       QTreeWidgetItem *item = ListView1->topLevelItem(i);
       if (item->isSelected())
-        files.push_back(ss(item->text(1)));
+        files.push_back(item->data(1, Qt::UserRole).toByteArray().toStdString());
     }
     if (!files.empty())
       return files;
@@ -350,6 +350,8 @@ QTreeWidgetItem *TformProject::listItem(const TProjectNode *node) const {
   item->setText(0, node->text(0));
   item->setIcon(0, TProjectNode::SequenceIcon());
   item->setText(1, qs(rec.Path));
+  // The name as stored, whatever bytes it holds.
+  item->setData(1, Qt::UserRole, QByteArray::fromStdString(rec.Path));
   item->setText(2, rec.Found ? QString::number(rec.Size) : QStringLiteral("?"));
   item->setText(3, rec.Found ? qs(DateTimeToStr(FileDateToDateTime(rec.FileDate)))
                              : QStringLiteral("?"));
@@ -431,7 +433,8 @@ void TformProject::ComboBox1Change() {
 void TformProject::ListView1DblClick() {
   for (int i = 0; i < ListView1->topLevelItemCount(); ++i)
     if (ListView1->topLevelItem(i)->isSelected()) {
-      TformSequence::OpenInNewWindow(ss(ListView1->topLevelItem(i)->text(1)));
+      TformSequence::OpenInNewWindow(
+          ListView1->topLevelItem(i)->data(1, Qt::UserRole).toByteArray().toStdString());
       return;
     }
 }

@@ -212,6 +212,18 @@ TEST_F(ProjectForm, SelectedFilesComeFromListSequenceOrGroup) {
   EXPECT_EQ(Project->getSelectedGroup(), "Empty");
 }
 
+TEST_F(ProjectForm, FileNamesThatAreNotUtf8StayAsTheyAre) {
+  const std::string odd = Dir.Write("latin1-\xE9.txt", "ACGT");
+  Project->AddSequenceToGroup(odd, "G");
+  clickTree(node("G"));
+  clickList(0);
+  EXPECT_EQ(Project->getSelectedFiles(), Files{odd});
+  const std::string file = Dir.File("odd.qvp");
+  ASSERT_TRUE(Project->SaveProject(file));
+  ASSERT_TRUE(Project->OpenProject(file));
+  EXPECT_EQ(Project->getGroupSequenceList("G"), Files{odd});
+}
+
 TEST_F(ProjectForm, AddSequenceChoosesTheGroup) {
   const std::string file = Dir.Write("s.txt", "S");
   struct {
