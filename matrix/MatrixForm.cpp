@@ -9,6 +9,7 @@
 #include "matrix/MatrixStatistics.h"
 #include "matrix/MatrixText.h"
 #include "matrix/Newick.h"
+#include "matrix/PhylipText.h"
 #include "matrix/PhyloTree.h"
 #include "matrix/StringGridCells.h"
 #include "matrix/TreeDrawing.h"
@@ -219,9 +220,12 @@ void TformMatrix::createBuildTreeTab() {
   rbUPGMA->setChecked(true);
   rbWPGMA = new QRadioButton(QStringLiteral("WPGMA"), gbMethod);
   rbWPGMA->setToolTip(QStringLiteral("Weighted Pair Group Method with Arithmetic mean"));
+  rbNeighborJoining = new QRadioButton(QStringLiteral("Neighbor Joining"), gbMethod);
+  rbNeighborJoining->setToolTip(QStringLiteral("Unrooted tree with branch lengths, drawn rooted at the last join"));
   auto *methodLayout = new QVBoxLayout(gbMethod);
   methodLayout->addWidget(rbUPGMA);
   methodLayout->addWidget(rbWPGMA);
+  methodLayout->addWidget(rbNeighborJoining);
   methodLayout->addStretch(1);
 
   GroupBox2 = new QGroupBox(QStringLiteral("Image size"), tsBuildTree);
@@ -497,7 +501,7 @@ void TformMatrix::pasteDemo() {
 void TformMatrix::openFromTextFile() {
   TFileDialogOptions options;
   options.Title = "Open matrix from Text File";
-  options.Filter = "Text files (*.txt *.TXT);;All files (*)";
+  options.Filter = std::string("Text files (*.txt *.TXT);;") + PhylipFilter + ";;All files (*)";
   options.InitialDir = defaultPath();
   TFileDialogResult answer = UI().OpenFiles(options);
   if (!answer.Accepted())
@@ -509,7 +513,17 @@ void TformMatrix::openFromTextFile() {
     return;
   }
   TStringGridCells cells(*sgMatrix);
-  ReadMatrixText(cells, text);
+  if (answer.SelectedFilter == PhylipFilter) {
+    TRecPhylipMatrix matrix;
+    std::string error;
+    if (!ParsePhylip(text, matrix, error)) {
+      UI().ShowError("ERROR reading matrix from " + fileName + ": " + error);
+      return;
+    }
+    PhylipToGrid(matrix, DecimalSeparator(), cells);
+  } else {
+    ReadMatrixText(cells, text);
+  }
   fitColumns();
   updateRangeStatistics(*sgMatrix);
   const std::string name = fileNameOnly(fileName);
@@ -521,17 +535,33 @@ void TformMatrix::openFromTextFile() {
 void TformMatrix::saveToTextFile() {
   TFileDialogOptions options;
   options.Title = "Save matrix to Text File";
-  options.Filter = "Text files (*.txt);;All files (*)";
+  options.Filter = std::string("Text files (*.txt);;") + PhylipSquareFilter + ";;" + PhylipLowerFilter +
+                   ";;All files (*)";
   options.InitialDir = defaultPath();
   options.DefaultSuffix = "txt";
   TFileDialogResult answer = UI().SaveFile(options);
   if (!answer.Accepted())
     return;
   const std::string fileName = answer.Files.front();
+  TStringGridCells cells(*sgMatrix);
+  std::string text;
+  const bool lowerTriangular = answer.SelectedFilter == PhylipLowerFilter;
+  if (lowerTriangular || answer.SelectedFilter == PhylipSquareFilter) {
+    std::vector<std::string> names;
+    std::vector<double> lower;
+    int col = 0, row = 0;
+    if (!GridToPhylip(cells, DecimalSeparator(), names, lower, col, row)) {
+      UI().ShowMessage(NonNumericMessage(col, row));
+      sgMatrix->setCurrentCell(row, col);
+      return;
+    }
+    text = PhylipText(names, lower, lowerTriangular);
+  } else {
+    text = MatrixText(cells);
+  }
   if (FormMain && !FormMain->SaveIfFileExists(fileName))
     return;
-  TStringGridCells cells(*sgMatrix);
-  if (WriteTextFile(MatrixText(cells), fileName) != 0) {
+  if (WriteTextFile(text, fileName) != 0) {
     UI().ShowError("ERROR saving matrix to " + fileName);
     return;
   }
@@ -567,7 +597,9 @@ void TformMatrix::buildTree() {
   tree.ImageHeight = cbImageHeight->currentText().toInt();
   tree.LabelWidth = static_cast<std::int32_t>(labelWidth);
   tree.ShowNodeLabel = cbShowNodeLabel->isChecked();
-  tree.Method = rbWPGMA->isChecked() ? TTreeMethod::WPGMA : TTreeMethod::UPGMA;
+  tree.Method = rbNeighborJoining->isChecked() ? TTreeMethod::NeighborJoining
+                : rbWPGMA->isChecked()         ? TTreeMethod::WPGMA
+                                               : TTreeMethod::UPGMA;
   TStringGridCells cells(*sgMatrix);
   int col = 0, row = 0;
   if (!tree.BuildTree(cells, DecimalSeparator(), col, row)) {

@@ -39,7 +39,10 @@ public:
   void calcRange(TStringGrid &grid);
   void clearSelectedCells(TStringGrid &grid);
 
-  // Matrix in and out.
+  // Matrix in and out. The file dialogs' filter chooses the format.
+  static constexpr const char *PhylipFilter = "PHYLIP files (*.phy *.phylip *.dist)";
+  static constexpr const char *PhylipSquareFilter = "PHYLIP square matrix (*.phy)";
+  static constexpr const char *PhylipLowerFilter = "PHYLIP lower-triangular matrix (*.phy)";
   void pasteText(const std::string &text);
   void pasteFromClipboard();
   void pasteDemo();
@@ -103,6 +106,7 @@ public:
   QGroupBox *gbMethod;
   QRadioButton *rbUPGMA;
   QRadioButton *rbWPGMA;
+  QRadioButton *rbNeighborJoining;
   QGroupBox *GroupBox2;
   QLabel *Label7;
   QComboBox *cbImageWidth;

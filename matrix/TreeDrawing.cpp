@@ -1,9 +1,11 @@
 #include "matrix/TreeDrawing.h"
 
+#include <QBuffer>
 #include <QFont>
 #include <QPainter>
 #include <QSaveFile>
 #include <QString>
+#include <QSvgGenerator>
 
 namespace {
 
@@ -30,9 +32,13 @@ QImage DrawTree(TPhyloTree &tree) {
 }
 
 void DrawTree(TPhyloTree &tree, QImage &image, bool showNodeLabel) {
+  QPainter painter(&image);
+  PaintTree(tree, painter, showNodeLabel);
+}
+
+void PaintTree(TPhyloTree &tree, QPainter &painter, bool showNodeLabel) {
   tree.LayoutTree();
   const int height = tree.ImageHeight;
-  QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.setRenderHint(QPainter::TextAntialiasing, false);
   QFont font(QStringLiteral("DejaVu Sans"));
@@ -89,4 +95,39 @@ bool SaveTreeImage(const QImage &image, const std::string &fileName) {
     return false;
   }
   return file.commit();
+}
+
+QByteArray TreeSvg(TPhyloTree &tree) {
+  QBuffer buffer;
+  QSvgGenerator generator;
+  generator.setOutputDevice(&buffer);
+  const QSize size(tree.ImageWidth < 1 ? 1 : tree.ImageWidth, tree.ImageHeight < 1 ? 1 : tree.ImageHeight);
+  generator.setSize(size);
+  generator.setViewBox(QRect(QPoint(0, 0), size));
+  generator.setTitle(QString::fromStdString(tree.Title));
+  QPainter painter(&generator);
+  painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
+  PaintTree(tree, painter, tree.ShowNodeLabel);
+  painter.end();
+  return buffer.data();
+}
+
+bool SaveTreeSvg(TPhyloTree &tree, const std::string &fileName) {
+  const QByteArray svg = TreeSvg(tree);
+  QSaveFile file(QString::fromStdString(fileName));
+  if (svg.isEmpty() || !file.open(QIODevice::WriteOnly))
+    return false;
+  if (file.write(svg) != svg.size()) {
+    file.cancelWriting();
+    return false;
+  }
+  return file.commit();
+}
+
+bool IsSvgName(const std::string &fileName) {
+  return QString::fromStdString(fileName).endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive);
+}
+
+bool SaveTree(TPhyloTree &tree, const std::string &fileName) {
+  return IsSvgName(fileName) ? SaveTreeSvg(tree, fileName) : SaveTreeImage(DrawTree(tree), fileName);
 }

@@ -2,7 +2,10 @@
 
 #include "matrix/PhyloTree.h"
 
+#include <QByteArray>
 #include <QImage>
+
+class QPainter;
 
 #include <string>
 
@@ -16,6 +19,15 @@
 QImage DrawTree(TPhyloTree &tree);
 // Lays out the tree and draws it on `image`.
 void DrawTree(TPhyloTree &tree, QImage &image, bool showNodeLabel);
+// Lays out the tree and draws it with `painter`, on whatever it paints.
+void PaintTree(TPhyloTree &tree, QPainter &painter, bool showNodeLabel);
+
+// The same picture as SVG: lines and dots as shapes, every label as text.
+QByteArray TreeSvg(TPhyloTree &tree);
+bool SaveTreeSvg(TPhyloTree &tree, const std::string &fileName);
+bool IsSvgName(const std::string &fileName);
+// SVG when the name ends in ".svg" (any case), else as SaveTreeImage.
+bool SaveTree(TPhyloTree &tree, const std::string &fileName);
 
 // Writes the image as PNG when the name ends in ".png" (any case), otherwise
 // as BMP, replacing the file only when the whole image has been written.

@@ -1,13 +1,15 @@
-// quorvant-cli tree: the pair-group tree of a matrix text file (the matrix
-// window's format, titles included), as Newick text and optionally as a
+// quorvant-cli tree: the tree of a matrix text file (the matrix window's
+// format, titles included, or PHYLIP), as Newick text and optionally as a
 // picture like the one the Build Tree tab draws.
 
 #include "cli/CliArgs.h"
 #include "cli/CliCommands.h"
+#include "cli/CliJson.h"
 
 #include "core/Globals.h"
 #include "matrix/MatrixText.h"
 #include "matrix/Newick.h"
+#include "matrix/PhylipText.h"
 #include "matrix/PhyloTree.h"
 #include "matrix/TextGrid.h"
 #include "matrix/TreeDrawing.h"
@@ -24,18 +26,24 @@ const char *const helpText =
     "\n"
     "Reads a distance matrix in the matrix window's text format (row 0 the\n"
     "matrix title and the column titles, column 0 the taxon names, cells\n"
-    "separated by TAB), joins the closest clusters until one is left and\n"
-    "writes the tree in Newick notation to standard output. Only the strict\n"
-    "lower triangle is read; an empty cell is distance 0. Branch lengths are\n"
-    "differences of node heights, a node's height being half its join\n"
-    "distance.\n"
+    "separated by TAB) or in the PHYLIP format, builds its tree and writes it\n"
+    "in Newick notation to standard output. Only the strict lower triangle is\n"
+    "read; an empty cell is distance 0. For the pair-group methods branch\n"
+    "lengths are differences of node heights, a node's height being half its\n"
+    "join distance; neighbor joining has branch lengths of its own and its\n"
+    "tree is written unrooted (three branches at the top).\n"
     "\n"
     "Options:\n"
     "  --method NAME        upgma (the default: new distances are the means\n"
-    "                       weighted by cluster size) or wpgma (both parts\n"
-    "                       weigh the same)\n"
-    "  --image FILE         also draw the tree into FILE: PNG when the name\n"
-    "                       ends in .png, otherwise BMP\n"
+    "                       weighted by cluster size), wpgma (both parts\n"
+    "                       weigh the same) or nj (neighbor joining, drawn\n"
+    "                       rooted at its last join)\n"
+    "  --format FORMAT      matrix (the matrix window's text) or phylip (square\n"
+    "                       or lower-triangular, names of 10 characters or\n"
+    "                       relaxed); the default is phylip for names ending in\n"
+    "                       .phy, .phylip or .dist, else matrix\n"
+    "  --image FILE         also draw the tree into FILE: SVG when the name ends\n"
+    "                       in .svg (labels stay text), PNG for .png, otherwise BMP\n"
     "  --width N            image width in pixels, 1 to 10000 (default 300)\n"
     "  --height N           image height in pixels, 1 to 10000 (default 300)\n"
     "  --label-width N      pixels kept right of the taxa for their names,\n"
@@ -44,6 +52,9 @@ const char *const helpText =
     "                       for Matrix File\")\n"
     "  --subtitle TEXT      subtitle (default the matrix file's name)\n"
     "  --show-node-labels   draw the root and the inner nodes with their labels\n"
+    "  --json               write one JSON document instead of the Newick line:\n"
+    "                       method, newick, and the nodes (index, kind, label,\n"
+    "                       children, join value and branch length)\n"
     "  --help               show this text\n"
     "\n"
     "Exit status: 0 success, 1 the file could not be read, holds no taxon or a\n"
@@ -63,6 +74,35 @@ bool readPixels(const TCliArgs &cli, const std::string &name, int fallback, int 
   return number >= min && number <= 10000;
 }
 
+bool isPhylipName(const std::string &fileName) {
+  const QString name = QString::fromStdString(fileName);
+  for (const char *suffix : {".phy", ".phylip", ".dist"})
+    if (name.endsWith(QLatin1String(suffix), Qt::CaseInsensitive))
+      return true;
+  return false;
+}
+
+std::string treeJson(const TPhyloTree &tree, const std::string &method) {
+  static const char *const kinds[] = {"root", "taxon", "inner"};
+  TJsonWriter json;
+  json.BeginObject().Field("method", method).Field("taxa", tree.LeafCount).Field("newick", NewickText(tree));
+  json.Key("nodes").BeginArray();
+  for (std::size_t i = 0; i < tree.TreeNodes.size(); ++i) {
+    const TRecPhyloTree &node = tree.TreeNodes[i];
+    json.BeginObject().Field("index", static_cast<std::int64_t>(i)).Field("kind", kinds[node.Kind % 3]);
+    json.Field("label", node.Label);
+    if (node.Kind != 1)
+      json.Field("child1", node.Child1);
+    if (node.Kind == 2)
+      json.Field("child2", node.Child2).Field("value", node.Value);
+    if (tree.Method == TTreeMethod::NeighborJoining && node.Kind != 0)
+      json.Field("length", node.Length);
+    json.EndObject();
+  }
+  json.EndArray().EndObject();
+  return json.Text();
+}
+
 std::string baseName(const std::string &fileName) {
   std::size_t slash = fileName.find_last_of('/');
   return slash == std::string::npos ? fileName : fileName.substr(slash + 1);
@@ -73,7 +113,7 @@ std::string baseName(const std::string &fileName) {
 int RunTree(const std::vector<std::string> &args) {
   TCliArgs cli;
   cli.Option("method").Option("image").Option("width").Option("height").Option("label-width");
-  cli.Option("title").Option("subtitle").Flag("show-node-labels").Flag("help");
+  cli.Option("title").Option("subtitle").Option("format").Flag("show-node-labels").Flag("json").Flag("help");
   std::string error;
   if (!cli.Parse(args, error))
     return usage(error);
@@ -91,6 +131,8 @@ int RunTree(const std::vector<std::string> &args) {
     tree.Method = TTreeMethod::UPGMA;
   else if (method == "wpgma")
     tree.Method = TTreeMethod::WPGMA;
+  else if (method == "nj")
+    tree.Method = TTreeMethod::NeighborJoining;
   else
     return usage("unknown method " + method);
   if (!readPixels(cli, "width", 300, 1, tree.ImageWidth))
@@ -101,13 +143,25 @@ int RunTree(const std::vector<std::string> &args) {
     return usage("--label-width must be a whole number from 0 to 10000");
 
   const std::string fileName = cli.Positional().front();
+  const std::string format = cli.Value("format", isPhylipName(fileName) ? "phylip" : "matrix");
+  if (format != "matrix" && format != "phylip")
+    return usage("unknown format " + format + " (matrix or phylip)");
   std::string text;
   if (!ReadMatrixFile(fileName, text)) {
     std::fprintf(stderr, "ERROR reading matrix from %s\n", fileName.c_str());
     return ExitInputError;
   }
   TTextGrid grid;
-  ReadMatrixText(grid, text);
+  if (format == "phylip") {
+    TRecPhylipMatrix matrix;
+    if (!ParsePhylip(text, matrix, error)) {
+      std::fprintf(stderr, "ERROR reading matrix from %s: %s\n", fileName.c_str(), error.c_str());
+      return ExitInputError;
+    }
+    PhylipToGrid(matrix, ".", grid);
+  } else {
+    ReadMatrixText(grid, text);
+  }
   if (grid.RowCount() < 2) {
     std::fprintf(stderr, "ERROR: the matrix in %s has no taxon\n", fileName.c_str());
     return ExitInputError;
@@ -133,13 +187,15 @@ int RunTree(const std::vector<std::string> &args) {
       app = std::make_unique<QGuiApplication>(argc, argv);
     }
     const std::string imageName = cli.Value("image");
-    if (!SaveTreeImage(DrawTree(tree), imageName)) {
+    if (!SaveTree(tree, imageName)) {
       std::fprintf(stderr, "ERROR saving image to %s\n", imageName.c_str());
       return ExitInputError;
     }
   }
 
   std::string newick = NewickText(tree) + "\n";
+  if (cli.Has("json"))
+    newick = treeJson(tree, method);
   if (std::fwrite(newick.data(), 1, newick.size(), stdout) != newick.size() ||
       std::fflush(stdout) != 0) {
     std::fprintf(stderr, "ERROR writing to standard output\n");
