@@ -1,10 +1,36 @@
 #include "core/StringGrid.h"
 
 #include <QHeaderView>
+#include <QPainter>
+
+namespace {
+
+// Titles live in the grid's fixed cells, so the headers show no text: they
+// are thin strips whose section borders the user drags to resize.
+class TGridHeader : public QHeaderView {
+public:
+  TGridHeader(Qt::Orientation orientation, QWidget *parent) : QHeaderView(orientation, parent) {
+    setSectionResizeMode(QHeaderView::Interactive);
+    if (orientation == Qt::Horizontal)
+      setFixedHeight(6);
+    else
+      setFixedWidth(6);
+  }
+
+protected:
+  void paintSection(QPainter *painter, const QRect &rect, int) const override {
+    painter->fillRect(rect, palette().button());
+    painter->setPen(palette().mid().color());
+    painter->drawRect(rect.adjusted(0, 0, -1, -1));
+  }
+  QSize sectionSizeFromContents(int) const override { return {6, 6}; }
+};
+
+} // namespace
 
 TStringGrid::TStringGrid(QWidget *parent) : QTableWidget(parent) {
-  horizontalHeader()->hide();
-  verticalHeader()->hide();
+  setHorizontalHeader(new TGridHeader(Qt::Horizontal, this));
+  setVerticalHeader(new TGridHeader(Qt::Vertical, this));
   verticalHeader()->setDefaultSectionSize(18);
   horizontalHeader()->setDefaultSectionSize(64);
   setSelectionMode(QAbstractItemView::ContiguousSelection);
