@@ -178,10 +178,20 @@ TformProject::TformProject(QWidget *parent) : TChildForm(parent) {
 
   connect(TreeViewObjects, &QTreeWidget::itemSelectionChanged, this,
           &TformProject::TreeViewObjectsChange);
-  connect(TreeViewObjects, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *, int) {
-    // A caption edited in place: the level sorts again.
-    if (!FLoading)
-      TreeViewObjects->sortItems(0, Qt::AscendingOrder);
+  connect(TreeViewObjects, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *item, int) {
+    if (FLoading)
+      return;
+    // A caption edited in place. Each caption is one line of the tree file,
+    // read back trimmed: a pasted line break or leading TAB would turn it
+    // into other lines there.
+    std::string caption = ss(item->text(0));
+    std::replace_if(caption.begin(), caption.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    caption = TTreeFile::Trim(caption);
+    if (qs(caption) != item->text(0)) {
+      item->setText(0, qs(caption));
+      return;
+    }
+    TreeViewObjects->sortItems(0, Qt::AscendingOrder);
   });
   connect(SpeedButtonInsertNode, &QToolButton::clicked, this, [this] { AddGroup(NewGroupCaption); });
   connect(SpeedButtonDeleteNode, &QToolButton::clicked, this, &TformProject::DeleteSelectedNode);

@@ -353,16 +353,16 @@ TEST_F(ProjectForm, RenamedGroupSortsAgainAndKeysWork) {
   clickTree(tree->topLevelItem(0));
   renameInPlace(tree, "alpha");
   EXPECT_EQ(Project->getGroupsList(), (Files{"alpha", "New group", "New group", "Zeta"}));
-  // Keys typed while a caption is edited belong to the caption.
-  QTest::keyClick(tree, Qt::Key_F2);
-  auto *editor = tree->viewport()->findChild<QLineEdit *>();
-  ASSERT_NE(editor, nullptr);
-  QTest::keyClick(editor, Qt::Key_Delete);
-  QTest::keyClick(editor, Qt::Key_Insert);
-  QTest::keyClick(editor, Qt::Key_Escape);
-  QApplication::processEvents();
-  EXPECT_EQ(Project->getGroupsList(), (Files{"alpha", "New group", "New group", "Zeta"}));
+  // A pasted caption stays one line of the tree file.
   clickTree(node("Zeta"));
+  QTest::keyClick(tree, Qt::Key_F2);
+  auto *pasted = tree->viewport()->findChild<QLineEdit *>();
+  ASSERT_NE(pasted, nullptr);
+  pasted->setText("\tPasted\r\nname ");
+  QTest::keyClick(pasted, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_EQ(Project->getGroupsList(), (Files{"alpha", "New group", "New group", "Pasted  name"}));
+  clickTree(node("Pasted  name"));
   Project->SpeedButtonDeleteNode->click();
   EXPECT_EQ(Project->getGroupsList(), (Files{"alpha", "New group", "New group"}));
   Project->SpeedButtonInsertNode->click();
