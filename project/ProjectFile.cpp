@@ -6,6 +6,7 @@
 #define SI_NO_CONVERSION
 #include <SimpleIni.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -60,6 +61,12 @@ void readInt(const CSimpleIniA &ini, const char *key, int &value) {
     value = static_cast<int>(number);
 }
 
+// Every value is one line of the file.
+void writeText(CSimpleIniA &ini, const char *section, const char *key, std::string value) {
+  std::replace_if(value.begin(), value.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+  ini.SetValue(section, key, value.c_str());
+}
+
 void writeInt(CSimpleIniA &ini, const char *key, int value) {
   ini.SetValue(WindowSection, key, std::to_string(value).c_str());
 }
@@ -95,15 +102,15 @@ bool TProjectFile::Write(const std::string &fileName, const TRecProjectSettings 
   CSimpleIniA ini;
   if (!loadIni(fileName, ini, error))
     return false;
-  ini.SetValue(PropertiesSection, "Project Name", settings.ProjectName.c_str());
-  ini.SetValue(PropertiesSection, "Description", settings.Description.c_str());
-  ini.SetValue(PropertiesSection, "Default Path", settings.DefaultPath.c_str());
+  writeText(ini, PropertiesSection, "Project Name", settings.ProjectName);
+  writeText(ini, PropertiesSection, "Description", settings.Description);
+  writeText(ini, PropertiesSection, "Default Path", settings.DefaultPath);
   const TRecProjectLayout &layout = settings.Layout;
   writeInt(ini, "Main.Left", layout.MainLeft);
   writeInt(ini, "Main.Top", layout.MainTop);
   writeInt(ini, "Main.Width", layout.MainWidth);
   writeInt(ini, "Main.Height", layout.MainHeight);
-  ini.SetValue(WindowSection, "Main.WindowState", layout.MainWindowState.c_str());
+  writeText(ini, WindowSection, "Main.WindowState", layout.MainWindowState);
   writeInt(ini, "Project.Left", layout.ProjectLeft);
   writeInt(ini, "Project.Top", layout.ProjectTop);
   writeInt(ini, "Project.Width", layout.ProjectWidth);

@@ -76,7 +76,7 @@ TEST(ProjectFile, WritesPlainLinesAndKeepsForeignKeys) {
                                      "project name=Old\r\nAuthor=someone\r\n");
   TRecProjectSettings settings;
   settings.ProjectName = "Genomes of 2003";
-  settings.Description = "first run";
+  settings.Description = "first run\r\nof two lines";
   settings.DefaultPath = dir.Path() + "/";
   settings.Layout.ProjectHeight = 321;
   settings.Layout.PanelSequenceWidth = 177;
@@ -84,7 +84,7 @@ TEST(ProjectFile, WritesPlainLinesAndKeepsForeignKeys) {
   ASSERT_TRUE(TProjectFile::Write(file, settings, error)) << error;
 
   const std::string text = TTempDir::Read(file);
-  for (const char *line : {"Keep=this one", "Author=someone", "Description=first run",
+  for (const char *line : {"Keep=this one", "Author=someone", "Description=first run  of two lines\r\n",
                            "Main.Left=10", "Main.WindowState=Normal", "Project.Height=321",
                            "PanelSequence.Width=177", "; notes of the user"})
     EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
@@ -98,7 +98,7 @@ TEST(ProjectFile, WritesPlainLinesAndKeepsForeignKeys) {
   TRecProjectSettings back;
   ASSERT_TRUE(TProjectFile::Read(file, back, error));
   EXPECT_EQ(back.ProjectName, "Genomes of 2003");
-  EXPECT_EQ(back.Description, "first run");
+  EXPECT_EQ(back.Description, "first run  of two lines");
   EXPECT_EQ(back.DefaultPath, dir.Path() + "/");
 }
 
