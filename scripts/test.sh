@@ -6,7 +6,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/setup.sh"
 bash "$root/scripts/build.sh"
 jobs="$(nproc)"
-(cd "$root/build" && ctest --output-on-failure -j "$jobs")
+(cd "$root/build" && ctest --output-on-failure --timeout 600 -j "$jobs")
 
 werror=OFF
 [ -n "${CI:-}" ] && werror=ON
@@ -16,7 +16,7 @@ cmake --build "$root/build-asan" -j "$jobs"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/tests/sanitizer.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-(cd "$root/build-asan" && ctest --output-on-failure -j "$jobs")
+(cd "$root/build-asan" && ctest --output-on-failure --timeout 600 -j "$jobs")
 
 # Every fuzz target for a few seconds from its seed corpus, in a clang build;
 # new inputs and any crash go to a scratch folder, never into the repository.
