@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <new>
+#include <sys/mman.h>
 
 namespace {
 
@@ -969,9 +970,20 @@ bool TFastGrammar::Run(const TSequence &sequence) {
   }
   FLength = sequence.Count;
   try {
-    FTable.reset(static_cast<std::uint32_t *>(std::malloc(std::size_t{FLength} * 3 * sizeof(std::uint32_t))));
-    if (!FTable)
-      throw std::bad_alloc();
+    {
+      // Huge pages where the system offers them: the rewrites jump all over
+      // the table, and fewer pages mean fewer address translation misses.
+      const std::size_t bytes = std::size_t{FLength} * 3 * sizeof(std::uint32_t);
+      const std::size_t hugePage = std::size_t{1} << 21;
+      void *table = nullptr;
+      if (bytes < 4 * hugePage)
+        table = std::malloc(bytes);
+      else if (posix_memalign(&table, hugePage, bytes) == 0)
+        madvise(table, bytes, MADV_HUGEPAGE);
+      if (!table)
+        throw std::bad_alloc();
+      FTable.reset(static_cast<std::uint32_t *>(table));
+    }
     FStride = 3;
     for (std::uint32_t i = 0; i < FLength; ++i) {
       FTable[std::size_t{i} * 3] = sequence.Symbols[i];
