@@ -1,9 +1,12 @@
 #include "cli/CliArgs.h"
 #include "cli/CliCommands.h"
+#include "cli/CliJson.h"
 
+#include "core/FastaRecords.h"
 #include "core/Globals.h"
 #include "core/Sequences.h"
 #include "core/UserInterface.h"
+#include "grammar/ComplexityProfile.h"
 #include "grammar/ComplexityReport.h"
 #include "grammar/FastGrammar.h"
 #include "grammar/GrammarCalc.h"
@@ -30,6 +33,15 @@ const char *const Usage =
     "                        default  control codes 0..31 except CR and LF (the default)\n"
     "                        control  control codes 0..31\n"
     "                        none     no byte is excluded\n"
+    "                        fasta    FASTA files: lines that begin with \">\" or \";\"\n"
+    "                                 are skipped, CR, LF, blanks and TABs are not\n"
+    "                                 symbols; the records make one sequence\n"
+    "  --split-records     read each file as FASTA records and measure every record\n"
+    "                      as a sequence of its own (named by its header line)\n"
+    "  --window W          a complexity profile: K of every window of W symbols\n"
+    "                      (at least 2) along each sequence\n"
+    "  --step S            with --window: a window starts every S symbols (default W)\n"
+    "  --json              write one JSON document with the same figures\n"
     "  --corpus FILE       put FILE in front of each sequence; repeat the option to\n"
     "                      join several corpus files in the order given\n"
     "  --report            write the full report of each file (program title, date,\n"
@@ -46,6 +58,13 @@ const char *const Usage =
     "and one row per file in the order given; \".\" is the decimal point. A file of\n"
     "fewer than 2 symbols has no grammar: its K and seconds are empty (and --report\n"
     "writes no section for it).\n"
+    "With --window: the header line\n"
+    "  name  start  end  K  K_per_symbol\n"
+    "and one row per window, start and end counted from 1 and both included; only\n"
+    "whole windows are measured, each read as a sequence of its own.\n"
+    "With --json: {\"sequences\": [...]}, one object per row of the table (name,\n"
+    "length, alphabet, K or null, seconds, path), with its \"windows\" (start, end,\n"
+    "K, K_per_symbol) under --window.\n"
     "\n"
     "Exit status: 0 every file was read; 1 a file could not be read (it is named on\n"
     "standard error and gets no row, the other files are still processed); 2 usage\n"
@@ -88,11 +107,20 @@ bool addFile(TSequence &sequence, const std::string &fileName) {
   return sequence.AddFile(fileName) && !watch.Failed;
 }
 
+// One sequence to measure: a file, or one FASTA record of a file.
+struct TRecInput {
+  std::string Name;
+  std::string Path;
+  bool Record;
+  std::string Text;  // a record's letters
+};
+
 } // namespace
 
 int RunComplexity(const std::vector<std::string> &args) {
   TCliArgs options;
   options.Option("engine").Option("charset").Option("corpus").Flag("report").Flag("steps").Flag("rule-frequency").Flag("help");
+  options.Option("window").Option("step").Flag("json").Flag("split-records");
   options.Alias("-h", "help");
   std::string error;
   if (!options.Parse(args, error))
@@ -105,7 +133,7 @@ int RunComplexity(const std::vector<std::string> &args) {
   TCharacterSet charset;
   const std::string charsetName = options.Value("charset", "default");
   if (!CharacterSetFromName(charsetName, charset))
-    return usageError("unknown character set \"" + charsetName + "\" (default, control or none)");
+    return usageError("unknown character set \"" + charsetName + "\" (default, control, none or fasta)");
   const std::string engine = options.Value("engine", "fast");
   if (engine != "fast" && engine != "reference")
     return usageError("unknown engine \"" + engine + "\" (fast or reference)");
@@ -115,6 +143,22 @@ int RunComplexity(const std::vector<std::string> &args) {
   const std::vector<std::string> &files = options.Positional();
   if (files.empty())
     return usageError("no sequence file given");
+  const bool json = options.Has("json");
+  const bool profile = options.Has("window");
+  std::int64_t window = 0, step = 0;
+  if (profile) {
+    if (!TryStrToInt(options.Value("window"), window) || window < 2 || window > 0xFFFFFFFFLL)
+      return usageError("--window must be a whole number of at least 2");
+    step = window;
+    if (options.Has("step") && (!TryStrToInt(options.Value("step"), step) || step < 1 || step > 0xFFFFFFFFLL))
+      return usageError("--step must be a whole number of at least 1");
+    if (!options.Values("corpus").empty())
+      return usageError("--window measures each sequence alone, without --corpus");
+  } else if (options.Has("step")) {
+    return usageError("--step belongs to --window");
+  }
+  if (report && (json || profile))
+    return usageError("--report writes the text report, not with --json or --window");
 
   TSequence sequence;
   sequence.SetExcluded(ExcludedBytes(charset));
@@ -135,13 +179,64 @@ int RunComplexity(const std::vector<std::string> &args) {
   reportOptions.CorpusMode = !corpusFiles.empty();
   reportOptions.CorpusHeader = CorpusHeaderText(corpusFiles);
 
-  if (!report)
-    writeOut("name\tlength\talphabet\tK\tseconds\tpath\n");
+  // The sequences to measure: the files, or every FASTA record of them.
+  std::vector<TRecInput> inputs;
   int status = ExitOk;
+  const TByteSet excluded = ExcludedBytes(charset);
   for (const std::string &fileName : files) {
-    sequence.LoadFromString(corpusText);
-    if (!addFile(sequence, fileName)) {
+    if (!options.Has("split-records")) {
+      inputs.push_back({FileNameOnly(fileName), fileName, false, {}});
+      continue;
+    }
+    std::vector<TRecFastaRecord> records;
+    std::string readError;
+    if (!ReadFastaRecords(fileName, records, readError)) {
+      std::fprintf(stderr, "quorvant-cli complexity: %s\n", readError.c_str());
       status = ExitInputError;
+      continue;
+    }
+    for (std::size_t r = 0; r < records.size(); ++r) {
+      std::string letters;
+      for (char c : records[r].Text)
+        if (!excluded.test(static_cast<unsigned char>(c)))
+          letters += c;
+      const std::string name = records[r].Name.empty() ? "record " + std::to_string(r + 1) : records[r].Name;
+      inputs.push_back({name, fileName, true, letters});
+    }
+  }
+
+  TJsonWriter document;
+  document.BeginObject().Key("sequences").BeginArray();
+  if (!report && !json)
+    writeOut(profile ? "name\tstart\tend\tK\tK_per_symbol\n" : "name\tlength\talphabet\tK\tseconds\tpath\n");
+  for (const TRecInput &input : inputs) {
+    const std::string &fileName = input.Path;
+    sequence.LoadFromString(input.Record ? corpusText + input.Text : corpusText);
+    if (!input.Record && !addFile(sequence, fileName)) {
+      status = ExitInputError;
+      continue;
+    }
+    if (profile) {
+      std::vector<TRecProfileWindow> windows;
+      ComplexityProfile(sequence, static_cast<std::uint32_t>(window), static_cast<std::uint32_t>(step), windows);
+      if (windows.empty())
+        std::fprintf(stderr, "quorvant-cli complexity: %s is shorter than one window\n", input.Name.c_str());
+      if (json) {
+        document.BeginObject().Field("name", input.Name).Field("length", sequence.Count);
+        document.Field("alphabet", static_cast<unsigned>(sequence.AlphabetSize)).Field("path", fileName);
+        document.Key("windows").BeginArray();
+        for (const TRecProfileWindow &w : windows)
+          document.BeginObject().Field("start", w.Start).Field("end", w.End)
+              .Field("K", static_cast<std::int64_t>(w.K)).Field("K_per_symbol", w.KPerSymbol).EndObject();
+        document.EndArray().EndObject();
+      } else {
+        std::string rows;
+        for (const TRecProfileWindow &w : windows)
+          rows += input.Name + "\t" + std::to_string(w.Start) + "\t" + std::to_string(w.End) + "\t" +
+                  std::to_string(w.K) + "\t" + FloatToStrC(w.KPerSymbol) + "\n";
+        writeOut(rows);
+      }
+      std::fflush(stdout);
       continue;
     }
     // Only the reference engine writes the step-by-step text.
@@ -157,13 +252,23 @@ int RunComplexity(const std::vector<std::string> &args) {
       else
         std::fprintf(stderr, "quorvant-cli complexity: %s has fewer than 2 symbols, no grammar\n",
                      fileName.c_str());
+    } else if (json) {
+      document.BeginObject().Field("name", input.Name).Field("length", sequence.Count);
+      document.Field("alphabet", static_cast<unsigned>(sequence.AlphabetSize)).Key("K");
+      if (ran)
+        document.Integer(static_cast<std::int64_t>(grammar.GetK())).Field("seconds", grammar.Seconds());
+      else
+        document.Null().Key("seconds").Null();
+      document.Field("path", fileName).EndObject();
     } else {
-      writeOut(FileNameOnly(fileName) + "\t" + std::to_string(sequence.Count) + "\t" +
+      writeOut(input.Name + "\t" + std::to_string(sequence.Count) + "\t" +
                std::to_string(sequence.AlphabetSize) + "\t" + (ran ? std::to_string(grammar.GetK()) : "") +
                "\t" + (ran ? FloatToStrC(grammar.Seconds()) : "") + "\t" + fileName + "\n");
     }
     std::fflush(stdout);
   }
+  if (json)
+    writeOut(document.EndArray().EndObject().Text());
   if (std::ferror(stdout)) {
     std::fprintf(stderr, "quorvant-cli complexity: cannot write to standard output\n");
     return ExitInputError;

@@ -4,6 +4,7 @@
 
 #include "cli/CliArgs.h"
 #include "cli/CliCommands.h"
+#include "cli/CliJson.h"
 
 #include "core/Globals.h"
 #include "core/Random.h"
@@ -49,6 +50,10 @@ const char *const helpText =
     "  --seed S             start the random generator from S (a whole number);\n"
     "                       without it every run starts from the same fixed\n"
     "                       state and gives the same series\n"
+    "  --json               write one JSON document instead: source, length,\n"
+    "                       output, and the values as numbers or, for the symbol\n"
+    "                       modes, alphabet and all symbols in one text (not\n"
+    "                       with --debug)\n"
     "  -o, --output-file FILE  write FILE, replacing it, instead of standard output\n"
     "  --help               show this text\n"
     "\n"
@@ -60,6 +65,28 @@ int usage(const std::string &message) {
   return ExitUsage;
 }
 
+std::string generateJson(const TSequenceGenerator &generator, const std::string &source,
+                         const std::string &output) {
+  TJsonWriter json;
+  json.BeginObject().Field("source", source).Field("length", generator.sequenceLength).Field("output", output);
+  if (generator.Settings.Output == TOutputMode::Numbers) {
+    json.Key("values").BeginArray();
+    for (const std::string &line : generator.valueList) {
+      double value = 0;
+      TryParseFloat(line, ".", value);
+      json.Number(value);
+    }
+    json.EndArray();
+  } else {
+    std::string letters;
+    for (const std::string &line : generator.valueList)
+      letters += line;
+    json.Field("alphabet", generator.alphabet).Field("symbols", letters);
+  }
+  json.EndObject();
+  return json.Text();
+}
+
 } // namespace
 
 int RunGenerate(const std::vector<std::string> &args) {
@@ -67,7 +94,7 @@ int RunGenerate(const std::vector<std::string> &args) {
   cli.Option("source").Option("length").Option("n").Option("p").Option("r").Option("t");
   cli.Option("output").Option("alphabet-size").Option("alphabet").Option("partition");
   cli.Option("seed").Option("output-file").Alias("-o", "output-file");
-  cli.Flag("debug").Flag("help");
+  cli.Flag("debug").Flag("json").Flag("help");
   std::string error;
   if (!cli.Parse(args, error))
     return usage("quorvant-cli generate: " + error);
@@ -113,6 +140,9 @@ int RunGenerate(const std::vector<std::string> &args) {
   settings.LogisticR = cli.Value("r", settings.LogisticR);
   settings.SineT = cli.Value("t", settings.SineT);
   settings.DebugMode = cli.Has("debug");
+  const bool json = cli.Has("json");
+  if (json && settings.DebugMode)
+    return usage("quorvant-cli generate: --json and --debug do not go together");
 
   bool symbols = settings.Output != TOutputMode::Numbers;
   try {
@@ -150,9 +180,10 @@ int RunGenerate(const std::vector<std::string> &args) {
   if (!generator.GenerateValues())
     return ExitInputError;
   if (symbols)
-    generator.PartitionValues(settings.Output == TOutputMode::SymbolsPerLine ? "\r\n" : "");
+    generator.PartitionValues(settings.Output == TOutputMode::SymbolsPerLine && !json ? "\r\n" : "");
 
-  std::string text = generator.Text();
+  std::string text = json ? generateJson(generator, cli.Value("source", "white"), cli.Value("output", "numbers"))
+                          : generator.Text();
   if (cli.Has("output-file")) {
     std::string fileName = cli.Value("output-file");
     if (AtomicWriteFile(fileName, text) != 0) {

@@ -109,7 +109,7 @@ TEST(CliTree, Failures) {
       {{dir.Write("empty.txt", "")}, 1, "has no taxon"},
       {{"--image", dir.File("no/such/folder.bmp"), dir.Write("d.txt", Demo)}, 1,
        "ERROR saving image to"},
-      {{"--method", "nj", dir.File("d.txt")}, 2, "unknown method nj"},
+      {{"--method", "fitch", dir.File("d.txt")}, 2, "unknown method fitch"},
       {{"--width", "0", dir.File("d.txt")}, 2, "--width"},
       {{"--label-width", "wide", dir.File("d.txt")}, 2, "--label-width"},
       {{}, 2, "a matrix file is needed"},
