@@ -311,13 +311,15 @@ TEST_F(ProjectForm, ModifiedExactlyByTheChangesThatCount) {
       {"typing in the properties grid",
        [&] {
          Project->PageControlProject->setCurrentIndex(1);
-         // A click on the value opens the editor, as in any cell of the grid.
+         // A click on the value opens the editor, as in any cell of the grid
+         // (at once, or after the double-click interval for a selected cell).
          TStringGrid *grid = Project->sgProjectProperties;
          QApplication::processEvents();
          QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
                            grid->visualRect(grid->model()->index(2, 1)).center());
-         auto *editor = grid->findChild<QLineEdit *>();
-         ASSERT_NE(editor, nullptr);
+         QLineEdit *editor = nullptr;
+         ASSERT_TRUE(QTest::qWaitFor(
+             [&] { return (editor = grid->findChild<QLineEdit *>()) != nullptr; }, 2000));
          QTest::keyClicks(editor, "d");
          QTest::keyClick(editor, Qt::Key_Return);
          QApplication::processEvents();
