@@ -1,0 +1,105 @@
+#include "matrix/MatrixForm.h"
+
+#include "analysis/ResultsForm.h"
+#include "core/StringGrid.h"
+#include "project/MainForm.h"
+#include "support/ScriptedUserInterface.h"
+#include "support/TempDir.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class MatrixFormFormats : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Main = std::make_unique<TFormMain>();
+    Main->show();
+  }
+  void TearDown() override {
+    Main->WorkArea()->closeAllSubWindows();
+    QApplication::processEvents();
+    Main.reset();
+  }
+  template <class T> T *last() const {
+    T *found = nullptr;
+    for (QMdiSubWindow *window : Main->WorkArea()->subWindowList())
+      if (auto *form = qobject_cast<T *>(window->widget()))
+        found = form;
+    return found;
+  }
+  TformMatrix *newWindow() {
+    Main->NewMatrixWindow1Click();
+    return last<TformMatrix>();
+  }
+  std::unique_ptr<TFormMain> Main;
+};
+
+TEST_F(MatrixFormFormats, NeighborJoiningIsTheThirdMethod) {
+  TScriptedUserInterface ui;
+  TformMatrix *form = newWindow();
+  EXPECT_EQ(form->rbNeighborJoining->text(), "Neighbor Joining");
+  form->PasteDemo1Click();
+  form->rbNeighborJoining->setChecked(true);
+  form->BuildPhylogeneticTree1Click();
+  TformResults *results = last<TformResults>();
+  ASSERT_NE(results, nullptr);
+  EXPECT_EQ(results->NewickText,
+            "((Human:0.042375,Chimpanzee:0.052625):0.007875,Gorilla:0.060125,"
+            "(Orangutan:0.0971666666666667,Gibbon:0.124833333333333):0.038875);");
+  EXPECT_EQ(results->Image().size(), QSize(300, 300));
+  EXPECT_TRUE(ui.Events.empty());
+}
+
+// The filter chosen in the dialog decides the format of the file.
+TEST_F(MatrixFormFormats, PhylipSavedAndOpenedByTheFilter) {
+  TScriptedUserInterface ui;
+  TTempDir dir;
+  TformMatrix *form = newWindow();
+  form->PasteDemo1Click();
+  ui.AnswerFiles({dir.File("lower.phy")}, TformMatrix::PhylipLowerFilter);
+  form->SavetoTextFile1Click();
+  ui.AnswerFiles({dir.File("square.phy")}, TformMatrix::PhylipSquareFilter);
+  form->SavetoTextFile1Click();
+  EXPECT_EQ(TTempDir::Read(dir.File("lower.phy")),
+            "5\nHuman     \nChimpanzee 0.095\nGorilla    0.113 0.118\nOrangutan  0.183 0.201 0.195\n"
+            "Gibbon     0.212 0.225 0.225 0.222\n");
+  EXPECT_EQ(TTempDir::Read(dir.File("square.phy")).substr(0, 41), "5\nHuman      0 0.095 0.113 0.183 0.212\nCh");
+  EXPECT_EQ(form->windowTitle(), "Matrix - square.phy");
+
+  for (const char *name : {"lower.phy", "square.phy"}) {
+    ui.AnswerFiles({dir.File(name)}, TformMatrix::PhylipFilter);
+    Main->OpenfromTextFile1Click();
+    TformMatrix *opened = last<TformMatrix>();
+    ASSERT_NE(opened, form);
+    EXPECT_EQ(opened->sgMatrix->RowCount(), 6) << name;
+    EXPECT_EQ(opened->sgMatrix->Cells(5, 0), "Gibbon");
+    EXPECT_EQ(opened->sgMatrix->Cells(0, 4), "Orangutan");
+    for (int row = 2; row <= 5; ++row)
+      for (int col = 1; col < row; ++col)
+        EXPECT_EQ(opened->sgMatrix->Cells(col, row), form->sgMatrix->Cells(col, row)) << name;
+    EXPECT_EQ(opened->windowTitle(), QString("Matrix - ") + name);
+  }
+  // Read as the program's own text, the same file is not a PHYLIP matrix.
+  ui.AnswerFiles({dir.Write("bad.phy", "2\nx 0 y\n")}, TformMatrix::PhylipFilter);
+  newWindow()->OpenfromTextFile1Click();
+  EXPECT_EQ(ui.Texts("error").back(),
+            "ERROR reading matrix from " + dir.File("bad.phy") + ": row 1 holds a distance that is not a number");
+
+  // A cell that is not a number is not written as PHYLIP.
+  form->sgMatrix->SetCell(1, 3, "abc");
+  ui.AnswerFiles({dir.File("never.phy")}, TformMatrix::PhylipSquareFilter);
+  form->SavetoTextFile1Click();
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(dir.File("never.phy"))));
+  EXPECT_EQ(ui.Messages().size(), 1u);
+}
+
+} // namespace
