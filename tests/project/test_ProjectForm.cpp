@@ -95,7 +95,11 @@ TEST_F(ProjectForm, PartExampleTreeFileByteForByte) {
 
 TEST_F(ProjectForm, ShippedSampleOpensWithEveryFile) {
   TScriptedUserInterface ui;
-  const std::string sample = QUORVANT_TEST_DATA "/../../../samples/chaos-and-noise/Quorvant.qvp";
+  // The repository's root is three folders above this program's data folder.
+  const std::string sample =
+      (std::filesystem::path(QUORVANT_TEST_DATA).parent_path().parent_path().parent_path() /
+       "samples/chaos-and-noise/Quorvant.qvp")
+          .string();
   ASSERT_TRUE(Project->OpenProject(sample));
   EXPECT_EQ(Project->getGroupsList(), (Files{"Chaotic maps", "Noise", "Text", "Waves"}));
   int files = 0;
