@@ -3,6 +3,25 @@
 #include "grammar/ComplexityReport.h"
 #include "grammar/GrammarCalc.h"
 
+#include <cmath>
+#include <limits>
+#include <utility>
+
+void SetSignificance(TRecSurrogateStatistics &record) {
+  const std::size_t n = record.SurrogateK.size();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  std::size_t atMost = 0;
+  double squares = 0;
+  for (std::uint64_t k : record.SurrogateK) {
+    atMost += k <= record.Cm;
+    const double d = static_cast<double>(k) - record.C;
+    squares += d * d;
+  }
+  record.SD = n > 1 ? std::sqrt(squares / static_cast<double>(n - 1)) : nan;
+  record.Z = n > 1 && record.SD > 0 ? (record.C - static_cast<double>(record.Cm)) / record.SD : nan;
+  record.P = static_cast<double>(1 + atMost) / static_cast<double>(n + 1);
+}
+
 bool TSurrogateStatistics::Run(const std::vector<std::string> &fileNames, const TByteSet &excluded, int count,
                                TProgress &files, TProgress &surrogates) {
   Records.clear();
@@ -22,11 +41,13 @@ bool TSurrogateStatistics::Run(const std::vector<std::string> &fileNames, const 
     std::uint64_t cm = 0;
     if (grammar.Run(sequence, cm)) {
       double sum = 0;
+      std::vector<std::uint64_t> ks;
       for (int c = 1; c <= count; ++c) {
         surrogate.LoadFromString(sequence.RandomText());
         std::uint64_t k = 0;
         if (grammar.Run(surrogate, k))
           sum += static_cast<double>(k);
+        ks.push_back(k);
         surrogates.Position(c, count);
       }
       const double mean = count > 0 ? sum / count : 0.0;
@@ -34,7 +55,8 @@ bool TSurrogateStatistics::Run(const std::vector<std::string> &fileNames, const 
       // so the mean is positive; the guard keeps a division by 0 out of a cell.
       const double r = mean > 0 ? 1.0 - static_cast<double>(cm) / mean : 0.0;
       Records.push_back({FileNameOnly(fileName), r, cm, mean, sequence.Entropy(), sequence.Count,
-                         sequence.AlphabetSize, fileName});
+                         sequence.AlphabetSize, fileName, 0, 0, 0, std::move(ks)});
+      SetSignificance(Records.back());
     }
     if (!files.KeepRunning())
       return false;

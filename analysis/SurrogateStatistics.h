@@ -17,7 +17,17 @@ struct TRecSurrogateStatistics {
   std::uint32_t Length = 0;
   std::uint32_t AlphabetSize = 0;
   std::string Path;
+  // How far Cm lies from the surrogates: the sample standard deviation of
+  // their K (NaN for one surrogate), z = (<C> - Cm) / SD (NaN when SD is 0)
+  // and the empirical p-value (1 + #{K_i <= Cm}) / (N + 1).
+  double SD = 0;
+  double Z = 0;
+  double P = 0;
+  std::vector<std::uint64_t> SurrogateK;  // K of each surrogate, in order
 };
+
+// Fills SD, Z and P of `record` from its Cm, C and SurrogateK.
+void SetSignificance(TRecSurrogateStatistics &record);
 
 // The complexity of each sequence against the mean complexity of random
 // surrogates of it: texts of the same length whose symbols are drawn
