@@ -21,26 +21,10 @@ void TFormMain::OpenProject1Click() {
 
 void TFormMain::SaveProject1Click() {
   // A new project, or one whose file could not be opened, has no file yet.
-  if (formProject->windowTitle() == QStringLiteral("Untitled") || formProject->ProjectFileName.empty())
-    SaveProjectAs1Click();
+  if (formProject->isUntitled())
+    formProject->SaveProjectAs();
   else
     formProject->SaveProject(formProject->ProjectFileName);
 }
 
-void TFormMain::SaveProjectAs1Click() {
-  TFileDialogOptions options;
-  options.Title = "Save";
-  if (!formProject->ProjectFileName.empty())
-    options.InitialDir = TProjectFile::FolderOf(formProject->ProjectFileName);
-  options.FileName = formProject->ProjectFileName;
-  // A name typed without extension still makes a project file.
-  options.DefaultSuffix = "qvp";
-  TFileDialogResult chosen = UI().SaveFile(options);
-  if (!chosen.Accepted())
-    return;
-  const std::string fileName = chosen.Files.front();
-  if (!SaveIfFileExists(fileName))
-    return;
-  if (formProject->SaveProject(fileName))
-    formProject->ProjectFileName = fileName;
-}
+void TFormMain::SaveProjectAs1Click() { formProject->SaveProjectAs(); }

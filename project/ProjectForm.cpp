@@ -5,6 +5,7 @@
 #include "core/StringGrid.h"
 #include "core/UserInterface.h"
 #include "project/MainForm.h"
+#include "project/ProjectFile.h"
 #include "project/ProjectNode.h"
 #include "project/SequenceForm.h"
 #include "project/TreeFile.h"
@@ -579,6 +580,30 @@ bool TformProject::SaveProject(const std::string &fileName) {
   return true;
 }
 
+bool TformProject::isUntitled() const {
+  return windowTitle() == QStringLiteral("Untitled") || ProjectFileName.empty();
+}
+
+bool TformProject::SaveProjectAs() {
+  TFileDialogOptions options;
+  options.Title = "Save";
+  if (!ProjectFileName.empty())
+    options.InitialDir = TProjectFile::FolderOf(ProjectFileName);
+  options.FileName = ProjectFileName;
+  // A name typed without extension still makes a project file.
+  options.DefaultSuffix = "qvp";
+  TFileDialogResult chosen = UI().SaveFile(options);
+  if (!chosen.Accepted())
+    return false;
+  const std::string fileName = chosen.Files.front();
+  if (FormMain && !FormMain->SaveIfFileExists(fileName))
+    return false;
+  if (!SaveProject(fileName))
+    return false;
+  ProjectFileName = fileName;
+  return true;
+}
+
 bool TformProject::TreeViewSaveAsText(const std::string &fileName) {
   std::vector<TRecTreeGroup> groups;
   for (int i = 0; i < TreeViewObjects->topLevelItemCount(); ++i) {
@@ -681,9 +706,13 @@ void TformProject::status(int panel, const std::string &text) const {
 bool TformProject::CloseQuery() {
   if (!Modified)
     return true;
-  switch (UI().AskYesNoCancel("Save changes to Project " + ProjectFileName + "?")) {
+  // A new project is saved under a name the user chooses, never over the
+  // files of the project that was open before it.
+  const bool untitled = isUntitled();
+  switch (UI().AskYesNoCancel("Save changes to Project " +
+                              (untitled ? std::string("Untitled") : ProjectFileName) + "?")) {
   case TAnswer::Yes:
-    return SaveProject(ProjectFileName);
+    return untitled ? SaveProjectAs() : SaveProject(ProjectFileName);
   case TAnswer::No:
     return true;
   case TAnswer::Cancel:

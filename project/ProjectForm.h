@@ -44,6 +44,11 @@ public:
   bool OpenProjectDefault();
   // The caller stores the name in ProjectFileName when this returns true.
   bool SaveProject(const std::string &fileName);
+  // Asks for a file name, then saves there; true when the project was saved.
+  bool SaveProjectAs();
+  // After New Project the project has no file of its own, although
+  // ProjectFileName still names the project that was open before.
+  bool isUntitled() const;
   bool TreeViewSaveAsText(const std::string &fileName);
   bool TreeViewLoadFromText(const std::string &fileName, std::string &error);
   std::string getPropertyValue(const std::string &name) const;

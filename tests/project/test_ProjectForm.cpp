@@ -452,10 +452,10 @@ TEST_F(ProjectForm, CloseQuestion) {
   };
   for (const auto &c : cases) {
     TScriptedUserInterface ui;
-    Project->NewProject();
-    EXPECT_TRUE(Project->CloseQuery()) << "nothing to ask";
-    Project->ProjectFileName = c.saveFails ? Dir.File("gone/c.qvp") : Dir.File("c.qvp");
     std::filesystem::remove(Dir.File("c.qvp"));
+    Project->OpenProject(c.saveFails ? Dir.File("gone/c.qvp") : Dir.File("c.qvp"));
+    ui.Clear();
+    EXPECT_TRUE(Project->CloseQuery()) << "nothing to ask";
     Project->AddGroup("changed");
     ui.Answers = {c.answer};
     EXPECT_EQ(Project->CloseQuery(), c.closes);
@@ -465,6 +465,28 @@ TEST_F(ProjectForm, CloseQuestion) {
                                          : Files{});
     EXPECT_EQ(Project->Modified, !(c.answer == TAnswer::Yes && !c.saveFails));
   }
+}
+
+TEST_F(ProjectForm, CloseQuestionAfterNewProjectNeverWritesOverThePreviousProject) {
+  TScriptedUserInterface ui;
+  const std::string old = Dir.File("old.qvp");
+  Project->AddGroup("old");
+  ASSERT_TRUE(Project->SaveProject(old));
+  Project->ProjectFileName = old;
+  const std::string oldTree = TTempDir::Read(old + "_tv");
+  Project->NewProject();
+  Project->AddGroup("new");
+
+  ui.Answers = {TAnswer::Yes, TAnswer::Yes};
+  ui.AnswerCancel();
+  EXPECT_FALSE(Project->CloseQuery()) << "no file chosen, nothing saved";
+  const std::string other = Dir.File("other.qvp");
+  ui.AnswerFiles({other});
+  EXPECT_TRUE(Project->CloseQuery());
+  EXPECT_EQ(ui.Texts("question"), Files(2, "Save changes to Project Untitled?"));
+  EXPECT_EQ(TTempDir::Read(old + "_tv"), oldTree);
+  EXPECT_EQ(Project->ProjectFileName, other);
+  EXPECT_NE(TTempDir::Read(other + "_tv").find("new"), std::string::npos);
 }
 
 TEST_F(ProjectForm, ClosingTheWindowOnlyMinimizesItAndTheProgramAsks) {
