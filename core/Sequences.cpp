@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <limits>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -86,10 +87,24 @@ bool TSequence::AddFile(const std::string &fileName) {
     UI().ShowMessage("Sequence File not found: " + fileName);
     return false;
   }
+  // A device never ends (/dev/zero) or waits for input; pipes do end, so
+  // the command line can still read a sequence from a process.
+  if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) || S_ISSOCK(info.st_mode)) {
+    UI().ShowMessage("Not a sequence file (a device): " + fileName);
+    return false;
+  }
+  // What the sequence was before this file, to fall back to when memory
+  // runs out part way.
+  const auto alphabetBefore = Alphabet;
+  const auto countsBefore = Counts;
+  const std::uint16_t sizeBefore = AlphabetSize;
+  const std::uint32_t countBefore = Count;
+  std::uint16_t indexBefore[256];
+  std::memcpy(indexBefore, IndexOf, sizeof IndexOf);
   int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     UI().ShowMessage("Cannot read " + fileName + ": " + std::strerror(errno));
-  } else {
+  } else try {
     if (S_ISREG(info.st_mode) && info.st_size > 0)
       Symbols.reserve(Count + static_cast<std::size_t>(info.st_size));
     std::uint8_t block[65536];
@@ -121,6 +136,17 @@ bool TSequence::AddFile(const std::string &fileName) {
       }
     }
     ::close(fd);
+  } catch (const std::bad_alloc &) {
+    ::close(fd);
+    Symbols.resize(countBefore);
+    Symbols.shrink_to_fit();
+    Alphabet = alphabetBefore;
+    Counts = countsBefore;
+    AlphabetSize = sizeBefore;
+    Count = countBefore;
+    std::memcpy(IndexOf, indexBefore, sizeof IndexOf);
+    UI().ShowMessage("Not enough memory to load " + fileName);
+    return false;
   }
   Symbols.shrink_to_fit();
   if (FileNames.empty())
