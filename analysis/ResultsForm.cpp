@@ -291,12 +291,17 @@ void TformResults::MemoCopyToFile(QPlainTextEdit *memo) {
 
 void TformResults::ImageCopyToFile() {
   const std::string fileName = askFileName(
-      NewickText.empty() ? "Bit map files (*.bmp);;PNG files (*.png)"
-                         : "Bit map files (*.bmp);;PNG files (*.png);;Newick files (*.nwk *.newick)",
+      std::string("Bit map files (*.bmp);;PNG files (*.png)") + (SvgImage.isEmpty() ? "" : ";;SVG files (*.svg)") +
+          (NewickText.empty() ? "" : ";;Newick files (*.nwk *.newick)"),
       "bmp");
   if (fileName.empty())
     return;
   const QString name = QString::fromStdString(fileName);
+  if (!SvgImage.isEmpty() && name.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
+    if (writeFile(fileName, SvgImage))
+      status("Image saved to file.");
+    return;
+  }
   if (!NewickText.empty() && (name.endsWith(QStringLiteral(".nwk"), Qt::CaseInsensitive) ||
                               name.endsWith(QStringLiteral(".newick"), Qt::CaseInsensitive))) {
     if (writeFile(fileName, QByteArray::fromStdString(NewickText + "\n")))

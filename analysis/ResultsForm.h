@@ -2,6 +2,7 @@
 
 #include "project/ChildForm.h"
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 
@@ -41,6 +42,9 @@ public:
   // Copy puts it on the clipboard beside the image, and Copy to file writes
   // it to a .nwk or .newick file.
   std::string NewickText;
+  // The same picture as SVG, when the program can draw it as one: Copy to
+  // file writes it to a .svg file.
+  QByteArray SvgImage;
   // The memo's text from a report of the program (CR LF line ends).
   void SetReport(const std::string &text);
   // Widens the grid's columns to their texts.

@@ -619,6 +619,7 @@ void TformMatrix::showTree() {
   results->SetActiveTab(results->tsImage);
   results->SetImage(DrawTree(*phyloTree));
   results->NewickText = NewickText(*phyloTree);
+  results->SvgImage = TreeSvg(*phyloTree);
   if (FormMain) {
     QMdiSubWindow *window = FormMain->AddChild(results);
     if (window->isMaximized())

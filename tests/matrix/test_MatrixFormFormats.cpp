@@ -56,7 +56,17 @@ TEST_F(MatrixFormFormats, NeighborJoiningIsTheThirdMethod) {
             "((Human:0.042375,Chimpanzee:0.052625):0.007875,Gorilla:0.060125,"
             "(Orangutan:0.0971666666666667,Gibbon:0.124833333333333):0.038875);");
   EXPECT_EQ(results->Image().size(), QSize(300, 300));
-  EXPECT_TRUE(ui.Events.empty());
+
+  // Saved as SVG from the results window, by the file name.
+  TTempDir dir;
+  ui.AnswerFiles({dir.File("tree.svg")});
+  results->Copytofile1Click();
+  EXPECT_NE(ui.FileDialogs.back().Filter.find("SVG files (*.svg)"), std::string::npos);
+  const std::string svg = TTempDir::Read(dir.File("tree.svg"));
+  EXPECT_EQ(svg.substr(0, 5), "<?xml");
+  for (const char *label : {">Human<", ">Orangutan<", ">Phylogenetic Tree for Demo Matrix<"})
+    EXPECT_NE(svg.find(label), std::string::npos) << label;
+  EXPECT_TRUE(ui.Texts("error").empty());
 }
 
 // The filter chosen in the dialog decides the format of the file.
