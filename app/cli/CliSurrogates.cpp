@@ -4,11 +4,13 @@
 #include "cli/CliAnalysisInput.h"
 #include "cli/CliArgs.h"
 #include "cli/CliCommands.h"
+#include "cli/CliJson.h"
 
 #include "analysis/SurrogateStatistics.h"
 #include "core/Globals.h"
 #include "core/Random.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -19,19 +21,24 @@ const std::string Usage = std::string(
     "Compresses each sequence file into a grammar (complexity Cm) and N random\n"
     "surrogates of it, texts of the same length whose symbols are drawn\n"
     "uniformly from the file's alphabet, and writes the mean complexity C of the\n"
-    "surrogates and the algorithmic redundancy R = 1 - Cm / C.\n"
+    "surrogates and the algorithmic redundancy R = 1 - Cm / C, with how far Cm\n"
+    "lies from the surrogates: sd, the standard deviation of their complexities\n"
+    "(N - 1 in the denominator), z = (C - Cm) / sd, and the empirical p-value\n"
+    "p = (1 + the number of surrogates with a complexity <= Cm) / (N + 1).\n"
     "\n"
     "Options:\n") + CharsetHelp +
     "  --count N           number of surrogates per file, 1 to 1000 (default 10)\n"
     "  --seed S            seed of the random generator (0 to 2^63 - 1), so that a run\n"
     "                      can be repeated exactly; without it the clock seeds it\n"
+    "  --json              write one JSON document with the same figures (and the\n"
+    "                      complexity of every surrogate); sd and z may be null\n"
     "  -h, --help          show this text\n"
     "\n"
     "Output: a tab-separated table with the header line\n"
-    "  name  R  Cm  C  H  length  alphabet  path\n"
+    "  name  R  Cm  C  H  length  alphabet  path  sd  z  p\n"
     "(H the normalised entropy) and one row per file in the order given; \".\" is\n"
     "the decimal point. A file of fewer than 2 symbols has no grammar and gets no\n"
-    "row.\n"
+    "row. sd is empty for one surrogate, z when sd is 0.\n"
     "\n"
     "Exit status: 0 every file was read; 1 a file could not be read (it is named on\n"
     "standard error and gets no row, the other files are still processed); 2 usage\n"
@@ -41,7 +48,7 @@ const std::string Usage = std::string(
 
 int RunSurrogates(const std::vector<std::string> &args) {
   TCliArgs options;
-  options.Option("charset").Option("count").Option("seed").Flag("help").Alias("-h", "help");
+  options.Option("charset").Option("count").Option("seed").Flag("json").Flag("help").Alias("-h", "help");
   std::string error;
   if (!options.Parse(args, error))
     return CliUsageError("surrogates", error);
@@ -66,7 +73,10 @@ int RunSurrogates(const std::vector<std::string> &args) {
     return CliUsageError("surrogates", "no sequence file given");
 
   int status = ExitOk;
-  bool written = WriteOut("name\tR\tCm\tC\tH\tlength\talphabet\tpath\n");
+  const bool json = options.Has("json");
+  TJsonWriter document;
+  document.BeginObject().Field("count", count).Key("sequences").BeginArray();
+  bool written = json || WriteOut("name\tR\tCm\tC\tH\tlength\talphabet\tpath\tsd\tz\tp\n");
   for (const std::string &fileName : options.Positional()) {
     TLoadWatch watch("surrogates");
     TSurrogateStatistics statistics;
@@ -77,12 +87,27 @@ int RunSurrogates(const std::vector<std::string> &args) {
       status = ExitInputError;
       continue;
     }
-    for (const TRecSurrogateStatistics &r : statistics.Records)
+    auto cell = [](double value) { return std::isfinite(value) ? FloatToStrC(value) : std::string(); };
+    for (const TRecSurrogateStatistics &r : statistics.Records) {
+      if (json) {
+        document.BeginObject().Field("name", r.Name).Field("R", r.R).Field("Cm", static_cast<std::int64_t>(r.Cm));
+        document.Field("C", r.C).Field("sd", r.SD).Field("z", r.Z).Field("p", r.P).Field("H", r.H);
+        document.Field("length", r.Length).Field("alphabet", r.AlphabetSize).Field("path", r.Path);
+        document.Key("surrogates").BeginArray();
+        for (std::uint64_t k : r.SurrogateK)
+          document.Integer(static_cast<std::int64_t>(k));
+        document.EndArray().EndObject();
+        continue;
+      }
       written = WriteOut(r.Name + "\t" + FloatToStrC(r.R) + "\t" + std::to_string(r.Cm) + "\t" + FloatToStrC(r.C) +
                          "\t" + FloatToStrC(r.H) + "\t" + std::to_string(r.Length) + "\t" +
-                         std::to_string(r.AlphabetSize) + "\t" + r.Path + "\n") && written;
+                         std::to_string(r.AlphabetSize) + "\t" + r.Path + "\t" + cell(r.SD) + "\t" + cell(r.Z) +
+                         "\t" + FloatToStrC(r.P) + "\n") && written;
+    }
     std::fflush(stdout);
   }
+  if (json)
+    written = WriteOut(document.EndArray().EndObject().Text());
   if (std::fflush(stdout) != 0 || !written) {
     std::fprintf(stderr, "quorvant-cli surrogates: cannot write to standard output\n");
     return ExitInputError;

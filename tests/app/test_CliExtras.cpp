@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -172,6 +173,41 @@ TEST(CliJson, WriterEscapesTextsAndNumbers) {
   json.EndObject();
   EXPECT_EQ(json.Text(), "{\"a\":1E-6,\"b\":null,\"c\":[1,null]}\n");
   EXPECT_FALSE(parsed(json.Text()).isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// A periodic text beats every surrogate: p = 1 / (N + 1); the JSON document
+// carries the surrogates' complexities, from which sd and z follow.
+TEST(CliSurrogateSignificance, KnownPValueAndFiguresFromTheSurrogates) {
+  TTempDir dir;
+  std::string periodic;
+  for (int i = 0; i < 200; ++i)
+    periodic += "ab";
+  const std::string file = dir.Write("ab.txt", periodic);
+  const auto table = rows(RunCli("surrogates", {"--seed", "5", "--count", "9", file}).Out);
+  ASSERT_EQ(table.size(), 1u);
+  ASSERT_EQ(table[0].size(), 11u);
+  EXPECT_EQ(table[0][10], "0.1");
+
+  const QJsonObject document = parsed(RunCli("surrogates", {"--seed", "5", "--count", "9", "--json", file}).Out);
+  const QJsonObject r = document["sequences"].toArray()[0].toObject();
+  const QJsonArray ks = r["surrogates"].toArray();
+  ASSERT_EQ(ks.size(), 9);
+  double mean = 0, squares = 0;
+  for (const QJsonValue k : ks)
+    mean += k.toDouble() / 9;
+  for (const QJsonValue k : ks)
+    squares += (k.toDouble() - mean) * (k.toDouble() - mean);
+  const double sd = std::sqrt(squares / 8);
+  EXPECT_NEAR(r["C"].toDouble(), mean, 1e-9);
+  EXPECT_NEAR(r["sd"].toDouble(), sd, 1e-9);
+  EXPECT_NEAR(r["z"].toDouble(), (mean - r["Cm"].toDouble()) / sd, 1e-9);
+  EXPECT_DOUBLE_EQ(r["p"].toDouble(), 0.1);
+  EXPECT_EQ(std::to_string(r["Cm"].toInt()), table[0][2]);
+  EXPECT_NEAR(std::stod(table[0][8]), sd, 1e-9);
 }
 
 } // namespace
