@@ -25,16 +25,8 @@ void TAlgorithmicDistance::Prepare(const std::vector<std::string> &files, const 
   SingleK.assign(Count, 0);
   PairK.assign(Count, std::vector<std::int64_t>(Count, 0));
   LoadFailed = false;
-  WorkSequence = TSequence();
-  WorkSequence.SetDefaultExcluded();
-  WorkGrammar = TGrammar();
-}
-
-bool TAlgorithmicDistance::load(const std::string &fileName, bool append) {
-  const bool loaded = append ? WorkSequence.AddFile(fileName) : WorkSequence.LoadFromFile(fileName);
-  if (!loaded)
-    LoadFailed = true;
-  return loaded;
+  EngineRuns = 0;
+  CacheHits = 0;
 }
 
 bool TAlgorithmicDistance::Compute(const std::vector<std::string> &files,
@@ -42,14 +34,10 @@ bool TAlgorithmicDistance::Compute(const std::vector<std::string> &files,
                                    TProgress &progress, const TRecAnalysisTexts &texts) {
   Prepare(files, texts);
   const std::int64_t total = RunCount(Count);
-  std::int64_t done = 0;
   progress.Position(0, total);
-  WorkSequence.SetExcluded(excluded);
-  WorkGrammar.SetProgress(&progress);
-  const bool corpus = !corpusFiles.empty();
-  // Every run reads the corpus again: a corpus file that is missing would be
-  // reported at every run and give figures for a different corpus, so it
-  // stops the computation once, before the first run.
+  // Each file and the corpus are read once, before the first run; a file
+  // that is missing stops the computation with the loader's one message.
+  TDistanceRuns runs;
   TSequence corpusCheck;
   corpusCheck.SetExcluded(excluded);
   for (const std::string &name : corpusFiles)
@@ -57,49 +45,40 @@ bool TAlgorithmicDistance::Compute(const std::vector<std::string> &files,
       LoadFailed = true;
       return false;
     }
-
   progress.Log("Calculating Algorithmic Distance between " + std::to_string(Count) + " Sequences...");
-  Report += std::string(CrLf) + "Grammatical Complexity K(x);   Length l(x):" + CrLf;
-  for (std::int32_t i = 0; i < Count; ++i) {
-    progress.Log("Sequence " + std::to_string(i) + ": " + FileNameOnly(Names[i]));
-    if (!load(Names[i], false))
-      return false;
-    if (corpus)
-      WorkSequence.AddFiles(corpusFiles);
-    std::uint64_t k = 0;
-    if (WorkGrammar.Run(WorkSequence, k)) {
-      SingleK[i] = static_cast<std::int64_t>(k);
-      Report += "K(" + std::to_string(i) + ") = \t" + std::to_string(SingleK[i]) + " \tl(" + std::to_string(i) +
-                ") = \t" + std::to_string(WorkSequence.Count) + CrLf;
-    }
-    progress.Position(++done, total);
-    if (!progress.KeepRunning())
-      return false;
+  if (!runs.Load(files, corpusFiles, excluded)) {
+    LoadFailed = true;
+    return false;
   }
+  const bool complete = runs.Compute(Threads, Cache, progress, Names);
+  EngineRuns = runs.EngineRuns;
+  CacheHits = runs.CacheHits;
+  if (!complete)
+    return false;
+  SetRuns(runs.Runs);
+  return true;
+}
 
+void TAlgorithmicDistance::SetRuns(const std::vector<TRecDistanceRun> &runs) {
+  Report += std::string(CrLf) + "Grammatical Complexity K(x);   Length l(x):" + CrLf;
+  std::size_t r = 0;
+  for (; r < runs.size() && !runs[r].Pair; ++r) {
+    const TRecDistanceRun &run = runs[r];
+    const std::string i = std::to_string(run.First);
+    SingleK[run.First] = static_cast<std::int64_t>(run.Value.K);
+    if (run.Value.HasGrammar)
+      Report += "K(" + i + ") = \t" + std::to_string(run.Value.K) + " \tl(" + i + ") = \t" +
+                std::to_string(run.Value.Length) + CrLf;
+  }
   Report += std::string(CrLf) + "Grammatical Complexity K(x+y); Length l(x+y):" + CrLf;
-  for (std::int32_t j = 0; j < Count; ++j)
-    for (std::int32_t k = j; k < Count; ++k) {
-      progress.Log("Sequence " + std::to_string(k) + " + " + std::to_string(j));
-      if (!load(Names[k], false))
-        return false;
-      if (corpus)
-        WorkSequence.AddFiles(corpusFiles);
-      if (!load(Names[j], true))
-        return false;
-      if (corpus)
-        WorkSequence.AddFiles(corpusFiles);
-      std::uint64_t K = 0;
-      if (WorkGrammar.Run(WorkSequence, K)) {
-        PairK[k][j] = static_cast<std::int64_t>(K);
-        Report += "K(" + std::to_string(k) + "+" + std::to_string(j) + ") = \t" + std::to_string(PairK[k][j]) +
-                  " \tl(" + std::to_string(k) + "+" + std::to_string(j) + ") = \t" +
-                  std::to_string(WorkSequence.Count) + CrLf;
-      }
-      progress.Position(++done, total);
-      if (!progress.KeepRunning())
-        return false;
-    }
+  for (; r < runs.size(); ++r) {
+    const TRecDistanceRun &run = runs[r];
+    const std::string kj = std::to_string(run.First) + "+" + std::to_string(run.Second);
+    PairK[run.First][run.Second] = static_cast<std::int64_t>(run.Value.K);
+    if (run.Value.HasGrammar)
+      Report += "K(" + kj + ") = \t" + std::to_string(run.Value.K) + " \tl(" + kj + ") = \t" +
+                std::to_string(run.Value.Length) + CrLf;
+  }
 
   for (std::int32_t k = 0; k < Count; ++k)
     for (std::int32_t l = k; l < Count; ++l)
@@ -109,7 +88,6 @@ bool TAlgorithmicDistance::Compute(const std::vector<std::string> &files,
   for (std::int32_t l = 0; l < Count; ++l)
     for (std::int32_t m = 0; m <= l; ++m)
       Report += std::to_string(Distance(m, l)) + "\t" + FileNameOnly(Names[m]) + "\t" + FileNameOnly(Names[l]) + CrLf;
-  return true;
 }
 
 std::int64_t TAlgorithmicDistance::Distance(std::int32_t i, std::int32_t j) const {

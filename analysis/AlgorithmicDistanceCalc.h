@@ -1,9 +1,10 @@
 #pragma once
 
 #include "analysis/AnalysisTexts.h"
+#include "analysis/DistanceRuns.h"
+#include "analysis/KCache.h"
 #include "core/Progress.h"
 #include "core/Sequences.h"
-#include "grammar/GrammarCalc.h"
 
 #include <cstdint>
 #include <string>
@@ -24,6 +25,14 @@ public:
   std::string Report;
   // Why Compute returned false: a file that could not be read, or a cancel.
   bool LoadFailed = false;
+  // Worker threads for the engine runs (0: one per core), and a K cache
+  // (not owned, may be null). One thread gives the same figures and report;
+  // only the log and a cancel then follow the runs exactly one by one.
+  int Threads = 1;
+  const TKCache *Cache = nullptr;
+  // Engine runs made and results taken from the cache by the last Compute.
+  std::uint64_t EngineRuns = 0;
+  std::uint64_t CacheHits = 0;
 
   // The report head, zero arrays and fresh work objects.
   void Prepare(const std::vector<std::string> &files, const TRecAnalysisTexts &texts);
@@ -33,6 +42,10 @@ public:
   // KeepRunning says stop after an engine run.
   bool Compute(const std::vector<std::string> &files, const std::vector<std::string> &corpusFiles,
                const TByteSet &excluded, TProgress &progress, const TRecAnalysisTexts &texts);
+
+  // K values and report from runs in the order of TDistanceRuns::RunOrder,
+  // after Prepare: what Compute does once the runs are done.
+  void SetRuns(const std::vector<TRecDistanceRun> &runs);
 
   // Number of engine runs for N files: N + N(N+1)/2.
   static std::int64_t RunCount(std::int64_t n) { return n + n * (n + 1) / 2; }
@@ -50,8 +63,4 @@ public:
 
 private:
   bool valid(std::int32_t i) const { return i >= 0 && i < Count; }
-  bool load(const std::string &fileName, bool append);
-
-  TSequence WorkSequence;
-  TGrammar WorkGrammar;
 };

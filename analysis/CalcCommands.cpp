@@ -129,6 +129,7 @@ void TFormMain::AlgorithmicDistance1Click() {
   formWorking->Start(static_cast<int>(TAlgorithmicDistance::RunCount(n)));
   TWorkingProgress progress(formWorking);
   TAlgorithmicDistance distance;
+  distance.Threads = 0;  // one engine per core
   const bool complete =
       distance.Compute(files, formCalc->getCorpusFiles(), formCalc->getInvalidCharacters(), progress, windowTexts());
   // A failed load has been reported by the load; a cancel needs no message.

@@ -7,13 +7,22 @@
 #include "cli/CliCommands.h"
 
 #include "analysis/AlgorithmicDistanceCalc.h"
+#include "analysis/ContentHash.h"
+#include "analysis/KTable.h"
+#include "core/Globals.h"
 
 #include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <sstream>
 
 namespace {
 
 const std::string Usage = std::string(
     "Usage: quorvant-cli distance [OPTIONS] [--] FILE...\n"
+    "       quorvant-cli distance --shard I/N [OPTIONS] [--] FILE...\n"
+    "       quorvant-cli distance --merge [--matrix M] [--output OUT] [--] KTABLE...\n"
     "\n"
     "Compresses each sequence file and each concatenation of two of them into a\n"
     "grammar and writes, from their grammatical complexities K, the algorithmic\n"
@@ -27,6 +36,23 @@ const std::string Usage = std::string(
     "                      pair); repeat the option to join several corpus files\n"
     "                      in the order given\n"
     "  --matrix M          write only one block: D, d or s\n"
+    "  --threads N         run N engines at once (default: one per core); the\n"
+    "                      figures do not depend on it\n"
+    "  --cache DIR         keep the K of every run in DIR, named by the content of\n"
+    "                      its input (after character set and corpus) and the\n"
+    "                      engine version, and take the K of runs found there\n"
+    "                      instead of running the engine again; DIR may be shared\n"
+    "                      by runs at the same time\n"
+    "  --shard I/N         compute only the I-th (1 to N) of N slices of the runs\n"
+    "                      (in their fixed order: the single runs, then the pairs)\n"
+    "                      and write their K table instead of the matrices\n"
+    "  --merge             the files are the K tables of all N shards of one\n"
+    "                      computation: check that they cover every run exactly\n"
+    "                      once and write the matrices as one unsharded run would\n"
+    "  -o, --output OUT    write to OUT (replaced whole at the end) instead of\n"
+    "                      standard output\n"
+    "  --stats             tell on standard error how many engine runs were made\n"
+    "                      and how many K values came from the cache\n"
     "  -h, --help          show this text\n"
     "\n"
     "Output: tab-separated rows of N + 1 cells. Each block has a title row (its\n"
@@ -37,14 +63,95 @@ const std::string Usage = std::string(
     "decimal point; two files of fewer than 2 symbols together have d = 0 and\n"
     "s = 100.\n"
     "\n"
-    "Exit status: 0 success; 1 a file or corpus file could not be read (nothing\n"
-    "is written then); 2 usage error.\n";
+    "A K table is a text file: a head with the engine, the character set, the\n"
+    "shard, the sequence files (number, SHA-256 of their symbols, name) and the\n"
+    "corpus; then one line per run: \"single\" or \"pair\", the two sequence\n"
+    "numbers (for a pair the later-listed first), the SHA-256 of both, K (\"-\"\n"
+    "without a grammar) and the length; last a line \"end\".\n"
+    "\n"
+    "Exit status: 0 success; 1 a file or corpus file could not be read, or K\n"
+    "tables that are damaged, foreign to one another, or miss or repeat runs\n"
+    "(nothing is written then); 2 usage error.\n";
+
+// Writes the result to standard output or, whole, to the --output file.
+int writeResult(const TCliArgs &options, const std::string &text) {
+  if (options.Has("output")) {
+    const int error = AtomicWriteFile(options.Value("output"), text);
+    if (error != 0) {
+      std::fprintf(stderr, "quorvant-cli distance: cannot write %s: %s\n", options.Value("output").c_str(),
+                   std::strerror(error));
+      return ExitInputError;
+    }
+    return ExitOk;
+  }
+  if (!WriteOut(text) || std::fflush(stdout) != 0) {
+    std::fprintf(stderr, "quorvant-cli distance: cannot write to standard output\n");
+    return ExitInputError;
+  }
+  return ExitOk;
+}
+
+// The rows of the grid as tab-separated lines, all blocks or one.
+std::string matrixText(const TAlgorithmicDistance &distance, const std::string &block) {
+  const std::vector<std::vector<std::string>> rows = distance.GridRows(".");
+  const auto n = static_cast<std::size_t>(distance.Count);
+  // The blocks start at rows 0, N + 2 and 2N + 4.
+  std::size_t first = 0, last = rows.size();
+  if (!block.empty()) {
+    first = block == "D" ? 0 : block == "d" ? n + 2 : 2 * n + 4;
+    last = first + n + 1;
+  }
+  std::string text;
+  for (std::size_t r = first; r < last; ++r) {
+    for (std::size_t c = 0; c < rows[r].size(); ++c)
+      text += (c ? "\t" : "") + rows[r][c];
+    text += "\n";
+  }
+  return text;
+}
+
+void tellStats(const TCliArgs &options, std::uint64_t engineRuns, std::uint64_t cacheHits) {
+  if (options.Has("stats"))
+    std::fprintf(stderr, "engine runs: %llu; from the cache: %llu\n", static_cast<unsigned long long>(engineRuns),
+                 static_cast<unsigned long long>(cacheHits));
+}
+
+int merge(const TCliArgs &options, const std::string &block) {
+  const std::vector<std::string> &names = options.Positional();
+  std::vector<TKTable> tables(names.size());
+  for (std::size_t t = 0; t < names.size(); ++t) {
+    std::ifstream in(names[t], std::ios::binary);
+    std::ostringstream text;
+    if (in)
+      text << in.rdbuf();
+    std::string error;
+    if (!in || in.bad()) {
+      std::fprintf(stderr, "quorvant-cli distance: cannot read the K table %s\n", names[t].c_str());
+      return ExitInputError;
+    }
+    if (!tables[t].Parse(text.str(), error)) {
+      std::fprintf(stderr, "quorvant-cli distance: %s %s\n", names[t].c_str(), error.c_str());
+      return ExitInputError;
+    }
+  }
+  std::vector<TRecDistanceRun> runs;
+  std::string error;
+  if (!TKTable::Merge(tables, names, runs, error)) {
+    std::fprintf(stderr, "quorvant-cli distance: %s\n", error.c_str());
+    return ExitInputError;
+  }
+  TAlgorithmicDistance distance;
+  distance.Prepare(tables.front().Files, TRecAnalysisTexts());
+  distance.SetRuns(runs);
+  return writeResult(options, matrixText(distance, block));
+}
 
 } // namespace
 
 int RunDistance(const std::vector<std::string> &args) {
   TCliArgs options;
-  options.Option("charset").Option("corpus").Option("matrix").Flag("help").Alias("-h", "help");
+  options.Option("charset").Option("corpus").Option("matrix").Option("threads").Option("cache").Option("shard");
+  options.Option("output").Alias("-o", "output").Flag("merge").Flag("stats").Flag("help").Alias("-h", "help");
   std::string error;
   if (!options.Parse(args, error))
     return CliUsageError("distance", error);
@@ -59,9 +166,30 @@ int RunDistance(const std::vector<std::string> &args) {
   const std::string block = options.Value("matrix");
   if (options.Has("matrix") && block != "D" && block != "d" && block != "s")
     return CliUsageError("distance", "--matrix takes D, d or s");
+  std::int64_t threads = 0;
+  if (options.Has("threads") &&
+      (!TryStrToInt(options.Value("threads"), threads) || threads < 1 || threads > 4096))
+    return CliUsageError("distance", "--threads takes a number from 1 to 4096");
+  std::int32_t shard = 0, shards = 0;
+  if (options.Has("shard") && !TKTable::ParseShard(options.Value("shard"), shard, shards))
+    return CliUsageError("distance", "--shard takes I/N, the shard I (1 to N) of N");
+  if (options.Has("merge")) {
+    for (const char *other : {"charset", "corpus", "threads", "cache", "shard", "stats"})
+      if (options.Has(other))
+        return CliUsageError("distance", std::string("--merge takes the settings from the K tables, not --") + other);
+    if (options.Positional().empty())
+      return CliUsageError("distance", "no K table given");
+    return merge(options, block);
+  }
+  if (options.Has("shard") && options.Has("matrix"))
+    return CliUsageError("distance", "--shard writes a K table, not a matrix");
   const std::vector<std::string> &files = options.Positional();
   if (files.empty())
     return CliUsageError("distance", "no sequence file given");
+  if (options.Has("shard"))
+    for (const std::string &name : files)
+      if (name.find_first_of("\r\n") != std::string::npos)
+        return CliUsageError("distance", "a K table cannot name a file with a line break in its name");
   const std::vector<std::string> &corpusFiles = options.Values("corpus");
 
   TLoadWatch watch("distance");
@@ -75,28 +203,46 @@ int RunDistance(const std::vector<std::string> &args) {
     if (!watch.Readable(name))
       return ExitInputError;
 
-  TAlgorithmicDistance distance;
+  std::unique_ptr<TKCache> cache;
+  if (options.Has("cache"))
+    cache = std::make_unique<TKCache>(options.Value("cache"));
   TProgress quiet;
-  if (!distance.Compute(files, corpusFiles, ExcludedBytes(charset), quiet, TRecAnalysisTexts()) || watch.Failed)
-    return ExitInputError;
-
-  const std::vector<std::vector<std::string>> rows = distance.GridRows(".");
-  const std::size_t n = files.size();
-  // The blocks start at rows 0, N + 2 and 2N + 4.
-  std::size_t first = 0, last = rows.size();
-  if (!block.empty()) {
-    first = block == "D" ? 0 : block == "d" ? n + 2 : 2 * n + 4;
-    last = first + n + 1;
+  int status = ExitOk;
+  if (options.Has("shard")) {
+    const TByteSet excluded = ExcludedBytes(charset);
+    TDistanceRuns runs;
+    if (!runs.Load(files, corpusFiles, excluded) || watch.Failed)
+      return ExitInputError;
+    TKTable table;
+    table.Charset = options.Value("charset", "default");
+    table.Files = files;
+    table.FileHashes = runs.Hashes;
+    table.CorpusFiles = corpusFiles;
+    TSequence corpusText;
+    corpusText.SetExcluded(excluded);
+    corpusText.AddFiles(corpusFiles);
+    table.CorpusHash = TContentHash::Of(corpusText.GetText());
+    table.Shard = shard;
+    table.Shards = shards;
+    std::size_t first = 0, last = 0;
+    TKTable::Slice(runs.Runs.size(), shard, shards, first, last);
+    runs.Compute(first, last, static_cast<int>(threads), cache.get(), quiet, files, 0,
+                 static_cast<std::int64_t>(last - first));
+    table.Runs.assign(runs.Runs.begin() + static_cast<std::ptrdiff_t>(first),
+                      runs.Runs.begin() + static_cast<std::ptrdiff_t>(last));
+    status = writeResult(options, table.Text());
+    tellStats(options, runs.EngineRuns, runs.CacheHits);
+  } else {
+    TAlgorithmicDistance distance;
+    distance.Threads = static_cast<int>(threads);
+    distance.Cache = cache.get();
+    if (!distance.Compute(files, corpusFiles, ExcludedBytes(charset), quiet, TRecAnalysisTexts()) || watch.Failed)
+      return ExitInputError;
+    status = writeResult(options, matrixText(distance, block));
+    tellStats(options, distance.EngineRuns, distance.CacheHits);
   }
-  std::string text;
-  for (std::size_t r = first; r < last; ++r) {
-    for (std::size_t c = 0; c < rows[r].size(); ++c)
-      text += (c ? "\t" : "") + rows[r][c];
-    text += "\n";
-  }
-  if (!WriteOut(text) || std::fflush(stdout) != 0) {
-    std::fprintf(stderr, "quorvant-cli distance: cannot write to standard output\n");
-    return ExitInputError;
-  }
-  return ExitOk;
+  if (cache && cache->StoreFailures > 0)
+    std::fprintf(stderr, "quorvant-cli distance: %llu K values could not be stored in the cache %s\n",
+                 static_cast<unsigned long long>(cache->StoreFailures.load()), cache->Folder().c_str());
+  return status;
 }
