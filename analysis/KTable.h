@@ -8,8 +8,8 @@
 
 // The K values of one shard of a distance computation, as a text file: a
 // head that names the computation (engine, character set, the sequence files
-// with the hashes of their symbols, the corpus files with the hash of their
-// joined symbols) and the shard, then one line per run with its kind, the two
+// with the hashes of their symbols followed by the corpus, the corpus files
+// with the hash of their joined symbols) and the shard, then one line per run with its kind, the two
 // sequence numbers, the hashes of the two inputs, K ("-" without grammar)
 // and the length. Tables of all shards merge into the whole computation.
 class TKTable {
