@@ -6,6 +6,7 @@ packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev libgl-dev qt6-svg-dev
   libsimpleini-dev
+  libssl-dev parallel
   googletest libgtest-dev
   fonts-dejavu-core
   clang libclang-rt-14-dev
