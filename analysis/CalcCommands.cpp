@@ -19,6 +19,8 @@
 #include <QCheckBox>
 #include <QSpinBox>
 
+#include <optional>
+
 // The Calc menu: each command takes the project window's selection, asks
 // for its options, works through the files in the progress window and shows
 // its figures in a new results window.
@@ -130,6 +132,10 @@ void TFormMain::AlgorithmicDistance1Click() {
   TWorkingProgress progress(formWorking);
   TAlgorithmicDistance distance;
   distance.Threads = 0;  // one engine per core
+  const std::string cacheFolder = formCalc->getKCacheFolder();
+  std::optional<TKCache> cache;
+  if (!cacheFolder.empty())
+    distance.Cache = &cache.emplace(cacheFolder);
   const bool complete =
       distance.Compute(files, formCalc->getCorpusFiles(), formCalc->getInvalidCharacters(), progress, windowTexts());
   // A failed load has been reported by the load; a cancel needs no message.

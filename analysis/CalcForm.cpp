@@ -131,8 +131,15 @@ TformCalc::TformCalc(QWidget *parent) : QDialog(parent) {
       box->setEnabled(false);
       boxes->addWidget(box);
     }
+    // K values kept from earlier runs spare the engine runs of sequences
+    // compared before, e.g. when one sequence joins a group.
+    cbKCache = new QCheckBox(QStringLiteral("Keep K values in a cache folder"), tsDistances);
+    LabelKCache = infoPanel(QString(), tsDistances);
+    LabelKCache->setVisible(false);
     auto *layout = new QVBoxLayout(tsDistances);
     layout->addWidget(group);
+    layout->addWidget(cbKCache);
+    layout->addWidget(LabelKCache);
     layout->addStretch(1);
   }
   PageControl1->addTab(tsDistances, QStringLiteral("Distances"));
@@ -188,6 +195,7 @@ TformCalc::TformCalc(QWidget *parent) : QDialog(parent) {
 
   connect(cbStepByStep, &QCheckBox::clicked, this, &TformCalc::cbStepByStepClick);
   connect(cbAddCorpus, &QCheckBox::clicked, this, &TformCalc::cbAddCorpusClick);
+  connect(cbKCache, &QCheckBox::clicked, this, &TformCalc::cbKCacheClick);
   connect(ButtonOK, &QPushButton::clicked, this, &TformCalc::ButtonOKClick);
   connect(ButtonCancel, &QPushButton::clicked, this, &TformCalc::ButtonCancelClick);
 }
@@ -264,6 +272,22 @@ void TformCalc::cbAddCorpusClick() {
     }
   }
   PanelCorpus->setVisible(cbAddCorpus->isChecked());
+}
+
+std::string TformCalc::getKCacheFolder() const {
+  return cbKCache->isChecked() ? ss(LabelKCache->text()) : std::string();
+}
+
+void TformCalc::cbKCacheClick() {
+  if (cbKCache->isChecked()) {
+    const std::optional<std::string> folder =
+        UI().ChooseFolder("K cache folder", formProject ? formProject->getDefaultPath() : std::string());
+    if (folder && !folder->empty())
+      LabelKCache->setText(qs(*folder));
+    else
+      cbKCache->setChecked(false);
+  }
+  LabelKCache->setVisible(cbKCache->isChecked());
 }
 
 void TformCalc::ButtonOKClick() { accept(); }

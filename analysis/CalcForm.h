@@ -36,11 +36,15 @@ public:
   // The corpus files chosen in the selection dialog when "Add a Corpus" is
   // checked, otherwise an empty list.
   std::vector<std::string> getCorpusFiles() const;
+  // The folder of the K cache when "Keep K values in a cache folder" is
+  // checked, otherwise empty.
+  std::string getKCacheFolder() const;
 
   void FormShow();
   void cbStepByStepClick();
   void verifyGetStepByStepResults();
   void cbAddCorpusClick();
+  void cbKCacheClick();
   void ButtonOKClick();
   void ButtonCancelClick();
 
@@ -65,6 +69,8 @@ public:
   QCheckBox *CheckBoxAlgorithmDistance;
   QCheckBox *CheckBoxRelativeDistance;
   QCheckBox *CheckBoxSimilarityFactor;
+  QCheckBox *cbKCache;
+  QLabel *LabelKCache;
   QWidget *tsSurrogateStatistics;
   QSpinBox *seCount;
   QComboBox *cbPreserve;
