@@ -10,6 +10,7 @@
 #include "transform/ChangeAlphabetForm.h"
 #include "transform/FractionateSequenceForm.h"
 #include "transform/GenerateSurrogatesForm.h"
+#include "transform/SplitRecordsForm.h"
 
 #include <QApplication>
 
@@ -31,6 +32,7 @@ int RunApplication(int argc, char **argv) {
   new TFormChangeAlphabet(mainForm);
   new TFormFractionateSequence(mainForm);
   new TFormGenerateSurrogates(mainForm);
+  new TFormSplitRecords(mainForm);
   new TFormSelectSequence(mainForm);
 
   mainForm->show();

@@ -90,6 +90,8 @@ void TFormMain::createMenus() {
   Edit1->addSeparator();
   MakeSurrogateFiles1 = Edit1->addAction(tr("Make Surrogate Files"));
   connect(MakeSurrogateFiles1, &QAction::triggered, this, &TFormMain::MakeSurrogateFiles1Click);
+  SplitFastaRecords1 = Edit1->addAction(tr("Split FASTA records"));
+  connect(SplitFastaRecords1, &QAction::triggered, this, &TFormMain::SplitFastaRecords1Click);
 
   Calc1 = new QMenu(tr("&Calc"), this);
   Entropy1 = Calc1->addAction(tr("Entropy"));

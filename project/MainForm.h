@@ -56,12 +56,14 @@ public:
   void FractionateSequence1Click();
   void ChangeAlphabet1Click();
   void MakeSurrogateFiles1Click();
+  void SplitFastaRecords1Click();  // transform/SplitRecordsForm.cpp
   // Calc (analysis/CalcCommands.cpp)
   void Entropy1Click();
   void GrammaticalComplexity1Click();
   void AlgorithmicDistance1Click();
   void SurrogateStatistics1Click();
   void SymbolStatistics1Click();
+  void ComplexityProfile1Click();  // analysis/ProfileCommand.cpp
   // Matrix (matrix/MatrixCommands.cpp)
   void NewMatrixWindow1Click();
   void OpenfromTextFile1Click();
@@ -90,6 +92,8 @@ public:
   QAction *AlgorithmicDistance1;
   QAction *SurrogateStatistics1;
   QAction *SymbolStatistics1;
+  QAction *ComplexityProfile1;
+  QAction *SplitFastaRecords1;
   QAction *NewMatrixWindow1;
   QAction *OpenfromTextFile1;
   QAction *About1;

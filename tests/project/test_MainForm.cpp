@@ -59,7 +59,7 @@ TEST(MainForm, TitleMenusAndShortcuts) {
                                               "Save Project &As...", "-", "&Exit"}));
   EXPECT_EQ(entries(form.Sequence1), (QStringList{"Generate", "Open", "-", "Add to Project"}));
   EXPECT_EQ(entries(form.Edit1), (QStringList{"Fractionate Sequence", "Change Alphabet", "-",
-                                              "Make Surrogate Files"}));
+                                              "Make Surrogate Files", "Split FASTA records"}));
   EXPECT_EQ(entries(form.Calc1),
             (QStringList{"Entropy", "-", "&Grammatical Complexity", "-", "Algorithmic Distance",
                          "-", "Surrogate Statistics", "-", "Symbol Statistics"}));

@@ -1,0 +1,87 @@
+#include "project/MainForm.h"
+#include "project/ProjectForm.h"
+#include "support/ScriptedUserInterface.h"
+#include "support/TempDir.h"
+#include "transform/FastaSplit.h"
+#include "transform/SplitRecordsForm.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include <filesystem>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(FastaSplit, RecordNamesAreSafeAndDistinct) {
+  const std::vector<TRecFastaRecord> records = {
+      {"chr1 human", "A"}, {"chr1 again", "C"}, {"../etc/passwd", "G"}, {"", "T"}, {"a|b:c", "A"}, {"chr1", "C"}, {"..", ""}};
+  EXPECT_EQ(FastaSplit::RecordNames(records), (std::vector<std::string>{"chr1", "chr1_2", ".._etc_passwd", "record4",
+                                                                       "a_b_c", "chr1_3", "record7"}));
+}
+
+class SplitRecords : public ::testing::Test {
+protected:
+  TTempDir dir;
+  fs::path previousFolder = fs::current_path();
+  std::unique_ptr<TScriptedUserInterface> ui;
+  std::unique_ptr<TFormMain> main;
+  TformProject *project = nullptr;
+  std::unique_ptr<TFormSplitRecords> form;
+
+  void SetUp() override {
+    fs::current_path(dir.Path());
+    ui = std::make_unique<TScriptedUserInterface>();
+    main = std::make_unique<TFormMain>();
+    project = new TformProject;
+    form = std::make_unique<TFormSplitRecords>();
+    ui->Clear();
+  }
+  void TearDown() override {
+    form.reset();
+    main.reset();
+    ui.reset();
+    fs::current_path(previousFolder);
+  }
+};
+
+TEST_F(SplitRecords, OneFilePerRecordRegisteredInTheGroup) {
+  const std::string a = dir.Write("a.fa", ">x1 first\nACGT\nAC\n;comment\n>x2\r\nGG TT\r\n");
+  const std::string b = dir.Write("b.fa", ">x1\nTTT\n");
+  for (const std::string &f : {a, b})
+    project->AddSequenceToGroup(f, "Genomes");
+  project->groupExists("Genomes", true);
+
+  form->show();
+  EXPECT_EQ(main->SplitFastaRecords1->text(), "Split FASTA records");
+  EXPECT_EQ(form->windowTitle(), "Split FASTA records");
+  EXPECT_EQ(form->PanelTitle->text(), "Use 2 Sequences from group \"Genomes\"");
+  EXPECT_EQ(form->cbSaveSequenceFileAs->currentText(), QString::fromStdString(dir.Path() + "/%FileName%_%SeqName%.txt"));
+  form->cbAddSequenceToGroup->setEditText("Records");
+  const std::vector<std::string> expected = {dir.File("a_x1.txt"), dir.File("a_x2.txt"), dir.File("b_x1.txt")};
+  EXPECT_EQ(form->targetFileNames(), expected);
+  form->ButtonSave->click();
+  std::string report;
+  for (const std::string &t : expected)
+    report += t + "\r\n";
+  EXPECT_EQ(ui->Messages().back(), "3 sequence files created: \r\n\r\n" + report);
+  EXPECT_EQ(TTempDir::Read(expected[0]), "ACGTAC");
+  EXPECT_EQ(TTempDir::Read(expected[1]), "GGTT");
+  EXPECT_EQ(TTempDir::Read(expected[2]), "TTT");
+  EXPECT_EQ(project->getGroupSequenceList("Records"), expected);
+}
+
+TEST_F(SplitRecords, EmptySelectionIsRefused) {
+  project->groupExists("New group", true);
+  main->SplitFastaRecords1->trigger();
+  EXPECT_EQ(ui->Messages(), (std::vector<std::string>{"You must select at least one sequence"}));
+  EXPECT_FALSE(form->isVisible());
+}
+
+} // namespace
