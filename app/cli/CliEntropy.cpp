@@ -4,8 +4,10 @@
 #include "cli/CliAnalysisInput.h"
 #include "cli/CliArgs.h"
 #include "cli/CliCommands.h"
+#include "cli/CliJson.h"
 
 #include "analysis/EntropyAnalysis.h"
+#include "core/FastaRecords.h"
 #include "core/Globals.h"
 
 #include <cstdio>
@@ -21,6 +23,9 @@ const std::string Usage = std::string(
     "the character set does not exclude is one symbol.\n"
     "\n"
     "Options:\n") + CharsetHelp +
+    "  --split-records     read each file as FASTA records and write a row for every\n"
+    "                      record, named by its header line\n"
+    "  --json              write one JSON document with the same figures\n"
     "  -h, --help          show this text\n"
     "\n"
     "Output: a tab-separated table with the header line\n"
@@ -35,7 +40,7 @@ const std::string Usage = std::string(
 
 int RunEntropy(const std::vector<std::string> &args) {
   TCliArgs options;
-  options.Option("charset").Flag("help").Alias("-h", "help");
+  options.Option("charset").Flag("split-records").Flag("json").Flag("help").Alias("-h", "help");
   std::string error;
   if (!options.Parse(args, error))
     return CliUsageError("entropy", error);
@@ -51,22 +56,53 @@ int RunEntropy(const std::vector<std::string> &args) {
     return CliUsageError("entropy", "no sequence file given");
 
   int status = ExitOk;
-  bool written = WriteOut("name\tlength\talphabet\tH\tpath\n");
+  const bool json = options.Has("json");
+  TJsonWriter document;
+  document.BeginObject().Key("sequences").BeginArray();
+  bool written = json || WriteOut("name\tlength\talphabet\tH\tpath\n");
+  auto row = [&](const TRecEntropy &record) {
+    if (json)
+      document.BeginObject().Field("name", record.Name).Field("length", record.Length)
+          .Field("alphabet", record.AlphabetSize).Field("H", record.H).Field("path", record.Path).EndObject();
+    else
+      written = WriteOut(record.Name + "\t" + std::to_string(record.Length) + "\t" +
+                         std::to_string(record.AlphabetSize) + "\t" + FloatToStrC(record.H) + "\t" + record.Path +
+                         "\n") && written;
+  };
+  const TByteSet excluded = ExcludedBytes(charset);
   for (const std::string &fileName : options.Positional()) {
+    if (options.Has("split-records")) {
+      std::vector<TRecFastaRecord> records;
+      if (!ReadFastaRecords(fileName, records, error)) {
+        std::fprintf(stderr, "quorvant-cli entropy: %s\n", error.c_str());
+        status = ExitInputError;
+        continue;
+      }
+      for (std::size_t r = 0; r < records.size(); ++r) {
+        std::string letters;
+        for (char c : records[r].Text)
+          if (!excluded.test(static_cast<unsigned char>(c)))
+            letters += c;
+        TSequence sequence;
+        sequence.LoadFromString(letters);
+        row({records[r].Name.empty() ? "record " + std::to_string(r + 1) : records[r].Name, sequence.Count,
+             sequence.AlphabetSize, sequence.Entropy(), fileName});
+      }
+      continue;
+    }
     TLoadWatch watch("entropy");
     TEntropyAnalysis analysis;
     TProgress quiet;
     if (watch.Readable(fileName))
-      analysis.Run({fileName}, ExcludedBytes(charset), quiet);
+      analysis.Run({fileName}, excluded, quiet);
     if (watch.Failed || analysis.Records.empty()) {
       status = ExitInputError;
       continue;
     }
-    const TRecEntropy &record = analysis.Records.front();
-    written = WriteOut(record.Name + "\t" + std::to_string(record.Length) + "\t" +
-                       std::to_string(record.AlphabetSize) + "\t" + FloatToStrC(record.H) + "\t" + record.Path +
-                       "\n") && written;
+    row(analysis.Records.front());
   }
+  if (json)
+    written = WriteOut(document.EndArray().EndObject().Text());
   if (std::fflush(stdout) != 0 || !written) {
     std::fprintf(stderr, "quorvant-cli entropy: cannot write to standard output\n");
     return ExitInputError;

@@ -4,6 +4,7 @@
 #include "cli/CliAnalysisInput.h"
 #include "cli/CliArgs.h"
 #include "cli/CliCommands.h"
+#include "cli/CliJson.h"
 
 #include "analysis/SymbolStatistics.h"
 
@@ -19,6 +20,8 @@ const char *const Usage =
     "breaks and other control bytes are symbols too.\n"
     "\n"
     "Options:\n"
+    "  --json              write one JSON document instead: the path and the\n"
+    "                      symbols (the byte as text, its code, its frequency)\n"
     "  -h, --help          show this text\n"
     "\n"
     "Output: a tab-separated table with the header line\n"
@@ -32,7 +35,7 @@ const char *const Usage =
 
 int RunSymbols(const std::vector<std::string> &args) {
   TCliArgs options;
-  options.Flag("help").Alias("-h", "help");
+  options.Flag("json").Flag("help").Alias("-h", "help");
   std::string error;
   if (!options.Parse(args, error))
     return CliUsageError("symbols", error);
@@ -48,6 +51,19 @@ int RunSymbols(const std::vector<std::string> &args) {
   TSymbolStatistics statistics;
   if (!watch.Readable(fileName) || !statistics.Run(fileName) || watch.Failed)
     return ExitInputError;
+  if (options.Has("json")) {
+    TJsonWriter json;
+    json.BeginObject().Field("path", fileName).Key("symbols").BeginArray();
+    for (const TRecSymbol &record : statistics.Records)
+      json.BeginObject().Field("symbol", std::string(1, static_cast<char>(record.Symbol)))
+          .Field("code", static_cast<int>(record.Symbol)).Field("frequency", static_cast<std::int64_t>(record.Frequency))
+          .EndObject();
+    if (!WriteOut(json.EndArray().EndObject().Text()) || std::fflush(stdout) != 0) {
+      std::fprintf(stderr, "quorvant-cli symbols: cannot write to standard output\n");
+      return ExitInputError;
+    }
+    return ExitOk;
+  }
   bool written = WriteOut("symbol\tcode\tfrequency\n");
   for (const TRecSymbol &record : statistics.Records)
     written = WriteOut(TSymbolStatistics::EscapedSymbol(record.Symbol) + "\t" + std::to_string(record.Symbol) +

@@ -211,3 +211,34 @@ TEST(CliSurrogateSignificance, KnownPValueAndFiguresFromTheSurrogates) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(CliJson, EntropyAndSymbols) {
+  TTempDir dir;
+  const std::string file = dir.Write("r.fa", Records);
+  const auto table = rows(RunCli("entropy", {"--split-records", file}).Out);
+  const QJsonArray records = parsed(RunCli("entropy", {"--split-records", "--json", file}).Out)["sequences"].toArray();
+  ASSERT_EQ(table.size(), 2u);
+  ASSERT_EQ(records.size(), 2);
+  for (int i = 0; i < 2; ++i) {
+    const QJsonObject r = records[i].toObject();
+    EXPECT_EQ(r["name"].toString().toStdString(), table[i][0]);
+    EXPECT_EQ(std::to_string(r["length"].toInt()), table[i][1]);
+    EXPECT_NEAR(r["H"].toDouble(), std::stod(table[i][3]), 1e-14);
+  }
+  // The second record alone is the text of a file of its own.
+  const auto alone = rows(RunCli("entropy", {dir.Write("m.txt", "MISSISSIPPIMISSISSIPPI")}).Out);
+  EXPECT_EQ(table[1][3], alone[0][3]);
+
+  const QJsonObject symbols = parsed(RunCli("symbols", {"--json", dir.Write("s", "ba\r\n\xE9")}).Out);
+  const QJsonArray list = symbols["symbols"].toArray();
+  ASSERT_EQ(list.size(), 5);
+  EXPECT_EQ(list[0].toObject()["symbol"].toString(), "b");
+  EXPECT_EQ(list[2].toObject()["symbol"].toString(), "\r");
+  EXPECT_EQ(list[4].toObject()["code"].toInt(), 0xE9);
+  EXPECT_EQ(list[4].toObject()["symbol"].toString(), QString(QChar(0xE9)));
+  EXPECT_EQ(list[4].toObject()["frequency"].toInt(), 1);
+}
+
+} // namespace
