@@ -1,6 +1,7 @@
 #include "analysis/ComplexityAnalysis.h"
 
 #include "grammar/ComplexityReport.h"
+#include "grammar/FastGrammar.h"
 #include "grammar/GrammarCalc.h"
 
 bool TComplexityAnalysis::Run(const std::vector<std::string> &files, const std::vector<std::string> &corpusFiles,
@@ -36,10 +37,22 @@ bool TComplexityAnalysis::Run(const std::vector<std::string> &files, const std::
       sequence.AddFile(fileName);
     } else
       sequence.LoadFromFile(fileName);
-    TGrammar grammar;
-    grammar.SetStepByStep(StepByStep);
-    grammar.SetProgress(&progress);
-    if (grammar.Run(sequence))
+    // The fast engine gives the same grammar; only the reference engine
+    // writes the step-by-step text.
+    TGrammar reference;
+    TFastGrammar fast;
+    bool succeeded;
+    if (StepByStep) {
+      reference.SetStepByStep(true);
+      reference.SetProgress(&progress);
+      succeeded = reference.Run(sequence);
+    } else {
+      fast.SetProgress(&progress);
+      succeeded = fast.Run(sequence);
+    }
+    const TGrammarResults &grammar =
+        StepByStep ? static_cast<const TGrammarResults &>(reference) : fast;
+    if (succeeded)
       Report += ComplexityReportSection(grammar, sequence, fileName, options);
     Rows.push_back(ComplexityGridRow(grammar, sequence, fileName, texts.DecimalSeparator));
     if (!progress.KeepRunning())

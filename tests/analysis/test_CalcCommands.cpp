@@ -319,7 +319,7 @@ namespace {
 TEST_F(CalcCommands, CancelIsHandledDuringOneLongEngineRun) {
   std::string text;
   std::uint32_t state = 1;
-  for (int i = 0; i < 12000; ++i) {
+  for (int i = 0; i < 3000000; ++i) {  // long enough to take the fast engine a while
     state = state * 1103515245u + 12345u;
     text += "ACGT"[(state >> 16) % 4];
   }
