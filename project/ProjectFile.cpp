@@ -33,15 +33,21 @@ bool loadIni(const std::string &fileName, CSimpleIniA &ini, std::string &error) 
   struct stat info {};
   if (::stat(fileName.c_str(), &info) != 0 && errno == ENOENT)
     return true;
+  // Only a regular file ends: a device such as /dev/zero would be read forever.
+  const bool regular = S_ISREG(info.st_mode);
   std::ifstream file(fileName, std::ios::binary);
   std::ostringstream text;
-  if (file && !S_ISDIR(info.st_mode))
+  if (file && regular)
     text << file.rdbuf();
-  if (!file || file.bad() || S_ISDIR(info.st_mode)) {
+  if (!file || file.bad() || !regular) {
     error = "the project file \"" + fileName + "\" could not be read";
     return false;
   }
-  if (ini.LoadData(text.str()) < 0) {
+  // The INI reader stops at a NUL byte and a save would then drop every
+  // line after it; a blank keeps those lines.
+  std::string data = text.str();
+  std::replace(data.begin(), data.end(), '\0', ' ');
+  if (ini.LoadData(data) < 0) {
     error = "the project file \"" + fileName + "\" could not be read";
     return false;
   }

@@ -71,11 +71,13 @@ TTreeFile::TResult TTreeFile::Load(const std::string &fileName) {
   struct stat info {};
   if (::stat(fileName.c_str(), &info) != 0 && errno == ENOENT)
     return {};
+  // Only a regular file ends: a device such as /dev/zero would be read forever.
+  const bool regular = S_ISREG(info.st_mode);
   std::ifstream file(fileName, std::ios::binary);
   std::ostringstream text;
-  if (file)
+  if (file && regular)
     text << file.rdbuf();
-  if (!file || file.bad() || S_ISDIR(info.st_mode)) {
+  if (!file || file.bad() || !regular) {
     TResult result;
     result.Error = "the tree file \"" + fileName + "\" could not be read";
     return result;

@@ -60,6 +60,8 @@ struct TKind {
   TSave Save;
 };
 
+void PrintTo(const TKind &kind, std::ostream *out) { *out << kind.Name; }
+
 // The source file of the transformations, written before any limit is set.
 std::string source(TTempDir &dir) {
   const std::string name = dir.File("source");
@@ -245,14 +247,12 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, WriteFailure, ::testing::ValuesIn(kinds()),
                            return name;
                          });
 
-// A full device (/dev/full) takes the bytes in place and reports ENOSPC.
-// The project file is left out: it is read before it is written.
+// A full device (/dev/full) takes the bytes in place and reports ENOSPC;
+// the project file, read before it is written, refuses a device.
 TEST(WriteFailure, FullDeviceIsReported) {
   if (!fs::exists("/dev/full"))
     GTEST_SKIP() << "no /dev/full";
   for (const TKind &kind : kinds()) {
-    if (std::string(kind.Name) == "project file")
-      continue;
     TTempDir dir;
     EXPECT_FALSE(kind.Save(dir, "/dev/full").empty()) << kind.Name << ": the user was not told";
   }
