@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
@@ -128,36 +129,51 @@ std::string FormatFloat(double value, const std::string &decimalSeparator) {
     return value < 0 ? "-INF" : "INF";
   if (value == 0.0)
     return "0";
+  // Fifteen significant digits, rounded as printf's "%.14e" rounds them;
+  // to_chars and plain buffers, since generated series format millions.
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.14e", value);  // [-]d.ddddddddddddddde[+-]xx
-  std::string text(buffer);
-  bool negative = text[0] == '-';
-  if (negative)
-    text.erase(0, 1);
-  std::size_t e = text.find('e');
-  int exponent = std::atoi(text.c_str() + e + 1);
-  std::string digits = text.substr(0, 1) + text.substr(2, e - 2);
-  while (digits.size() > 1 && digits.back() == '0')
-    digits.pop_back();
+  const bool negative = value < 0;
+  char *end = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                            std::chars_format::scientific, 14).ptr;  // d.ddddddddddddddde[+-]xx
+  const char *e = static_cast<const char *>(std::memchr(buffer, 'e', static_cast<std::size_t>(end - buffer)));
+  int exponent = 0;
+  std::from_chars(e + (e[1] == '+' ? 2 : 1), end, exponent);
+  char digits[15];
+  digits[0] = buffer[0];
+  std::memcpy(digits + 1, buffer + 2, 14);
+  std::size_t count = 15;
+  while (count > 1 && digits[count - 1] == '0')
+    --count;
 
-  std::string result = negative ? "-" : "";
+  std::string result;
+  result.reserve(32);
+  if (negative)
+    result += '-';
   if (exponent >= -5 && exponent < 15) {
     if (exponent >= 0) {
-      std::size_t intDigits = static_cast<std::size_t>(exponent) + 1;
-      if (digits.size() <= intDigits) {
-        result += digits + std::string(intDigits - digits.size(), '0');
+      const std::size_t intDigits = static_cast<std::size_t>(exponent) + 1;
+      if (count <= intDigits) {
+        result.append(digits, count);
+        result.append(intDigits - count, '0');
       } else {
-        result += digits.substr(0, intDigits) + decimalSeparator + digits.substr(intDigits);
+        result.append(digits, intDigits);
+        result += decimalSeparator;
+        result.append(digits + intDigits, count - intDigits);
       }
     } else {
-      result += "0" + decimalSeparator + std::string(static_cast<std::size_t>(-exponent - 1), '0') +
-                digits;
+      result += '0';
+      result += decimalSeparator;
+      result.append(static_cast<std::size_t>(-exponent - 1), '0');
+      result.append(digits, count);
     }
   } else {
-    result += digits.substr(0, 1);
-    if (digits.size() > 1)
-      result += decimalSeparator + digits.substr(1);
-    result += "E" + std::to_string(exponent);
+    result += digits[0];
+    if (count > 1) {
+      result += decimalSeparator;
+      result.append(digits + 1, count - 1);
+    }
+    result += 'E';
+    result += std::to_string(exponent);
   }
   return result;
 }
