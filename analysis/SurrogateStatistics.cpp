@@ -1,10 +1,13 @@
 #include "analysis/SurrogateStatistics.h"
 
+#include "analysis/RunPool.h"
+
 #include "grammar/ComplexityReport.h"
-#include "grammar/GrammarCalc.h"
+#include "grammar/FastGrammar.h"
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <utility>
 
 void SetSignificance(TRecSurrogateStatistics &record) {
@@ -25,9 +28,19 @@ void SetSignificance(TRecSurrogateStatistics &record) {
 bool TSurrogateStatistics::Run(const std::vector<std::string> &fileNames, const TByteSet &excluded, int count,
                                TProgress &files, TProgress &surrogates) {
   Records.clear();
-  TSequence sequence, surrogate;
+  TRunPool pool(Threads);
+  // One engine and one surrogate sequence per worker.
+  struct TWorker {
+    TFastGrammar Grammar;
+    TSequence Surrogate;
+  };
+  std::vector<std::unique_ptr<TWorker>> workers;
+  for (int w = 0; w < pool.Threads(); ++w) {
+    workers.push_back(std::make_unique<TWorker>());
+    workers.back()->Surrogate.SetExcluded(excluded);
+  }
+  TSequence sequence;
   sequence.SetExcluded(excluded);
-  surrogate.SetExcluded(excluded);
   const auto total = static_cast<std::int64_t>(fileNames.size());
   files.Position(0, total);
   for (std::int64_t i = 0; i < total; ++i) {
@@ -36,30 +49,58 @@ bool TSurrogateStatistics::Run(const std::vector<std::string> &fileNames, const 
     files.Position(i, total);
     surrogates.Position(0, count);
     sequence.LoadFromFile(fileName);
-    TGrammar grammar;
-    grammar.SetProgress(&files);
-    std::uint64_t cm = 0;
-    if (grammar.Run(sequence, cm)) {
-      double sum = 0;
-      std::vector<std::uint64_t> ks;
-      for (int c = 1; c <= count; ++c) {
-        surrogate.LoadFromString(sequence.RandomText());
-        std::uint64_t k = 0;
-        if (grammar.Run(surrogate, k))
-          sum += static_cast<double>(k);
-        ks.push_back(k);
-        surrogates.Position(c, count);
-      }
-      const double mean = count > 0 ? sum / count : 0.0;
-      // A sequence of 2 symbols or more always has surrogates with a grammar,
-      // so the mean is positive; the guard keeps a division by 0 out of a cell.
-      const double r = mean > 0 ? 1.0 - static_cast<double>(cm) / mean : 0.0;
-      Records.push_back({FileNameOnly(fileName), r, cm, mean, sequence.Entropy(), sequence.Count,
-                         sequence.AlphabetSize, fileName, 0, 0, 0, std::move(ks)});
-      SetSignificance(Records.back());
+    // The engine has no grammar for fewer than 2 symbols: no record, and no
+    // surrogate is drawn, as in a run of one item after the other.
+    if (sequence.Count < 2) {
+      if (!files.KeepRunning())
+        return false;
+      continue;
     }
-    if (!files.KeepRunning())
+    // Item 0 is the sequence, item c its c-th surrogate. The surrogates are
+    // drawn here, in order, from the one generator; the engines run them in
+    // any order, and the sum below adds them in order again, so the figures
+    // are those of a run of one item after the other.
+    std::vector<std::string> texts(count + 1);
+    std::vector<std::uint64_t> k(count + 1, 0);
+    std::vector<char> succeeded(count + 1, 0);
+    int surrogatesDone = 0;
+    TRunPool::THooks hooks;
+    hooks.Prepare = [&](std::size_t item) {
+      if (item > 0)
+        texts[item] = sequence.RandomText();
+    };
+    hooks.Work = [&](std::size_t item, int w) {
+      TWorker &worker = *workers[w];
+      if (item == 0) {
+        succeeded[0] = worker.Grammar.Run(sequence, k[0]);
+        return;
+      }
+      worker.Surrogate.LoadFromString(texts[item]);
+      std::string().swap(texts[item]);
+      succeeded[item] = worker.Grammar.Run(worker.Surrogate, k[item]);
+    };
+    hooks.Finished = [&](std::size_t item) {
+      if (item > 0)
+        surrogates.Position(++surrogatesDone, count);
+      return files.KeepRunning();
+    };
+    hooks.Idle = [&] { surrogates.Position(surrogatesDone, count); };
+    if (!pool.Run(static_cast<std::size_t>(count) + 1, hooks))
       return false;
+    if (!succeeded[0])
+      continue;
+    double sum = 0;
+    for (int c = 1; c <= count; ++c)
+      if (succeeded[c])
+        sum += static_cast<double>(k[c]);
+    const std::uint64_t cm = k[0];
+    const double mean = count > 0 ? sum / count : 0.0;
+    // A sequence of 2 symbols or more always has surrogates with a grammar,
+    // so the mean is positive; the guard keeps a division by 0 out of a cell.
+    const double r = mean > 0 ? 1.0 - static_cast<double>(cm) / mean : 0.0;
+    Records.push_back({FileNameOnly(fileName), r, cm, mean, sequence.Entropy(), sequence.Count,
+                       sequence.AlphabetSize, fileName, 0, 0, 0, std::vector<std::uint64_t>(k.begin() + 1, k.end())});
+    SetSignificance(Records.back());
   }
   return true;
 }

@@ -36,6 +36,9 @@ void SetSignificance(TRecSurrogateStatistics &record);
 class TSurrogateStatistics {
 public:
   std::vector<TRecSurrogateStatistics> Records;
+  // Worker threads for the engine runs of each file (0: one per core); the
+  // figures do not depend on it.
+  int Threads = 0;
 
   // `files` reports per file (log, global position, KeepRunning after each
   // file and its surrogates), `surrogates` the position within a file; the
