@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 
 #include <cstdio>
+#include <sys/stat.h>
 #include <utility>
 #include <vector>
 
@@ -73,6 +74,10 @@ int ReadMatrixText(TCellGrid &grid, const std::string &text) {
 }
 
 bool ReadMatrixFile(const std::string &fileName, std::string &text) {
+  // A device such as /dev/zero would be read without end.
+  struct stat info {};
+  if (::stat(fileName.c_str(), &info) == 0 && (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)))
+    return false;
   std::FILE *file = std::fopen(fileName.c_str(), "rb");
   if (!file)
     return false;
