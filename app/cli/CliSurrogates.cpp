@@ -30,6 +30,9 @@ const std::string Usage = std::string(
     "  --count N           number of surrogates per file, 1 to 1000 (default 10)\n"
     "  --seed S            seed of the random generator (0 to 2^63 - 1), so that a run\n"
     "                      can be repeated exactly; without it the clock seeds it\n"
+    "  --threads N         run N engines at once (default: one per core); the\n"
+    "                      surrogates are drawn in order on one thread, so the\n"
+    "                      figures of a seed do not depend on N\n"
     "  --json              write one JSON document with the same figures (and the\n"
     "                      complexity of every surrogate); sd and z may be null\n"
     "  -h, --help          show this text\n"
@@ -48,7 +51,7 @@ const std::string Usage = std::string(
 
 int RunSurrogates(const std::vector<std::string> &args) {
   TCliArgs options;
-  options.Option("charset").Option("count").Option("seed").Flag("json").Flag("help").Alias("-h", "help");
+  options.Option("charset").Option("count").Option("seed").Option("threads").Flag("json").Flag("help").Alias("-h", "help");
   std::string error;
   if (!options.Parse(args, error))
     return CliUsageError("surrogates", error);
@@ -69,6 +72,10 @@ int RunSurrogates(const std::vector<std::string> &args) {
       return CliUsageError("surrogates", "--seed takes a number from 0 to 2^63 - 1");
     RandSeed(static_cast<std::uint64_t>(seed));
   }
+  std::int64_t threads = 0;
+  if (options.Has("threads") &&
+      (!TryStrToInt(options.Value("threads"), threads) || threads < 1 || threads > 4096))
+    return CliUsageError("surrogates", "--threads takes a number from 1 to 4096");
   if (options.Positional().empty())
     return CliUsageError("surrogates", "no sequence file given");
 
@@ -80,6 +87,7 @@ int RunSurrogates(const std::vector<std::string> &args) {
   for (const std::string &fileName : options.Positional()) {
     TLoadWatch watch("surrogates");
     TSurrogateStatistics statistics;
+    statistics.Threads = static_cast<int>(threads);
     TProgress quiet;
     if (watch.Readable(fileName))
       statistics.Run({fileName}, ExcludedBytes(charset), static_cast<int>(count), quiet, quiet);
