@@ -161,12 +161,15 @@ QList<TMergedMenu> TformSequence::MergedMenus() const { return {{1, Sequence1}, 
 bool TformSequence::Open(const std::string &fileName) {
   std::error_code error;
   std::ifstream in;
-  if (!std::filesystem::is_directory(fileName, error))
+  // A device such as /dev/zero would be read without end.
+  const auto type = std::filesystem::status(fileName, error).type();
+  if (type != std::filesystem::file_type::directory && type != std::filesystem::file_type::character &&
+      type != std::filesystem::file_type::block)
     in.open(fileName, std::ios::binary);
   std::ostringstream bytes;
   if (in)
     bytes << in.rdbuf();
-  if (!in || in.bad()) {
+  if (!in.is_open() || !in || in.bad()) {
     UI().ShowMessage("ERROR opening Sequence " + fileName);
     return false;
   }

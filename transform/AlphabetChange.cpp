@@ -4,6 +4,7 @@
 #include "core/Sequences.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -63,6 +64,11 @@ TAlphabetChange::TTable TAlphabetChange::BuildTranslation(const std::vector<std:
 
 bool TAlphabetChange::TranslateFile(const std::string &source, const std::string &target,
                                     const TTable &table) {
+  // A device such as /dev/zero would be read without end.
+  std::error_code error;
+  const auto type = std::filesystem::status(source, error).type();
+  if (type == std::filesystem::file_type::character || type == std::filesystem::file_type::block)
+    return false;
   std::ifstream in(source, std::ios::binary);
   if (!in)
     return false;
