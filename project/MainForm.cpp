@@ -99,6 +99,8 @@ void TFormMain::createMenus() {
   Calc1->addSeparator();
   GrammaticalComplexity1 = Calc1->addAction(tr("&Grammatical Complexity"));
   connect(GrammaticalComplexity1, &QAction::triggered, this, &TFormMain::GrammaticalComplexity1Click);
+  ComplexityProfile1 = Calc1->addAction(tr("Complexity Profile"));
+  connect(ComplexityProfile1, &QAction::triggered, this, &TFormMain::ComplexityProfile1Click);
   Calc1->addSeparator();
   AlgorithmicDistance1 = Calc1->addAction(tr("Algorithmic Distance"));
   connect(AlgorithmicDistance1, &QAction::triggered, this, &TFormMain::AlgorithmicDistance1Click);

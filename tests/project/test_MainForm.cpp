@@ -61,7 +61,7 @@ TEST(MainForm, TitleMenusAndShortcuts) {
   EXPECT_EQ(entries(form.Edit1), (QStringList{"Fractionate Sequence", "Change Alphabet", "-",
                                               "Make Surrogate Files", "Split FASTA records"}));
   EXPECT_EQ(entries(form.Calc1),
-            (QStringList{"Entropy", "-", "&Grammatical Complexity", "-", "Algorithmic Distance",
+            (QStringList{"Entropy", "-", "&Grammatical Complexity", "Complexity Profile", "-", "Algorithmic Distance",
                          "-", "Surrogate Statistics", "-", "Symbol Statistics"}));
   EXPECT_EQ(entries(form.Matrix1), (QStringList{"New Matrix Window", "Open from Text File"}));
   EXPECT_EQ(entries(form.Help1), (QStringList{"About"}));
