@@ -5,11 +5,14 @@
 #include "cli/CliAnalysisInput.h"
 #include "cli/CliArgs.h"
 #include "cli/CliCommands.h"
+#include "cli/CliJson.h"
 
 #include "analysis/AlgorithmicDistanceCalc.h"
 #include "analysis/ContentHash.h"
 #include "analysis/KTable.h"
 #include "core/Globals.h"
+#include "grammar/ComplexityReport.h"
+#include "matrix/PhylipText.h"
 
 #include <cstdio>
 #include <cstring>
@@ -36,6 +39,12 @@ const std::string Usage = std::string(
     "                      pair); repeat the option to join several corpus files\n"
     "                      in the order given\n"
     "  --matrix M          write only one block: D, d or s\n"
+    "  --format FORMAT     table (the default, as below), phylip (one block, d\n"
+    "                      unless --matrix says otherwise, as a square PHYLIP\n"
+    "                      distance matrix named by the file names without\n"
+    "                      folder) or json (one JSON document: the names, K of\n"
+    "                      each file and the D, d and s matrices)\n"
+    "  --json              the same as --format json\n"
     "  --threads N         run N engines at once (default: one per core); the\n"
     "                      figures do not depend on it\n"
     "  --cache DIR         keep the K of every run in DIR, named by the content of\n"
@@ -111,6 +120,53 @@ std::string matrixText(const TAlgorithmicDistance &distance, const std::string &
   return text;
 }
 
+// The matrices in the chosen format.
+std::string resultText(const TAlgorithmicDistance &distance, const std::string &block, const std::string &format) {
+  auto value = [&](const std::string &name, std::int32_t i, std::int32_t j) {
+    return name == "D" ? static_cast<double>(distance.Distance(i, j))
+           : name == "d" ? distance.RelativeDistance(i, j)
+                         : distance.Similarity(i, j);
+  };
+  std::vector<std::string> names;
+  for (const std::string &name : distance.Names)
+    names.push_back(FileNameOnly(name));
+  if (format == "phylip") {
+    const std::string which = block.empty() ? "d" : block;
+    std::vector<double> lower;
+    for (std::int32_t j = 0; j < distance.Count; ++j)
+      for (std::int32_t i = 0; i < j; ++i)
+        lower.push_back(value(which, i, j));
+    return PhylipText(names, lower, false);
+  }
+  if (format == "json") {
+    TJsonWriter json;
+    json.BeginObject().Key("names").BeginArray();
+    for (const std::string &name : names)
+      json.String(name);
+    json.EndArray().Key("paths").BeginArray();
+    for (const std::string &name : distance.Names)
+      json.String(name);
+    json.EndArray().Key("K").BeginArray();
+    for (std::int64_t k : distance.SingleK)
+      k < 0 ? json.Null() : json.Integer(k);
+    json.EndArray();
+    for (const char *name : {"D", "d", "s"}) {
+      if (!block.empty() && block != name)
+        continue;
+      json.Key(name).BeginArray();
+      for (std::int32_t i = 0; i < distance.Count; ++i) {
+        json.BeginArray();
+        for (std::int32_t j = 0; j < distance.Count; ++j)
+          json.Number(value(name, i, j));
+        json.EndArray();
+      }
+      json.EndArray();
+    }
+    return json.EndObject().Text();
+  }
+  return matrixText(distance, block);
+}
+
 void tellStats(const TCliArgs &options, std::uint64_t engineRuns, std::uint64_t cacheHits) {
   if (options.Has("stats"))
     std::fprintf(stderr, "engine runs: %llu; from the cache: %llu\n", static_cast<unsigned long long>(engineRuns),
@@ -144,7 +200,8 @@ int merge(const TCliArgs &options, const std::string &block) {
   TAlgorithmicDistance distance;
   distance.Prepare(tables.front().Files, TRecAnalysisTexts());
   distance.SetRuns(runs);
-  return writeResult(options, matrixText(distance, block));
+  return writeResult(options,
+                     resultText(distance, block, options.Has("json") ? "json" : options.Value("format", "table")));
 }
 
 } // namespace
@@ -153,6 +210,7 @@ int RunDistance(const std::vector<std::string> &args) {
   TCliArgs options;
   options.Option("charset").Option("corpus").Option("matrix").Option("threads").Option("cache").Option("shard");
   options.Option("output").Alias("-o", "output").Flag("merge").Flag("stats").Flag("help").Alias("-h", "help");
+  options.Option("format").Flag("json");
   std::string error;
   if (!options.Parse(args, error))
     return CliUsageError("distance", error);
@@ -167,6 +225,11 @@ int RunDistance(const std::vector<std::string> &args) {
   const std::string block = options.Value("matrix");
   if (options.Has("matrix") && block != "D" && block != "d" && block != "s")
     return CliUsageError("distance", "--matrix takes D, d or s");
+  const std::string format = options.Has("json") ? "json" : options.Value("format", "table");
+  if (format != "table" && format != "phylip" && format != "json")
+    return CliUsageError("distance", "--format takes table, phylip or json");
+  if (format != "table" && options.Has("shard"))
+    return CliUsageError("distance", "--shard writes a K table, not a matrix");
   std::int64_t threads = 0;
   if (options.Has("threads") &&
       (!TryStrToInt(options.Value("threads"), threads) || threads < 1 || threads > 4096))
@@ -239,7 +302,7 @@ int RunDistance(const std::vector<std::string> &args) {
     distance.Cache = cache.get();
     if (!distance.Compute(files, corpusFiles, ExcludedBytes(charset), quiet, TRecAnalysisTexts()) || watch.Failed)
       return ExitInputError;
-    status = writeResult(options, matrixText(distance, block));
+    status = writeResult(options, resultText(distance, block, format));
     tellStats(options, distance.EngineRuns, distance.CacheHits);
   }
   if (cache && cache->StoreFailures > 0)

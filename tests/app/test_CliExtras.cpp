@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -239,6 +240,46 @@ TEST(CliJson, EntropyAndSymbols) {
   EXPECT_EQ(list[4].toObject()["code"].toInt(), 0xE9);
   EXPECT_EQ(list[4].toObject()["symbol"].toString(), QString(QChar(0xE9)));
   EXPECT_EQ(list[4].toObject()["frequency"].toInt(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// PHYLIP and JSON carry the figures of the table; the PHYLIP block goes on
+// into quorvant-cli tree.
+TEST(CliDistanceFormats, PhylipAndJsonMatchTheTable) {
+  TTempDir dir;
+  const std::vector<std::string> files = {dir.Write("x1", "ACGTACGTAGGCT"), dir.Write("x2", "ACGTACGTAGGCA"),
+                                          dir.Write("x3", "TTTTGGGGCCCCAAAA")};
+  const auto table = rows(RunCli("distance", {"--matrix", "d", files[0], files[1], files[2]}).Out);
+  const TCliResult phylip = RunCli("distance", {"--format", "phylip", files[0], files[1], files[2]});
+  ASSERT_EQ(phylip.Status, 0) << phylip.Err;
+  const std::string phy = dir.Write("d.phy", phylip.Out);
+  const auto lines = rows(phylip.Out);  // the rows after the count line
+  ASSERT_EQ(lines.size(), 3u);
+  for (int j = 0; j < 3; ++j) {
+    std::istringstream row(lines[j][0]);
+    std::string name;
+    row >> name;
+    EXPECT_EQ(name, table[j][0]);
+    for (int i = 0; i < 3; ++i) {
+      double value = -1;
+      row >> value;
+      EXPECT_DOUBLE_EQ(value, i == j ? 0 : std::stod(table[std::max(i, j)][std::min(i, j) + 1])) << i << "," << j;
+    }
+  }
+  EXPECT_EQ(RunCli("tree", {"--method", "nj", phy}).Status, 0);
+
+  const auto blockD = rows(RunCli("distance", {"--matrix", "D", files[0], files[1], files[2]}).Out);
+  const QJsonObject json = parsed(RunCli("distance", {"--json", files[0], files[1], files[2]}).Out);
+  EXPECT_EQ(json["names"].toArray()[2].toString(), "x3");
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      EXPECT_EQ(std::to_string(json["D"].toArray()[i].toArray()[j].toInt()), blockD[i][j + 1]);
+      EXPECT_DOUBLE_EQ(json["d"].toArray()[i].toArray()[j].toDouble(), std::stod(table[i][j + 1]));
+    }
+  EXPECT_EQ(RunCli("distance", {"--format", "xml", files[0]}).Status, 2);
 }
 
 } // namespace
