@@ -1,5 +1,7 @@
 #include "analysis/RunPool.h"
 
+#include "analysis/WorkerMessages.h"
+
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -29,6 +31,8 @@ bool TRunPool::Run(std::size_t count, const THooks &hooks) {
   std::deque<std::size_t> queue, done;
   bool closing = false;
   std::exception_ptr failure;
+  // Installed before the workers start and removed after they ended.
+  TWorkerMessages messages;
 
   std::vector<std::thread> threads;
   threads.reserve(workers);
@@ -89,6 +93,7 @@ bool TRunPool::Run(std::size_t count, const THooks &hooks) {
       failed = failure != nullptr;
     }
     outstanding -= finishedNow.size();
+    messages.Deliver();
     if (failed && going)
       stopFeeding();
     for (std::size_t item : finishedNow)

@@ -35,6 +35,7 @@ public:
 
   // Runs items 0 to count - 1. False when Finished said stop; the items
   // under way are finished first (and reported), the rest never start.
+  // Messages that Work raises through UI() are shown on the calling thread.
   // An exception thrown by Work is rethrown here after the workers stopped.
   bool Run(std::size_t count, const THooks &hooks);
 

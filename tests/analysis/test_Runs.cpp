@@ -11,6 +11,7 @@
 #include "core/Random.h"
 #include "grammar/GrammarCalc.h"
 
+#include "support/ScriptedUserInterface.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -131,6 +132,29 @@ TEST(RunPoolStop, StopsAfterTheItemsUnderWayAndRethrowsFailures) {
   EXPECT_EQ(finished, worked.load());
   EXPECT_LT(worked.load(), 20);
   EXPECT_GE(prepared, static_cast<std::size_t>(worked.load()));
+
+  // A message raised on a worker reaches the interface on the calling
+  // thread, which is the program's interface again afterwards.
+  {
+    TScriptedUserInterface ui;
+    std::thread::id shownOn;
+    struct TWhere : TScriptedUserInterface {
+      std::thread::id *Where;
+      void ShowMessage(const std::string &text) override {
+        *Where = std::this_thread::get_id();
+        TScriptedUserInterface::ShowMessage(text);
+      }
+    } where;
+    where.Where = &shownOn;
+    TRunPool::THooks raise;
+    raise.Work = [](std::size_t item, int) { UI().ShowMessage("too long " + std::to_string(item)); };
+    raise.Finished = [](std::size_t) { return true; };
+    ASSERT_TRUE(TRunPool(2).Run(1, raise));
+    EXPECT_EQ(where.Messages(), std::vector<std::string>{"too long 0"});
+    EXPECT_EQ(shownOn, std::this_thread::get_id());
+    EXPECT_EQ(&UI(), &where);
+    EXPECT_TRUE(ui.Messages().empty());
+  }
 
   hooks.Prepare = nullptr;
   hooks.Work = [&](std::size_t item, int) {
