@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QSpinBox>
 
+#include <cmath>
 #include <optional>
 
 // The Calc menu: each command takes the project window's selection, asks
@@ -198,7 +199,13 @@ void TFormMain::SurrogateStatistics1Click() {
     return;
 
   TformResults *results = newResults(QStringLiteral("Results - Algorithmic Redundancy"), true, true);
-  results->SetReport(std::string());
+  // The Text tab: how far each sequence lies from its surrogates.
+  auto figure = [](double value) { return std::isfinite(value) ? real(value) : std::string(); };
+  std::string significance = "Sequence\tCm\t<C>\tsd\tz\tp\r\n";
+  for (const TRecSurrogateStatistics &record : statistics.Records)
+    significance += record.Name + "\t" + std::to_string(record.Cm) + "\t" + real(record.C) + "\t" +
+                    figure(record.SD) + "\t" + figure(record.Z) + "\t" + real(record.P) + "\r\n";
+  results->SetReport(significance);
   std::vector<std::vector<std::string>> rows;
   for (const TRecSurrogateStatistics &record : statistics.Records)
     rows.push_back({record.Name, real(record.R), std::to_string(record.Cm), real(record.C), real(record.H),

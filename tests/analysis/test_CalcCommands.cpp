@@ -103,7 +103,8 @@ TEST_F(CalcCommands, EntropyAndSurrogateResultsWindows) {
   ASSERT_NE(surrogates, entropy);
   EXPECT_EQ(surrogates->windowTitle(), "Results - Algorithmic Redundancy");
   EXPECT_TRUE(surrogates->TabVisible(surrogates->tsText));
-  EXPECT_TRUE(surrogates->Memo1->toPlainText().isEmpty());
+  // The Text tab holds the significance table, one row per record.
+  EXPECT_EQ(surrogates->Memo1->toPlainText().split(QChar('\n'), Qt::SkipEmptyParts).size(), 2);
   EXPECT_EQ(surrogates->ActiveTab(), surrogates->tsGrid);
   const std::vector<std::string> rows = gridRows(surrogates);
   ASSERT_EQ(rows.size(), 2u);  // the empty file has no grammar

@@ -1,0 +1,47 @@
+#include "AnalysisFixture.h"
+
+#include "analysis/CalcForm.h"
+
+#include <QPlainTextEdit>
+#include <QSpinBox>
+
+namespace {
+
+class SignificanceTable : public TAnalysisFixture {};
+
+// A periodic text beats all 9 surrogates, so p is 1 / 10; a run of one
+// symbol equals its surrogates: no spread, no z, p = 1.
+TEST_F(SignificanceTable, TextTabShowsSdZAndP) {
+  std::string periodic;
+  for (int i = 0; i < 300; ++i)
+    periodic += "ab";
+  selectGroup({{"ab.txt", periodic}, {"a.txt", std::string(40, 'a')}});
+  formCalc->seCount->setValue(9);
+  run(&TFormMain::SurrogateStatistics1Click);
+  TformResults *results = lastResults();
+  ASSERT_NE(results, nullptr);
+  const QStringList lines = results->Memo1->toPlainText().split(QChar('\n'), Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 3);
+  EXPECT_EQ(lines[0].toStdString(), "Sequence\tCm\t<C>\tsd\tz\tp");
+  QStringList periodicRow, runRow;
+  for (int i = 1; i < lines.size(); ++i) {
+    const QStringList cells = lines[i].split(QChar('\t'));
+    if (cells[0] == "ab.txt")
+      periodicRow = cells;
+    else if (cells[0] == "a.txt")
+      runRow = cells;
+  }
+  ASSERT_EQ(periodicRow.size(), 6);
+  EXPECT_GT(periodicRow[3].toDouble(), 0);
+  EXPECT_NEAR(periodicRow[4].toDouble(),
+              (periodicRow[2].toDouble() - periodicRow[1].toDouble()) / periodicRow[3].toDouble(), 1e-9);
+  EXPECT_EQ(periodicRow[5].toStdString(), "0.1");
+  ASSERT_EQ(runRow.size(), 6);
+  EXPECT_EQ(runRow[1], runRow[2]);
+  EXPECT_EQ((QStringList{runRow[3], runRow[4], runRow[5]}).join(QChar('|')).toStdString(), "0||1");
+  // The grid keeps its nine columns.
+  EXPECT_EQ(gridRows(results)[0], "\tSequence\tR\tCm\t<C>\tH\tLength\tAlphabet Length\t File Name");
+  EXPECT_EQ(results->ActiveTab(), results->tsGrid);
+}
+
+} // namespace
