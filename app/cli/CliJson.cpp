@@ -125,12 +125,6 @@ TJsonWriter &TJsonWriter::Integer(std::int64_t number) {
   return *this;
 }
 
-TJsonWriter &TJsonWriter::Bool(bool flag) {
-  value();
-  FText += flag ? "true" : "false";
-  return *this;
-}
-
 TJsonWriter &TJsonWriter::Null() {
   value();
   FText += "null";

@@ -18,7 +18,6 @@ public:
   TJsonWriter &String(const std::string &text);
   TJsonWriter &Number(double value);
   TJsonWriter &Integer(std::int64_t value);
-  TJsonWriter &Bool(bool value);
   TJsonWriter &Null();
   // Shorthands for a key and its value.
   TJsonWriter &Field(const std::string &name, const std::string &text) { return Key(name).String(text); }
@@ -27,7 +26,6 @@ public:
   TJsonWriter &Field(const std::string &name, std::int64_t value) { return Key(name).Integer(value); }
   TJsonWriter &Field(const std::string &name, int value) { return Key(name).Integer(value); }
   TJsonWriter &Field(const std::string &name, unsigned value) { return Key(name).Integer(value); }
-  TJsonWriter &Field(const std::string &name, bool value) { return Key(name).Bool(value); }
 
   // The document, with a line end after it.
   std::string Text() const { return FText + "\n"; }
