@@ -48,7 +48,10 @@ bool TSurrogateStatistics::Run(const std::vector<std::string> &fileNames, const 
     files.Log("Processing " + FileNameOnly(fileName));
     files.Position(i, total);
     surrogates.Position(0, count);
-    sequence.LoadFromFile(fileName);
+    if (Texts.empty())
+      sequence.LoadFromFile(fileName);
+    else
+      sequence.LoadFromString(Texts[i].second);
     // The engine has no grammar for fewer than 2 symbols: no record, and no
     // surrogate is drawn, as in a run of one item after the other.
     if (sequence.Count < 2) {
@@ -98,7 +101,7 @@ bool TSurrogateStatistics::Run(const std::vector<std::string> &fileNames, const 
     // A sequence of 2 symbols or more always has surrogates with a grammar,
     // so the mean is positive; the guard keeps a division by 0 out of a cell.
     const double r = mean > 0 ? 1.0 - static_cast<double>(cm) / mean : 0.0;
-    Records.push_back({FileNameOnly(fileName), r, cm, mean, sequence.Entropy(), sequence.Count,
+    Records.push_back({Texts.empty() ? FileNameOnly(fileName) : Texts[i].first, r, cm, mean, sequence.Entropy(), sequence.Count,
                        sequence.AlphabetSize, fileName, 0, 0, 0, std::vector<std::uint64_t>(k.begin() + 1, k.end())});
     SetSignificance(Records.back());
   }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 // One row of the algorithmic redundancy table.
@@ -39,6 +40,10 @@ public:
   // Worker threads for the engine runs of each file (0: one per core); the
   // figures do not depend on it.
   int Threads = 0;
+  // When not empty: the sequences themselves (name, text), one for each of
+  // the file names, such as the records of a FASTA file; each is taken as it
+  // is and recorded under its name.
+  std::vector<std::pair<std::string, std::string>> Texts;
 
   // `files` reports per file (log, global position, KeepRunning after each
   // file and its surrogates), `surrogates` the position within a file; the

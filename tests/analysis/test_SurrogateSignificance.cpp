@@ -69,3 +69,25 @@ TEST(SurrogateSignificance, KnownAnswersOfWholeRuns) {
 }
 
 } // namespace
+
+namespace {
+
+// Sequences given as texts (FASTA records) measure as files of the same bytes.
+TEST(SurrogateSignificance, TextsMeasureLikeFilesOfTheirBytes) {
+  TTempDir dir;
+  const std::string text = "abracadabra abracadabra";
+  TProgress progress;
+  TSurrogateStatistics files, texts;
+  RandSeed(3);
+  ASSERT_TRUE(files.Run({dir.Write("f", text)}, Default, 4, progress, progress));
+  texts.Texts = {{"record one", text}};
+  RandSeed(3);
+  ASSERT_TRUE(texts.Run({dir.File("f")}, Default, 4, progress, progress));
+  ASSERT_EQ(texts.Records.size(), 1u);
+  EXPECT_EQ(texts.Records[0].Name, "record one");
+  EXPECT_EQ(texts.Records[0].Path, dir.File("f"));
+  EXPECT_EQ(texts.Records[0].Cm, files.Records[0].Cm);
+  EXPECT_EQ(texts.Records[0].SurrogateK, files.Records[0].SurrogateK);
+}
+
+} // namespace
