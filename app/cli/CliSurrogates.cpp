@@ -7,6 +7,7 @@
 #include "cli/CliJson.h"
 
 #include "analysis/SurrogateStatistics.h"
+#include "core/FastaRecords.h"
 #include "core/Globals.h"
 #include "core/Random.h"
 
@@ -33,6 +34,8 @@ const std::string Usage = std::string(
     "  --threads N         run N engines at once (default: one per core); the\n"
     "                      surrogates are drawn in order on one thread, so the\n"
     "                      figures of a seed do not depend on N\n"
+    "  --split-records     read each file as FASTA records and measure every record\n"
+    "                      as a sequence of its own (named by its header line)\n"
     "  --json              write one JSON document with the same figures (and the\n"
     "                      complexity of every surrogate); sd and z may be null\n"
     "  -h, --help          show this text\n"
@@ -51,7 +54,7 @@ const std::string Usage = std::string(
 
 int RunSurrogates(const std::vector<std::string> &args) {
   TCliArgs options;
-  options.Option("charset").Option("count").Option("seed").Option("threads").Flag("json").Flag("help").Alias("-h", "help");
+  options.Option("charset").Option("count").Option("seed").Option("threads").Flag("json").Flag("split-records").Flag("help").Alias("-h", "help");
   std::string error;
   if (!options.Parse(args, error))
     return CliUsageError("surrogates", error);
@@ -89,8 +92,27 @@ int RunSurrogates(const std::vector<std::string> &args) {
     TSurrogateStatistics statistics;
     statistics.Threads = static_cast<int>(threads);
     TProgress quiet;
+    std::vector<std::string> names{fileName};
+    if (options.Has("split-records")) {
+      std::vector<TRecFastaRecord> records;
+      if (!ReadFastaRecords(fileName, records, error)) {
+        std::fprintf(stderr, "quorvant-cli surrogates: %s\n", error.c_str());
+        status = ExitInputError;
+        continue;
+      }
+      const TByteSet excluded = ExcludedBytes(charset);
+      for (std::size_t r = 0; r < records.size(); ++r) {
+        std::string letters;
+        for (char c : records[r].Text)
+          if (!excluded.test(static_cast<unsigned char>(c)))
+            letters += c;
+        statistics.Texts.push_back(
+            {records[r].Name.empty() ? "record " + std::to_string(r + 1) : records[r].Name, letters});
+      }
+      names.assign(records.size(), fileName);
+    }
     if (watch.Readable(fileName))
-      statistics.Run({fileName}, ExcludedBytes(charset), static_cast<int>(count), quiet, quiet);
+      statistics.Run(names, ExcludedBytes(charset), static_cast<int>(count), quiet, quiet);
     if (watch.Failed) {
       status = ExitInputError;
       continue;

@@ -283,3 +283,19 @@ TEST(CliDistanceFormats, PhylipAndJsonMatchTheTable) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(CliFasta, SurrogatesOfEachRecord) {
+  TTempDir dir;
+  const std::string file = dir.Write("r.fa", Records);
+  const auto split = rows(RunCli("surrogates", {"--split-records", "--seed", "1", "--count", "3", file}).Out);
+  ASSERT_EQ(split.size(), 2u);
+  EXPECT_EQ(split[0][0], "first record");
+  EXPECT_EQ(split[1][0], "second");
+  EXPECT_EQ(split[0][2], kOf(dir, "ABRACADABRAABRACADABRA"));
+  EXPECT_EQ(split[1][5], "22");
+  EXPECT_EQ(split[1][7], file);
+}
+
+} // namespace
