@@ -1,6 +1,7 @@
 // Any text read as a matrix file, written back and read again, run through
-// the statistics and the calculator, then turned into a UPGMA and a WPGMA
-// tree, laid out and written in Newick notation.
+// the statistics and the calculator, then turned into a UPGMA, a WPGMA and a
+// neighbor-joining tree, laid out and written in Newick notation. The same
+// text is also read as a PHYLIP matrix.
 #include "FuzzSupport.h"
 
 #include "core/Globals.h"
@@ -9,6 +10,7 @@
 #include "matrix/MatrixStatistics.h"
 #include "matrix/MatrixText.h"
 #include "matrix/Newick.h"
+#include "matrix/PhylipText.h"
 #include "matrix/PhyloTree.h"
 #include "matrix/TextGrid.h"
 
@@ -95,6 +97,36 @@ void checkCalculator(const TTextGrid &grid) {
     }
 }
 
+// A PHYLIP text that reads writes back, in either shape, to the same names
+// (blanks made "_", an empty name "-") and the same distances to 15 digits.
+void checkPhylip(const std::string &text) {
+  TRecPhylipMatrix matrix;
+  std::string error;
+  if (!ParsePhylip(text, matrix, error)) {
+    FUZZ_CHECK(!error.empty());
+    return;
+  }
+  FUZZ_CHECK(matrix.Names.size() == matrix.Rows.size());
+  const std::vector<double> lower = PhylipLower(matrix);
+  std::vector<std::string> names = matrix.Names;
+  for (std::string &name : names) {
+    if (name.empty())
+      name = "-";
+    for (char &c : name)
+      if (c == ' ' || c == '\t')
+        c = '_';
+  }
+  for (bool lowerTriangular : {false, true}) {
+    TRecPhylipMatrix again;
+    FUZZ_CHECK(ParsePhylip(PhylipText(matrix.Names, lower, lowerTriangular), again, error));
+    FUZZ_CHECK(again.Names == names);
+    const std::vector<double> back = PhylipLower(again);
+    FUZZ_CHECK(back.size() == lower.size());
+    for (std::size_t k = 0; k < lower.size(); ++k)
+      FUZZ_CHECK(std::fabs(back[k] - lower[k]) <= 1e-14 * std::fabs(lower[k]) + 1e-300);
+  }
+}
+
 // The calculator reports every cell it cannot compute; here nobody reads it.
 class TSilentUserInterface : public TConsoleUserInterface {
 public:
@@ -127,13 +159,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
       FUZZ_CHECK(!(statistics.Min > statistics.Max));
   }
 
+  checkPhylip(text);
   const int n = lines > 0 ? lines - 1 : 0;
   if (n > MaxTaxa)
     return 0;
   static TSilentUserInterface silent;
   SetUI(&silent);
   checkCalculator(grid);
-  for (TTreeMethod method : {TTreeMethod::UPGMA, TTreeMethod::WPGMA}) {
+  for (TTreeMethod method : {TTreeMethod::UPGMA, TTreeMethod::WPGMA, TTreeMethod::NeighborJoining}) {
     TPhyloTree tree;
     tree.Method = method;
     int failCol = -1, failRow = -1;
