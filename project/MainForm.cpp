@@ -1,5 +1,7 @@
 #include "project/MainForm.h"
 
+#include "analysis/CommandLock.h"
+#include "analysis/WorkingForm.h"
 #include "core/QtUserInterface.h"
 #include "core/UserInterface.h"
 
@@ -12,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QTimer>
 
 #include <algorithm>
 #include <filesystem>
@@ -194,6 +197,23 @@ bool TFormMain::CloseQueryChildren() {
 }
 
 void TFormMain::closeEvent(QCloseEvent *event) {
+  // A running command is stopped first, once the user agrees: it ends after
+  // its current item and the window closes then, so no file is left half
+  // written and no result window appears on a closing program.
+  static bool stopping = false;
+  if (TCommandLock::Busy()) {
+    event->ignore();
+    if (!stopping) {
+      if (!UI().AskYesNo("A command is still running. Stop it and close the program?"))
+        return;
+      stopping = true;
+      if (formWorking)
+        formWorking->KeepRunning = false;
+    }
+    QTimer::singleShot(50, this, &QWidget::close);
+    return;
+  }
+  stopping = false;
   if (CloseQueryChildren()) {
     event->accept();
     QCoreApplication::quit();
