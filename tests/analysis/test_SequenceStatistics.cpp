@@ -107,6 +107,8 @@ TEST(SurrogateStatistics, RunsDifferInTheSurrogatesOnly) {
   const std::vector<std::string> files = {dir.Write("s", text)};
   TProgress progress;
   TSurrogateStatistics first, second;
+  // A fixed start, so that the two runs cannot meet on the same mean by chance.
+  RandSeed(2026);
   ASSERT_TRUE(first.Run(files, Default, 10, progress, progress));
   ASSERT_TRUE(second.Run(files, Default, 10, progress, progress));
   const TRecSurrogateStatistics &a = first.Records.at(0), &b = second.Records.at(0);
