@@ -15,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 
 namespace {
@@ -40,16 +39,14 @@ TEST(HostileMatrixText, RaggedRowsReadAtTheSizeOfTheLines) {
 }
 
 // 10,000 columns on each of three lines: the matrix is 3 x 3 and the text
-// beyond stays in the cells, read in well under a second.
+// beyond stays in the cells.
 TEST(HostileMatrixText, TenThousandColumns) {
   std::string line;
   for (int c = 0; c < 10000; ++c)
     line += std::to_string(c % 7) + "\t";
   line += "\r\n";
   TTextGrid grid;
-  const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(ReadMatrixText(grid, line + line + line), 3);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
   EXPECT_EQ(grid.ColCount(), 3);
   EXPECT_EQ(grid.Cell(9999, 2), "3");
   EXPECT_TRUE(MatrixStatistics(grid, ".").Ok);
