@@ -142,7 +142,9 @@ bool ParsePhylip(const std::string &text, TRecPhylipMatrix &matrix, std::string 
     std::size_t got = 0;
     for (TReading reading : readings) {
       // The first row tells the shape: no distance at all in a lower triangle.
-      const bool lower = j == 0 ? reading.Values.empty() && n > 1 : lowerTriangular;
+      // A lone taxon with nothing after its name is a lower triangle too.
+      const bool lower =
+          j == 0 ? reading.Values.empty() && (n > 1 || next + 1 >= lines.size()) : lowerTriangular;
       const std::size_t expected = lower ? j : n;
       std::size_t after = next + 1;
       while (reading.Values.size() < expected && after < lines.size()) {
