@@ -1,9 +1,10 @@
 #include "matrix/TreeDrawing.h"
 
+#include "core/Globals.h"
+
 #include <QBuffer>
 #include <QFont>
 #include <QPainter>
-#include <QSaveFile>
 #include <QString>
 #include <QSvgGenerator>
 
@@ -84,17 +85,17 @@ void PaintTree(TPhyloTree &tree, QPainter &painter, bool showNodeLabel) {
   painter.drawLine(root.X, root.Y, top.X, top.Y);
 }
 
+// The bytes go through AtomicWriteFile rather than QSaveFile, which would
+// put a regular file in the place of a device such as /dev/full.
 bool SaveTreeImage(const QImage &image, const std::string &fileName) {
   QString name = QString::fromStdString(fileName);
   const char *format = name.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive) ? "PNG" : "BMP";
-  QSaveFile file(name);
-  if (!file.open(QIODevice::WriteOnly))
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  if (!image.save(&buffer, format))
     return false;
-  if (!image.save(&file, format)) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
+  return AtomicWriteFile(fileName, bytes.toStdString()) == 0;
 }
 
 QByteArray TreeSvg(TPhyloTree &tree) {
@@ -114,14 +115,7 @@ QByteArray TreeSvg(TPhyloTree &tree) {
 
 bool SaveTreeSvg(TPhyloTree &tree, const std::string &fileName) {
   const QByteArray svg = TreeSvg(tree);
-  QSaveFile file(QString::fromStdString(fileName));
-  if (svg.isEmpty() || !file.open(QIODevice::WriteOnly))
-    return false;
-  if (file.write(svg) != svg.size()) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
+  return !svg.isEmpty() && AtomicWriteFile(fileName, svg.toStdString()) == 0;
 }
 
 bool IsSvgName(const std::string &fileName) {

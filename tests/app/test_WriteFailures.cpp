@@ -6,6 +6,8 @@
 #include "core/Progress.h"
 #include "core/Sequences.h"
 #include "matrix/MatrixForm.h"
+#include "matrix/PhyloTree.h"
+#include "matrix/TreeDrawing.h"
 #include "project/ProjectFile.h"
 #include "project/SequenceForm.h"
 #include "project/TreeFile.h"
@@ -129,6 +131,20 @@ const std::vector<TKind> &kinds() {
          form.ImageCopyToFile();
          return told(ui);
        }},
+      {"tree picture file",
+       [](TTempDir &, const std::string &target) {
+         TPhyloTree tree;
+         tree.BuildTree({"A", "B", "C"}, {1, 2, 2});
+         tree.ImageWidth = tree.ImageHeight = 400;
+         return SaveTreeImage(DrawTree(tree), target) ? std::string() : std::string("failed");
+       }},
+      {"tree SVG file",
+       [](TTempDir &, const std::string &target) {
+         TPhyloTree tree;
+         tree.BuildTree({"A", "B", "C"}, {1, 2, 2});
+         tree.Title = Big.substr(0, 5000);
+         return SaveTreeSvg(tree, target) ? std::string() : std::string("failed");
+       }},
       {"generated sequence",
        [](TTempDir &, const std::string &target) {
          for (const TCliCommand &command : CliCommands())
@@ -247,14 +263,16 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, WriteFailure, ::testing::ValuesIn(kinds()),
                            return name;
                          });
 
-// A full device (/dev/full) takes the bytes in place and reports ENOSPC;
-// the project file, read before it is written, refuses a device.
+// A full device (/dev/full) takes the bytes in place and reports ENOSPC,
+// and stays a device; the project file, read before it is written, refuses
+// a device.
 TEST(WriteFailure, FullDeviceIsReported) {
   if (!fs::exists("/dev/full"))
     GTEST_SKIP() << "no /dev/full";
   for (const TKind &kind : kinds()) {
     TTempDir dir;
     EXPECT_FALSE(kind.Save(dir, "/dev/full").empty()) << kind.Name << ": the user was not told";
+    ASSERT_TRUE(fs::is_character_file("/dev/full")) << kind.Name << " replaced the device by a file";
   }
 }
 
