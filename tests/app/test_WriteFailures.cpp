@@ -29,6 +29,9 @@
 #include <functional>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -266,13 +269,18 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, WriteFailure, ::testing::ValuesIn(kinds()),
 // A full device (/dev/full) takes the bytes in place and reports ENOSPC,
 // and stays a device; the project file, read before it is written, refuses
 // a device.
+// Root gets a full device of its own, so that a save that replaces the
+// device harms nothing outside the test.
 TEST(WriteFailure, FullDeviceIsReported) {
   if (!fs::exists("/dev/full"))
     GTEST_SKIP() << "no /dev/full";
   for (const TKind &kind : kinds()) {
     TTempDir dir;
-    EXPECT_FALSE(kind.Save(dir, "/dev/full").empty()) << kind.Name << ": the user was not told";
-    ASSERT_TRUE(fs::is_character_file("/dev/full")) << kind.Name << " replaced the device by a file";
+    std::string device = "/dev/full";
+    if (::geteuid() == 0 && ::mknod(dir.File("full").c_str(), S_IFCHR | 0666, ::makedev(1, 7)) == 0)
+      device = dir.File("full");
+    EXPECT_FALSE(kind.Save(dir, device).empty()) << kind.Name << ": the user was not told";
+    ASSERT_TRUE(fs::is_character_file(device)) << kind.Name << " replaced the device by a file";
   }
 }
 
