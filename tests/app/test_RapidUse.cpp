@@ -29,7 +29,8 @@ TEST_F(RapidUse, ASecondCommandDoesNotStartWhileOneRuns) {
     for (auto command : {&TFormMain::Entropy1Click, &TFormMain::GrammaticalComplexity1Click,
                          &TFormMain::AlgorithmicDistance1Click, &TFormMain::SurrogateStatistics1Click,
                          &TFormMain::SymbolStatistics1Click, &TFormMain::FractionateSequence1Click,
-                         &TFormMain::ChangeAlphabet1Click, &TFormMain::MakeSurrogateFiles1Click})
+                         &TFormMain::ChangeAlphabet1Click, &TFormMain::MakeSurrogateFiles1Click,
+                         &TFormMain::ComplexityProfile1Click})
       (Main.get()->*command)();
     dialogsAfter = static_cast<int>(UI->Events.size());
     EXPECT_FALSE(formCalc->isVisible());
