@@ -3,6 +3,8 @@
 // windows and transformations.
 #include "CliRun.h"
 
+#include "core/StringGrid.h"
+#include "matrix/MatrixForm.h"
 #include "project/SequenceForm.h"
 #include "transform/AlphabetChange.h"
 
@@ -12,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -82,6 +85,33 @@ TEST(BadInputs, DevicesAreRefusedByTheWindowsAndTransformations) {
   TAlphabetChange::TTable table{};
   EXPECT_FALSE(TAlphabetChange::TranslateFile("/dev/zero", dir.File("out"), table));
   EXPECT_FALSE(std::filesystem::exists(dir.File("out")));
+}
+
+// The matrix window opens very wide lines and tiny matrices from files.
+TEST(BadInputs, MatrixWindowOpensWideAndTinyMatrices) {
+  std::string wide;
+  for (int c = 0; c < 10000; ++c)
+    wide += std::to_string(c % 7) + "\t";
+  wide += "\r\n";
+  const struct {
+    const char *Name;
+    std::string Text;
+    int Size;
+  } cases[] = {{"10,000 columns", wide + wide + wide, 3}, {"empty", "", 0}, {"one taxon", "\tA\r\nA\t0\r\n", 2}};
+  for (const auto &c : cases) {
+    TTempDir dir;
+    TScriptedUserInterface ui;
+    TformMatrix form;
+    const auto start = std::chrono::steady_clock::now();
+    ui.AnswerFiles({dir.Write("m.txt", c.Text)}, "Text files (*.txt *.TXT)");
+    form.openFromTextFile();
+    std::printf("%s: opened in %.2f s\n", c.Name,
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    EXPECT_TRUE(ui.Texts("error").empty()) << c.Name;
+    if (c.Size > 0) {
+      EXPECT_EQ(form.sgMatrix->RowCount(), c.Size) << c.Name;
+    }
+  }
 }
 
 } // namespace
