@@ -2,7 +2,6 @@
 
 #include "project/MainForm.h"
 
-
 namespace {
 
 bool Locked = false;
@@ -18,8 +17,9 @@ TCommandLock::TCommandLock() {
     return;
   for (QAction *action : {FormMain->Entropy1, FormMain->GrammaticalComplexity1, FormMain->AlgorithmicDistance1,
                           FormMain->SurrogateStatistics1, FormMain->SymbolStatistics1,
-                          FormMain->FractionateSequence1, FormMain->ChangeAlphabet1,
-                          FormMain->MakeSurrogateFiles1}) {
+                          FormMain->ComplexityProfile1, FormMain->FractionateSequence1,
+                          FormMain->ChangeAlphabet1, FormMain->MakeSurrogateFiles1,
+                          FormMain->SplitFastaRecords1}) {
     FActions.push_back({action, action->isEnabled()});
     action->setEnabled(false);
   }

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -190,7 +191,12 @@ TEST_P(CancelProtocol, StopsAfterTheCurrentItemWithoutResults) {
   bool locked = false;
   onLog([&](const QString &line) {
     if (line == test.SecondLine) {
-      locked = !Main->Entropy1->isEnabled() && !Main->ChangeAlphabet1->isEnabled() && TCommandLock::Busy();
+      // Every entry of the Calc and Edit menus waits for the command.
+      locked = TCommandLock::Busy();
+      for (QMenu *menu : {Main->Calc1, Main->Edit1})
+        for (QAction *action : menu->actions())
+          if (!action->isSeparator())
+            locked = locked && !action->isEnabled();
       formWorking->ButtonCancelClose->click();
       EXPECT_EQ(formWorking->ButtonCancelClose->text(), "Close");
     }
