@@ -347,6 +347,12 @@ void TformProject::DeleteSelectedNode() {
     ListView1->clear();
     FListedGroup = nullptr;
   }
+  // Out of the tree first: the selection moves on while the node is still
+  // whole, not while it is half destroyed.
+  if (QTreeWidgetItem *parent = node->parent())
+    parent->removeChild(node);
+  else
+    TreeViewObjects->takeTopLevelItem(TreeViewObjects->indexOfTopLevelItem(node));
   delete node;
   if (QTreeWidgetItem *current = TreeViewObjects->currentItem())
     current->setSelected(true);
