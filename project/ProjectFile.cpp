@@ -22,7 +22,8 @@ const char *const WindowSection = "Project Window";
 
 void newIni(CSimpleIniA &ini) {
   ini.SetUnicode(true);
-  ini.SetMultiKey(false);
+  // Duplicate keys are all kept; the first one counts, as in Windows' INI reader.
+  ini.SetMultiKey(true);
   // Plain "key=value" lines, as every INI reader expects them.
   ini.SetSpaces(false);
 }
@@ -70,11 +71,11 @@ void readInt(const CSimpleIniA &ini, const char *key, int &value) {
 // Every value is one line of the file.
 void writeText(CSimpleIniA &ini, const char *section, const char *key, std::string value) {
   std::replace_if(value.begin(), value.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
-  ini.SetValue(section, key, value.c_str());
+  ini.SetValue(section, key, value.c_str(), nullptr, true);
 }
 
 void writeInt(CSimpleIniA &ini, const char *key, int value) {
-  ini.SetValue(WindowSection, key, std::to_string(value).c_str());
+  ini.SetValue(WindowSection, key, std::to_string(value).c_str(), nullptr, true);
 }
 
 } // namespace

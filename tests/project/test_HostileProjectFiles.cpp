@@ -25,10 +25,10 @@ TEST(HostileProjectFile, GarbageDuplicatesAndHugeNumbersKeepTheRest) {
        "\x01\x02\xff garbage\r\n=\r\n[Quorvant Project Properties]\r\nno equals sign\r\n"
        "Project Name=Kept\r\n\x00\x00\r\n[Project Window]\r\nMain.Left=42\r\n[Other]\r\nmine=1\r\n"s,
        "Kept", 42},
-      {"duplicate keys",
+      {"duplicate keys: the first counts, as for Windows' INI reader",
        "[Quorvant Project Properties]\r\nProject Name=First\r\nproject name=Second\r\n"
        "[Project Window]\r\nMain.Left=1\r\nMain.Left=2\r\n",
-       "Second", 2},
+       "First", 1},
       {"huge integer",
        "[Project Window]\r\nMain.Left=99999999999999999999999999\r\n", "Untitled", 10},
       {"integer beyond 32 bits", "[Project Window]\r\nMain.Left=4294967306\r\n", "Untitled", 10},
