@@ -17,9 +17,10 @@ std::string quoted(const std::string &text) {
 
 } // namespace
 
-TCliResult RunCli(const std::string &command, const std::vector<std::string> &args) {
+TCliResult RunCli(const std::string &command, const std::vector<std::string> &args,
+                  const std::string &env) {
   TTempDir streams;
-  std::string line = quoted(QUORVANT_CLI) + " " + quoted(command);
+  std::string line = env + " " + quoted(QUORVANT_CLI) + " " + quoted(command);
   for (const std::string &arg : args)
     line += " " + quoted(arg);
   line += " > " + quoted(streams.File("out")) + " 2> " + quoted(streams.File("err"));

@@ -9,5 +9,7 @@ struct TCliResult {
   std::string Out, Err;
 };
 
-// Runs "quorvant-cli `command` `args`..." and collects its streams.
-TCliResult RunCli(const std::string &command, const std::vector<std::string> &args);
+// Runs "quorvant-cli `command` `args`..." and collects its streams; `env` is a
+// shell prefix such as "LC_ALL=de_DE.UTF-8" or "env -u DISPLAY".
+TCliResult RunCli(const std::string &command, const std::vector<std::string> &args,
+                  const std::string &env = "");

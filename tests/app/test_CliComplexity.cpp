@@ -1,40 +1,16 @@
+#include "CliRun.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace {
 
-struct TCliResult {
-  int Status = -1;
-  std::string Out, Err;
-};
-
-std::string quoted(const std::string &text) {
-  std::string q = "'";
-  for (char c : text)
-    q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
 // Runs the built program with `args` and the environment prefix `env`.
 TCliResult runCli(const std::vector<std::string> &args, const std::string &env = "") {
-  TTempDir streams;
-  std::string command = env + " " + quoted(QUORVANT_CLI) + " complexity";
-  for (const std::string &arg : args)
-    command += " " + quoted(arg);
-  command += " > " + quoted(streams.File("out")) + " 2> " + quoted(streams.File("err"));
-  TCliResult result;
-  int raw = std::system(command.c_str());
-  result.Status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  result.Out = TTempDir::Read(streams.File("out"));
-  result.Err = TTempDir::Read(streams.File("err"));
-  return result;
+  return RunCli("complexity", args, env);
 }
 
 const std::string Header = "name\tlength\talphabet\tK\tseconds\tpath\n";

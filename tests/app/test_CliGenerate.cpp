@@ -1,10 +1,8 @@
+#include "CliRun.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -12,31 +10,9 @@
 
 namespace {
 
-struct TCliResult {
-  int Status = -1;
-  std::string Out, Err;
-};
-
-std::string quoted(const std::string &text) {
-  std::string q = "'";
-  for (char c : text)
-    q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
 // Runs `quorvant-cli generate` with `args` and the environment prefix `env`.
 TCliResult runGenerate(const std::vector<std::string> &args, const std::string &env = "") {
-  TTempDir streams;
-  std::string command = env + " " + quoted(QUORVANT_CLI) + " generate";
-  for (const std::string &arg : args)
-    command += " " + quoted(arg);
-  command += " > " + quoted(streams.File("out")) + " 2> " + quoted(streams.File("err"));
-  TCliResult result;
-  int raw = std::system(command.c_str());
-  result.Status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  result.Out = TTempDir::Read(streams.File("out"));
-  result.Err = TTempDir::Read(streams.File("err"));
-  return result;
+  return RunCli("generate", args, env);
 }
 
 std::vector<std::string> crlfLines(const std::string &text) {

@@ -1,3 +1,4 @@
+#include "CliRun.h"
 #include "support/TempDir.h"
 
 #include <QImage>
@@ -5,39 +6,14 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace {
 
-struct TCliResult {
-  int Status = -1;
-  std::string Out, Err;
-};
-
-std::string quoted(const std::string &text) {
-  std::string q = "'";
-  for (char c : text)
-    q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
 // Runs the built program, which draws without a display on its own.
 TCliResult runTree(const std::vector<std::string> &args) {
-  TTempDir streams;
-  std::string command = "env -u QT_QPA_PLATFORM -u DISPLAY " + quoted(QUORVANT_CLI) + " tree";
-  for (const std::string &arg : args)
-    command += " " + quoted(arg);
-  command += " > " + quoted(streams.File("out")) + " 2> " + quoted(streams.File("err"));
-  TCliResult result;
-  int raw = std::system(command.c_str());
-  result.Status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  result.Out = TTempDir::Read(streams.File("out"));
-  result.Err = TTempDir::Read(streams.File("err"));
-  return result;
+  return RunCli("tree", args, "env -u QT_QPA_PLATFORM -u DISPLAY");
 }
 
 const std::string Demo =
