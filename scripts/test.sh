@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: once in the normal
-# build, once built with AddressSanitizer and UndefinedBehaviorSanitizer.
+# build, then each fuzz target for a few seconds, then every test again built
+# with AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/setup.sh"
@@ -10,13 +11,6 @@ jobs="$(nproc)"
 
 werror=OFF
 [ -n "${CI:-}" ] && werror=ON
-cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DQUORVANT_SANITIZE=ON -DQUORVANT_WERROR=$werror
-cmake --build "$root/build-asan" -j "$jobs"
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
-export LSAN_OPTIONS="suppressions=$root/tests/sanitizer.supp:print_suppressions=0"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-(cd "$root/build-asan" && ctest --output-on-failure --timeout 600 -j "$jobs")
 
 # Every fuzz target for a few seconds from its seed corpus, in a clang build;
 # new inputs and any crash go to a scratch folder, never into the repository.
@@ -31,3 +25,12 @@ for corpus in "$root"/fuzz/corpus/*/; do
   "$root/build-fuzz/fuzz/fuzz_$name" -max_total_time=5 -max_len=4096 -timeout=10 \
     -artifact_prefix="$scratch/" "$scratch" "$corpus"
 done
+
+# Every test again, with the sanitizers.
+cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DQUORVANT_SANITIZE=ON -DQUORVANT_WERROR=$werror
+cmake --build "$root/build-asan" -j "$jobs"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+export LSAN_OPTIONS="suppressions=$root/tests/sanitizer.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+(cd "$root/build-asan" && ctest --output-on-failure --timeout 600 -j "$jobs")
