@@ -69,3 +69,15 @@ bool ReadFastaRecords(const std::string &fileName, std::vector<TRecFastaRecord> 
   records = SplitFastaRecords(bytes.str());
   return true;
 }
+
+std::string FastaRecordName(const TRecFastaRecord &record, std::size_t index) {
+  return record.Name.empty() ? "record " + std::to_string(index + 1) : record.Name;
+}
+
+std::string FastaRecordLetters(const TRecFastaRecord &record, const TByteSet &excluded) {
+  std::string letters;
+  for (char c : record.Text)
+    if (!excluded.test(static_cast<unsigned char>(c)))
+      letters += c;
+  return letters;
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Sequences.h"
+
 #include <string>
 #include <vector>
 
@@ -17,3 +19,9 @@ std::vector<TRecFastaRecord> SplitFastaRecords(const std::string &bytes);
 // The records of a FASTA file; false with the reason when it cannot be read.
 bool ReadFastaRecords(const std::string &fileName, std::vector<TRecFastaRecord> &records,
                       std::string &error);
+
+// The name a record goes by: its header text, or "record N" (N from 1) for a
+// record without one.
+std::string FastaRecordName(const TRecFastaRecord &record, std::size_t index);
+// The record's letters without the bytes of `excluded`.
+std::string FastaRecordLetters(const TRecFastaRecord &record, const TByteSet &excluded);

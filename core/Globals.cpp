@@ -246,6 +246,12 @@ bool TryParseFloat(const std::string &text, const std::string &decimalSeparator,
   return true;
 }
 
+double RoundTo15Digits(double value) {
+  double back = value;
+  TryParseFloat(FormatFloat(value, "."), ".", back);
+  return back;
+}
+
 bool TryStrToFloat(const std::string &text, double &value) {
   return TryParseFloat(text, DecimalSeparator(), value);
 }

@@ -46,6 +46,9 @@ public:
 // Reads a real written with the given decimal separator (blanks around it are
 // allowed, nothing else).
 bool TryParseFloat(const std::string &text, const std::string &decimalSeparator, double &value);
+// `value` as its general-format text reads back: kept to 15 significant digits.
+double RoundTo15Digits(double value);
+
 // With the locale's separator.
 bool TryStrToFloat(const std::string &text, double &value);
 // Throws EConvertError "'text' is not a valid floating point value".

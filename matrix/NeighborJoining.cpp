@@ -2,17 +2,6 @@
 
 #include "core/Globals.h"
 
-namespace {
-
-// New distances are kept to 15 significant digits, as the pair-group methods keep theirs.
-double rounded(double value) {
-  double back = value;
-  TryParseFloat(FormatFloat(value, "."), ".", back);
-  return back;
-}
-
-} // namespace
-
 void BuildNeighborJoining(TPhyloTree &tree, const std::vector<std::string> &names,
                           const std::vector<double> &lower) {
   const int n = static_cast<int>(names.size());
@@ -73,7 +62,7 @@ void BuildNeighborJoining(TPhyloTree &tree, const std::vector<std::string> &name
       if (c == p || c == s)
         continue;
       const int sc = order[c];
-      dist[sc][sp] = dist[sp][sc] = rounded((dist[sc][sp] + dist[sc][sq] - dpq) / 2);
+      dist[sc][sp] = dist[sp][sc] = RoundTo15Digits((dist[sc][sp] + dist[sc][sq] - dpq) / 2);
     }
     nodeOf[sp] = static_cast<int>(nodes.size()) - 1;
     order.erase(order.begin() + s);

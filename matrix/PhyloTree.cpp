@@ -5,18 +5,6 @@
 
 #include <utility>
 
-namespace {
-
-// New distances are written and read back as texts of 15 significant digits,
-// so later comparisons see the rounded value.
-double rounded(double value) {
-  double back = value;
-  TryParseFloat(FormatFloat(value, "."), ".", back);
-  return back;
-}
-
-} // namespace
-
 void TPhyloTree::BuildTree(const std::vector<std::string> &names,
                            const std::vector<double> &lower) {
   if (Method == TTreeMethod::NeighborJoining) {
@@ -72,7 +60,8 @@ void TPhyloTree::BuildTree(const std::vector<std::string> &names,
       double d = Method == TTreeMethod::UPGMA
                      ? (np * dist[sc][sp] + nq * dist[sc][sq]) / (np + nq)
                      : (dist[sc][sp] + dist[sc][sq]) / 2;
-      dist[sc][sp] = dist[sp][sc] = rounded(d);
+      // Kept to 15 significant digits, so later comparisons see the value a text holds.
+      dist[sc][sp] = dist[sp][sc] = RoundTo15Digits(d);
     }
     nodeOf[sp] = static_cast<int>(TreeNodes.size()) - 1;
     sizeOf[sp] += sizeOf[sq];

@@ -195,14 +195,9 @@ int RunComplexity(const std::vector<std::string> &args) {
       status = ExitInputError;
       continue;
     }
-    for (std::size_t r = 0; r < records.size(); ++r) {
-      std::string letters;
-      for (char c : records[r].Text)
-        if (!excluded.test(static_cast<unsigned char>(c)))
-          letters += c;
-      const std::string name = records[r].Name.empty() ? "record " + std::to_string(r + 1) : records[r].Name;
-      inputs.push_back({name, fileName, true, letters});
-    }
+    for (std::size_t r = 0; r < records.size(); ++r)
+      inputs.push_back({FastaRecordName(records[r], r), fileName, true,
+                        FastaRecordLetters(records[r], excluded)});
   }
 
   TJsonWriter document;

@@ -79,14 +79,10 @@ int RunEntropy(const std::vector<std::string> &args) {
         continue;
       }
       for (std::size_t r = 0; r < records.size(); ++r) {
-        std::string letters;
-        for (char c : records[r].Text)
-          if (!excluded.test(static_cast<unsigned char>(c)))
-            letters += c;
         TSequence sequence;
-        sequence.LoadFromString(letters);
-        row({records[r].Name.empty() ? "record " + std::to_string(r + 1) : records[r].Name, sequence.Count,
-             sequence.AlphabetSize, sequence.Entropy(), fileName});
+        sequence.LoadFromString(FastaRecordLetters(records[r], excluded));
+        row({FastaRecordName(records[r], r), sequence.Count, sequence.AlphabetSize, sequence.Entropy(),
+             fileName});
       }
       continue;
     }

@@ -101,14 +101,8 @@ int RunSurrogates(const std::vector<std::string> &args) {
         continue;
       }
       const TByteSet excluded = ExcludedBytes(charset);
-      for (std::size_t r = 0; r < records.size(); ++r) {
-        std::string letters;
-        for (char c : records[r].Text)
-          if (!excluded.test(static_cast<unsigned char>(c)))
-            letters += c;
-        statistics.Texts.push_back(
-            {records[r].Name.empty() ? "record " + std::to_string(r + 1) : records[r].Name, letters});
-      }
+      for (std::size_t r = 0; r < records.size(); ++r)
+        statistics.Texts.push_back({FastaRecordName(records[r], r), FastaRecordLetters(records[r], excluded)});
       names.assign(records.size(), fileName);
     }
     if (watch.Readable(fileName))
