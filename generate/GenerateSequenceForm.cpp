@@ -6,6 +6,7 @@
 #include "core/UserInterface.h"
 #include "project/MainForm.h"
 #include "project/ProjectForm.h"
+#include "project/StatusBarProgress.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,14 +28,6 @@ TformGenerateSequence *formGenerateSequence = nullptr;
 
 namespace {
 
-// The sort's texts go to the main window's status bar, which repaints at once.
-class TStatusBarProgress : public TProgress {
-public:
-  void Status(int panel, const std::string &text) override {
-    if (FormMain)
-      FormMain->StatusBar(panel, text);
-  }
-};
 
 TStatusBarProgress statusBarProgress;
 

@@ -7,6 +7,7 @@
 #include "core/UserInterface.h"
 #include "project/MainForm.h"
 #include "project/ProjectForm.h"
+#include "project/StatusBarProgress.h"
 #include "transform/BatchNames.h"
 #include "transform/SurrogateFiles.h"
 
@@ -19,19 +20,6 @@
 #include <QSpinBox>
 
 TFormGenerateSurrogates *FormGenerateSurrogates = nullptr;
-
-namespace {
-
-// Status texts of the run go to the main window's status bar.
-class TStatusBarProgress : public TProgress {
-public:
-  void Status(int panel, const std::string &text) override {
-    if (FormMain)
-      FormMain->StatusBar(panel, text);
-  }
-};
-
-} // namespace
 
 TFormGenerateSurrogates::TFormGenerateSurrogates(QWidget *parent)
     : TBatchDialog(parent, QStringLiteral("Save sequence file as")) {
