@@ -586,14 +586,40 @@ struct TFastGrammar::TPairPhase {
         bucketLink(id);
   }
 
+  // The node's line and the lines on either side, where its neighbours lie
+  // while gaps are short. A prefetch never faults, so the addresses need no
+  // bounds.
+  void prefetchNode(std::uint32_t x) const {
+    const auto at = reinterpret_cast<std::uintptr_t>(&g.FTable[std::size_t{x} * 3]);
+    __builtin_prefetch(reinterpret_cast<const void *>(at));
+    __builtin_prefetch(reinterpret_cast<const void *>(at - 32));
+    __builtin_prefetch(reinterpret_cast<const void *>(at + 48));
+  }
+
+  // The list neighbours of the counted occurrence at u, which its removal
+  // writes: on long inputs these are the misses a rewrite waits for most.
+  void prefetchLinks(std::uint32_t u) {
+    const std::uint32_t before = oprev(u);
+    if (before == NotListed)
+      return;
+    if (before != ListHead)
+      __builtin_prefetch(&g.FTable[std::size_t{before} * 3], 1);
+    const std::uint32_t after = onext(u);
+    if (after != None)
+      __builtin_prefetch(&g.FTable[std::size_t{after} * 3], 1);
+  }
+
   void prefetchNeighbours(std::uint32_t x) {
     if (x != 0) {
       std::uint32_t w = g.prev(x);
       index.prefetch(pairKey(g.sym(w), g.sym(x)));
+      prefetchLinks(w);
     }
     std::uint32_t y = g.next(x);
-    if (y != lastNode)
+    if (y != lastNode) {
       index.prefetch(pairKey(g.sym(y), g.sym(g.next(y))));
+      prefetchLinks(y);
+    }
   }
 
   void rewrite(std::uint32_t id) {
@@ -607,7 +633,8 @@ struct TFastGrammar::TPairPhase {
     }
     fresh.clear();
     // The occurrence after next is read one step ahead, and the pairs around
-    // the next one are looked up early: the misses overlap with this rewrite.
+    // the next one and their list links are fetched early: the misses
+    // overlap with this rewrite.
     std::uint32_t x = recs[id].first;
     std::uint32_t nextOccurrence = x == None ? None : onext(x);
     if (nextOccurrence != None)
@@ -617,7 +644,7 @@ struct TFastGrammar::TPairPhase {
       if (nextOccurrence != None) {
         afterNext = onext(nextOccurrence);
         if (afterNext != None)
-          __builtin_prefetch(&g.FTable[std::size_t{afterNext} * 3]);
+          prefetchNode(afterNext);
         prefetchNeighbours(nextOccurrence);
       }
       oprev(x) = NotListed;
