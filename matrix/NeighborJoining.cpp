@@ -18,12 +18,10 @@ void BuildNeighborJoining(TPhyloTree &tree, const std::vector<std::string> &name
   // Clusters in working order, each in a storage slot of `dist`; a new
   // cluster reuses the slot of its first part and goes to the end.
   std::vector<int> order(n), nodeOf(n);
-  std::vector<std::vector<double>> dist(n, std::vector<double>(n, 0.0));
+  std::vector<std::vector<double>> dist = SquareDistances(lower, n);
   for (int j = 0; j < n; ++j) {
     order[j] = j;
     nodeOf[j] = j + 1;
-    for (int i = 0; i < j; ++i)
-      dist[i][j] = dist[j][i] = lower[static_cast<std::size_t>(j) * (j - 1) / 2 + i];
   }
 
   auto join = [&](int sp, int sq, double lengthP, double lengthQ) {

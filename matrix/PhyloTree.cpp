@@ -5,6 +5,14 @@
 
 #include <utility>
 
+std::vector<std::vector<double>> SquareDistances(const std::vector<double> &lower, int n) {
+  std::vector<std::vector<double>> dist(n, std::vector<double>(n, 0.0));
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < j; ++i)
+      dist[i][j] = dist[j][i] = lower[static_cast<std::size_t>(j) * (j - 1) / 2 + i];
+  return dist;
+}
+
 void TPhyloTree::BuildTree(const std::vector<std::string> &names,
                            const std::vector<double> &lower) {
   if (Method == TTreeMethod::NeighborJoining) {
@@ -24,12 +32,10 @@ void TPhyloTree::BuildTree(const std::vector<std::string> &names,
   // The clusters in working order; each lives in a storage slot whose row of
   // `dist` holds its distances. A new cluster reuses the slot of its first part.
   std::vector<int> order(n), nodeOf(n), sizeOf(n, 1);
-  std::vector<std::vector<double>> dist(n, std::vector<double>(n, 0.0));
+  std::vector<std::vector<double>> dist = SquareDistances(lower, n);
   for (int j = 0; j < n; ++j) {
     order[j] = j;
     nodeOf[j] = j + 1;
-    for (int i = 0; i < j; ++i)
-      dist[i][j] = dist[j][i] = lower[static_cast<std::size_t>(j) * (j - 1) / 2 + i];
   }
 
   while (order.size() > 1) {

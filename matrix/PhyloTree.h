@@ -65,3 +65,7 @@ public:
   int PlotRight() const { return ImageWidth - 20 - LabelWidth; }
   int PlotBottom() const { return ImageHeight - 20; }
 };
+
+// The n x n table of distances given by their lower triangle, row by row
+// (row j holds the distances to taxa 0..j-1); the diagonal is 0.
+std::vector<std::vector<double>> SquareDistances(const std::vector<double> &lower, int n);
