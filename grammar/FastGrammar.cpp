@@ -15,14 +15,13 @@ namespace {
 
 constexpr std::uint32_t GapBit = 0x80000000u;
 constexpr std::uint32_t None = 0xFFFFFFFFu;
-// The previous-occurrence link of a node that starts no tracked occurrence,
-// and of the first occurrence of a list.
+// The pair record beside a node whose occurrence is not counted.
 constexpr std::uint32_t NotListed = 0xFFFFFFFFu;
-constexpr std::uint32_t ListHead = 0xFFFFFFFEu;
 // Counts from n / 64 (at most this) on share the last bucket, which is
 // searched linearly: it never holds more than 64 pairs, or n / HighCount.
 constexpr std::uint32_t HighCount = 65536;
 constexpr std::uint32_t UnknownLength = 0xFFFFFFFFu;
+constexpr std::uint32_t NoArray = 0xFFFFFFFFu;
 
 std::uint64_t pairKey(std::uint32_t a, std::uint32_t b) { return (std::uint64_t{a} << 32) | b; }
 
@@ -121,88 +120,26 @@ private:
   std::size_t FSize = 0;
 };
 
-// The tracked pairs of the pair phase by record number, 8 bytes a slot: the
-// high half of the key's hash tells most slots apart without touching the
-// record, and the slot's home follows from it.
-class TPairIndex {
+// Words of address space reserved up front: memory is taken only where
+// they are written, so a generous bound costs nothing until it is used.
+class TReservedWords {
 public:
-  static constexpr std::uint32_t Missing = 0xFFFFFFFFu;
-
-  TPairIndex() { resize(16); }
-
-  template <typename TSame> std::uint32_t find(std::uint64_t key, TSame same) const {
-    const std::uint32_t check = hashOf(key);
-    for (std::size_t i = homeOf(check);; i = (i + 1) & FMask) {
-      const TSlot &slot = FSlots[i];
-      if (slot.id == Missing)
-        return Missing;
-      if (slot.check == check && same(slot.id))
-        return slot.id;
-    }
+  explicit TReservedWords(std::size_t words) : FBytes(std::max<std::size_t>(words, 1) * sizeof(std::uint32_t)) {
+    void *p = mmap(nullptr, FBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (p == MAP_FAILED)
+      throw std::bad_alloc();
+    FData = static_cast<std::uint32_t *>(p);
   }
+  ~TReservedWords() { munmap(FData, FBytes); }
+  TReservedWords(const TReservedWords &) = delete;
+  TReservedWords &operator=(const TReservedWords &) = delete;
 
-  void insert(std::uint64_t key, std::uint32_t id) {
-    if ((FSize + 1) * 2 > FSlots.size())
-      resize(FSlots.size() * 2);
-    place(TSlot{id, hashOf(key)});
-    ++FSize;
-  }
-
-  void erase(std::uint32_t id, std::uint64_t key) {
-    const std::uint32_t check = hashOf(key);
-    std::size_t i = homeOf(check);
-    while (FSlots[i].id != id) {
-      if (FSlots[i].id == Missing)
-        return;
-      i = (i + 1) & FMask;
-    }
-    for (std::size_t j = i;;) {
-      j = (j + 1) & FMask;
-      if (FSlots[j].id == Missing)
-        break;
-      std::size_t k = homeOf(FSlots[j].check);
-      if (i <= j ? (i < k && k <= j) : (i < k || k <= j))
-        continue;
-      FSlots[i] = FSlots[j];
-      i = j;
-    }
-    FSlots[i].id = Missing;
-    --FSize;
-  }
-
-  void prefetch(std::uint64_t key) const { __builtin_prefetch(&FSlots[homeOf(hashOf(key))]); }
+  std::uint32_t *data() const { return FData; }
+  std::size_t size() const { return FBytes / sizeof(std::uint32_t); }
 
 private:
-  struct TSlot {
-    std::uint32_t id, check;
-  };
-
-  static std::uint32_t hashOf(std::uint64_t key) {
-    return static_cast<std::uint32_t>((key * 0x9E3779B97F4A7C15ull) >> 32);
-  }
-  std::size_t homeOf(std::uint32_t check) const { return check >> FShift; }
-
-  void place(TSlot slot) {
-    std::size_t i = homeOf(slot.check);
-    while (FSlots[i].id != Missing)
-      i = (i + 1) & FMask;
-    FSlots[i] = slot;
-  }
-
-  void resize(std::size_t capacity) {
-    std::vector<TSlot> old(capacity, TSlot{Missing, 0});
-    std::swap(old, FSlots);
-    FMask = capacity - 1;
-    FShift = 32 - static_cast<unsigned>(std::countr_zero(capacity));
-    for (const TSlot &slot : old)
-      if (slot.id != Missing)
-        place(slot);
-  }
-
-  std::vector<TSlot> FSlots;
-  std::size_t FMask = 0;
-  unsigned FShift = 28;
-  std::size_t FSize = 0;
+  std::size_t FBytes;
+  std::uint32_t *FData = nullptr;
 };
 
 // How often each pair occurs, up to 2, in 8 bytes a pair: 31 bits for each
@@ -281,9 +218,12 @@ struct TFastGrammar::TPairPhase {
 
   struct TRec {
     TSymbol a = 0, b = 0;
-    std::uint32_t count = 0;
-    std::uint32_t first = None, last = None;  // counted occurrences in sequence order
-    std::uint32_t bnext = None;                // bucket list
+    std::uint32_t count = 0;  // counted occurrences
+    // Offset of the occurrence array in the arena, NoArray while the pair is
+    // fresh; the two words before it hold the owner and the array's size.
+    std::uint32_t at = NoArray;
+    std::uint32_t head = 0;     // no counted occurrence before this entry
+    std::uint32_t bnext = None;  // bucket list; while fresh, the place in `fresh`
     std::uint32_t serial = 0;
     TState state = Free;
   };
@@ -295,7 +235,13 @@ struct TFastGrammar::TPairPhase {
   const std::uint32_t lastNode;
   std::vector<TRec> recs;
   std::vector<std::uint32_t> freeRecs;
-  TPairIndex index;  // tracked pairs made before the current step
+  // The occurrence arrays, each in sequence order. An array never grows: the
+  // occurrences a step makes are collected first and copied at its end.
+  // Bounded by what the phase can ever append: the first counted pairs,
+  // two new occurrences a rewrite and two words a new array of 3 or more.
+  TReservedWords arena;
+  std::size_t arenaUsed = 0, arenaGarbage = 0;
+  std::size_t arenaLimit = 0;  // compacted before it grows past this
   // Buckets by count. A pair stays in the bucket of a higher count it had
   // until that bucket comes to the top, where it moves down: counts only
   // fall, so nothing is ever chosen from the wrong bucket.
@@ -309,55 +255,77 @@ struct TFastGrammar::TPairPhase {
   // The pairs of the current step, all with the new rule r: (s, r) and (r, s).
   TSymbol rule = None;
   std::vector<std::uint32_t> leftOf, rightOf;
-  std::vector<std::uint32_t> fresh;
+  std::vector<std::uint32_t> fresh, freshSize;
+  struct TMade {
+    std::uint32_t id, node;
+  };
+  std::vector<TMade> made;  // the occurrences of the fresh pairs, in order
 
   explicit TPairPhase(TFastGrammar &grammar)
-      : g(grammar), lastNode(grammar.FLength - 1), high(std::clamp(grammar.FLength / 64, 4u, HighCount)),
-        top(high - 1), bucket(high + 1, None) {}
+      : g(grammar), lastNode(grammar.FLength - 1),
+        arena(std::min<std::size_t>(std::size_t{grammar.FLength} * 5 + (1u << 18), NoArray)),
+        high(std::clamp(grammar.FLength / 64, 4u, HighCount)), top(high - 1), bucket(high + 1, None) {}
 
-  // Each node's slot is followed by the links of the occurrence it starts:
-  // one cache line serves a rewrite.
-  std::uint32_t &onext(std::uint32_t x) { return g.FTable[std::size_t{x} * 3 + 1]; }
-  std::uint32_t &oprev(std::uint32_t x) { return g.FTable[std::size_t{x} * 3 + 2]; }
+  // Beside each node's symbol: the record of the pair it starts while that
+  // occurrence is counted, else NotListed. Once the pair stops being
+  // tracked the number goes stale; the record's symbols tell.
+  std::uint32_t &link(std::uint32_t x) { return g.FTable[std::size_t{x} * 2 + 1]; }
+
+  std::uint32_t *occurrences(const TRec &p) { return arena.data() + p.at; }
+  std::uint32_t arraySize(const TRec &p) const { return arena.data()[p.at - 1]; }
 
   std::uint32_t bucketOf(std::uint32_t count) const { return std::min(count, high); }
 
-  void occInsertAfter(std::uint32_t id, std::uint32_t pred, std::uint32_t u) {
-    TRec &p = recs[id];
-    std::uint32_t after;
-    if (pred == ListHead) {
-      after = p.first;
-      p.first = u;
-    } else {
-      after = onext(pred);
-      onext(pred) = u;
+  // Room for an array of `size` entries owned by `id`.
+  std::uint32_t allocate(std::uint32_t id, std::uint32_t size) {
+    const std::size_t need = std::size_t{size} + 2;
+    if (arenaUsed + need > arenaLimit) {
+      // Memory is touched up to the limit: it grows only when a compaction
+      // would win back little.
+      if (arenaGarbage * 8 >= arenaUsed || arenaUsed + need > arena.size())
+        compact();
+      if (arenaUsed + need > arena.size())
+        throw std::bad_alloc();
+      if (arenaUsed + need > arenaLimit)
+        arenaLimit = std::min(arena.size(), std::max(arenaLimit + arenaLimit / 4, arenaUsed + need));
     }
-    oprev(u) = pred;
-    onext(u) = after;
-    if (after == None)
-      p.last = u;
-    else
-      oprev(after) = u;
-    ++p.count;
+    arena.data()[arenaUsed] = id;
+    arena.data()[arenaUsed + 1] = size;
+    arenaUsed += need;
+    return static_cast<std::uint32_t>(arenaUsed - size);
   }
 
-  void occAppend(std::uint32_t id, std::uint32_t u) {
-    occInsertAfter(id, recs[id].last == None ? ListHead : recs[id].last, u);
+  void release(TRec &p) {
+    if (p.at != NoArray)
+      arenaGarbage += std::size_t{arraySize(p)} + 2;
+    p.at = NoArray;
   }
 
-  void occRemove(std::uint32_t id, std::uint32_t u) {
+  // Slides the arrays still owned to the front, in place.
+  void compact() {
+    std::size_t to = 0;
+    for (std::size_t from = 0; from < arenaUsed;) {
+      const std::uint32_t owner = arena.data()[from];
+      const std::size_t length = std::size_t{arena.data()[from + 1]} + 2;
+      TRec &p = recs[owner];
+      if (p.state != Free && p.at == from + 2) {
+        std::copy(arena.data() + from, arena.data() + from + length, arena.data() + to);
+        p.at = static_cast<std::uint32_t>(to + 2);
+        to += length;
+      }
+      from += length;
+    }
+    arenaUsed = to;
+    arenaGarbage = 0;
+  }
+
+  // The first counted occurrence; a pair with a count has one.
+  std::uint32_t firstOf(std::uint32_t id) {
     TRec &p = recs[id];
-    std::uint32_t before = oprev(u), after = onext(u);
-    if (before == ListHead)
-      p.first = after;
-    else
-      onext(before) = after;
-    if (after == None)
-      p.last = before == ListHead ? None : before;
-    else
-      oprev(after) = before;
-    oprev(u) = NotListed;
-    --p.count;
+    const std::uint32_t *occ = occurrences(p);
+    while (link(occ[p.head]) != id)
+      ++p.head;
+    return occ[p.head];
   }
 
   void bucketLink(std::uint32_t id) {
@@ -383,13 +351,11 @@ struct TFastGrammar::TPairPhase {
     return id;
   }
 
-  // A pair counted fewer than 3 times can never be chosen again.
-  void untrack(std::uint32_t id, bool indexed) {
+  // A pair counted fewer than 3 times can never be chosen again. The links
+  // of its last occurrences go stale.
+  void untrack(std::uint32_t id) {
     TRec &p = recs[id];
-    for (std::uint32_t u = p.first; u != None; u = onext(u))
-      oprev(u) = NotListed;
-    if (indexed)
-      index.erase(id, pairKey(p.a, p.b));
+    release(p);
     p.state = Free;
     freeRecs.push_back(id);
   }
@@ -402,68 +368,98 @@ struct TFastGrammar::TPairPhase {
     if (p.count >= 3)
       bucketLink(id);
     else
-      untrack(id, true);
+      untrack(id);
   }
 
-  std::uint32_t find(TSymbol a, TSymbol b) const {
-    return index.find(pairKey(a, b), [&](std::uint32_t id) { return recs[id].a == a && recs[id].b == b; });
+  // The record counting the occurrence of (s, t) at u, if any.
+  std::uint32_t countedAt(std::uint32_t u, TSymbol s, TSymbol t) {
+    const std::uint32_t id = link(u);
+    if (id == NotListed)
+      return None;
+    const TRec &p = recs[id];
+    if (p.state == Free || p.a != s || p.b != t)
+      return None;
+    return id;
   }
 
-  std::uint32_t lookup(TSymbol a, TSymbol b) {
-    if (a == rule)
-      return rightOf[b];
-    if (b == rule)
-      return leftOf[a];
-    return find(a, b);
-  }
-
-  void removeAt(std::uint32_t u) {
-    std::uint32_t id = lookup(g.sym(u), g.sym(g.next(u)));
-    assert(id != None && recs[id].state != Chosen);
-    occRemove(id, u);
+  // The occurrence of (s, t) at u is gone.
+  void removeAt(std::uint32_t u, TSymbol s, TSymbol t) {
+    const std::uint32_t id = countedAt(u, s, t);
+    if (id == None)
+      return;
+    assert(recs[id].state != Chosen);
+    link(u) = NotListed;
+    --recs[id].count;
     countFell(id);
   }
 
+  // The last entry holding u at or after `from`, in an array in sequence
+  // order: searched forward from where the previous search ended.
+  static std::uint32_t lastEntryOf(const std::uint32_t *occ, std::uint32_t size, std::uint32_t from,
+                                   std::uint32_t u) {
+    std::uint32_t step = 1, lo = from, hi = from;
+    while (hi < size && occ[hi] <= u) {
+      lo = hi;
+      hi = std::min(size, hi + step);
+      step *= 2;
+    }
+    const std::uint32_t *end = std::upper_bound(occ + lo, occ + hi, u);
+    assert(end > occ && end[-1] == u);
+    return static_cast<std::uint32_t>(end - occ) - 1;
+  }
+
   // The run of b that starts at y loses y: the counted pairs of the rest of
-  // the run move one node along.
+  // the run move one node along, each into the entry of the one before it,
+  // which keeps the array in sequence order.
   void shiftRun(std::uint32_t y, TSymbol b) {
-    const std::uint32_t id = find(b, b);
+    const std::uint32_t id = countedAt(y, b, b);
     if (id == None)
       return;
-    std::uint32_t old = recs[id].count;
-    std::uint32_t pred = oprev(y);
-    assert(pred != NotListed);
-    std::uint32_t u = y;
-    for (std::uint32_t i = 0;; ++i) {
-      std::uint32_t v = g.next(u);
-      if (v == 0 || g.sym(v) != b)
+    TRec &p = recs[id];
+    std::uint32_t *occ = occurrences(p);
+    const std::uint32_t size = arraySize(p), old = p.count;
+    std::uint32_t from = 0;
+    for (std::uint32_t u = y;;) {
+      // The pair at u is counted; the one at v overlaps it.
+      const std::uint32_t v = g.next(u), after = g.next(v);
+      link(u) = NotListed;
+      if (after == 0 || g.sym(after) != b) {
+        --p.count;
         break;
-      if (i % 2 == 0) {
-        occRemove(id, u);
-      } else {
-        occInsertAfter(id, pred, u);
-        pred = u;
       }
-      u = v;
+      from = lastEntryOf(occ, size, from, u);
+      occ[from] = v;
+      link(v) = id;
+      const std::uint32_t beyond = g.next(after);
+      if (beyond == 0 || g.sym(beyond) != b)
+        break;
+      u = after;
     }
-    if (recs[id].count != old)
+    if (p.count != old)
       countFell(id);
   }
 
   // A new pair (p, q), one of them the new rule, at node u.
   void addNew(std::uint32_t u, TSymbol p, TSymbol q) {
-    if (p == q && u != 0) {
-      std::uint32_t w = g.prev(u);
-      if (g.sym(w) == p && oprev(w) != NotListed)
-        return;  // overlaps the counted pair before it
-    }
     std::uint32_t &slot = p == rule ? rightOf[q] : leftOf[p];
+    if (p == q && u != 0 && slot != None) {
+      std::uint32_t w = g.prev(u);
+      if (g.sym(w) == p && link(w) == slot) {
+        link(u) = NotListed;  // overlaps the counted pair before it
+        return;
+      }
+    }
     if (slot == None) {
       slot = newRec(p, q);
       recs[slot].state = Fresh;
+      recs[slot].bnext = static_cast<std::uint32_t>(fresh.size());
       fresh.push_back(slot);
+      freshSize.push_back(0);
     }
-    occAppend(slot, u);
+    link(u) = slot;
+    ++recs[slot].count;
+    ++freshSize[recs[slot].bnext];
+    made.push_back(TMade{slot, u});
   }
 
   bool valid(const TEntry &e) const { return recs[e.id].state == InTop && recs[e.id].serial == e.serial; }
@@ -472,7 +468,7 @@ struct TFastGrammar::TPairPhase {
   void pushTop(std::uint32_t id) {
     recs[id].state = InTop;
     recs[id].serial = ++serial;
-    heap.push_back(TEntry{recs[id].first, id, serial});
+    heap.push_back(TEntry{firstOf(id), id, serial});
     std::push_heap(heap.begin(), heap.end(), later);
   }
 
@@ -485,7 +481,7 @@ struct TFastGrammar::TPairPhase {
       std::uint32_t following = recs[id].bnext;
       std::uint32_t count = recs[id].count;
       if (count < 3)
-        untrack(id, true);
+        untrack(id);
       else if (bucketOf(count) < c)
         bucketLink(id);
       else
@@ -495,16 +491,21 @@ struct TFastGrammar::TPairPhase {
   }
 
   // The pair with the highest count, the first in the sequence among equals.
+  // A pair keeps its count while it waits at the top, so the first
+  // occurrence it had when it came there still orders it among the others.
   std::uint32_t select() {
     if (bucket[high] != None) {
       std::vector<std::uint32_t> highest;
       sift(high, [&](std::uint32_t id) { highest.push_back(id); });
       if (!highest.empty()) {
-        std::uint32_t best = highest[0];
-        for (std::uint32_t id : highest)
-          if (recs[id].count > recs[best].count ||
-              (recs[id].count == recs[best].count && recs[id].first < recs[best].first))
+        std::uint32_t best = highest[0], bestFirst = firstOf(best);
+        for (std::uint32_t id : highest) {
+          const std::uint32_t first = firstOf(id);
+          if (recs[id].count > recs[best].count || (recs[id].count == recs[best].count && first < bestFirst)) {
             best = id;
+            bestFirst = first;
+          }
+        }
         for (std::uint32_t id : highest)
           if (id != best)
             bucketLink(id);
@@ -521,7 +522,7 @@ struct TFastGrammar::TPairPhase {
         }
         bool fromSorted = sortedAt < sorted.size(), fromHeap = !heap.empty();
         if (fromSorted && fromHeap)
-          fromSorted = recs[sorted[sortedAt].id].first < recs[heap.front().id].first;
+          fromSorted = sorted[sortedAt].first < heap.front().first;
         if (fromSorted)
           return sorted[sortedAt++].id;
         if (fromHeap) {
@@ -543,7 +544,7 @@ struct TFastGrammar::TPairPhase {
       sift(top, [&](std::uint32_t id) {
         recs[id].state = InTop;
         recs[id].serial = ++serial;
-        sorted.push_back(TEntry{recs[id].first, id, serial});
+        sorted.push_back(TEntry{firstOf(id), id, serial});
       });
       if (sorted.empty())
         continue;
@@ -571,55 +572,59 @@ struct TFastGrammar::TPairPhase {
       }
     };
     walk([&](std::uint32_t, std::size_t k) { ++counts[k]; });
+    std::size_t total = 0;
+    for (std::uint32_t c : counts)
+      total += c >= 3 ? std::size_t{c} + 2 : 0;
+    // Room for the first steps' new pairs before the first compaction.
+    arenaLimit = std::min(arena.size(), total + total / 8 + 64);
     std::vector<std::uint32_t> ids(counts.size(), None);
     for (std::size_t k = 0; k < counts.size(); ++k)
       if (counts[k] >= 3) {
         ids[k] = newRec(static_cast<TSymbol>(k / t), static_cast<TSymbol>(k % t));
-        index.insert(pairKey(recs[ids[k]].a, recs[ids[k]].b), ids[k]);
+        recs[ids[k]].at = allocate(ids[k], counts[k]);
       }
     walk([&](std::uint32_t x, std::size_t k) {
-      if (ids[k] != None)
-        occAppend(ids[k], x);
+      if (ids[k] == None)
+        return;
+      TRec &p = recs[ids[k]];
+      occurrences(p)[p.count++] = x;
+      link(x) = ids[k];
     });
     for (std::uint32_t id : ids)
       if (id != None)
         bucketLink(id);
   }
 
-  // The node's line and the lines on either side, where its neighbours lie
-  // while gaps are short. A prefetch never faults, so the addresses need no
-  // bounds.
+  // The line of a node and the lines on either side, where its neighbours
+  // or the marks of the gaps next to it lie. A prefetch never faults, so
+  // the addresses need no bounds.
   void prefetchNode(std::uint32_t x) const {
-    const auto at = reinterpret_cast<std::uintptr_t>(&g.FTable[std::size_t{x} * 3]);
-    __builtin_prefetch(reinterpret_cast<const void *>(at));
-    __builtin_prefetch(reinterpret_cast<const void *>(at - 32));
-    __builtin_prefetch(reinterpret_cast<const void *>(at + 48));
+    const auto at = reinterpret_cast<std::uintptr_t>(&g.FTable[std::size_t{x} * 2]);
+    __builtin_prefetch(reinterpret_cast<const void *>(at - 8));
+    __builtin_prefetch(reinterpret_cast<const void *>(at + 16));
   }
 
-  // The list neighbours of the counted occurrence at u, which its removal
-  // writes: on long inputs these are the misses a rewrite waits for most.
-  void prefetchLinks(std::uint32_t u) {
-    const std::uint32_t before = oprev(u);
-    if (before == NotListed)
-      return;
-    if (before != ListHead)
-      __builtin_prefetch(&g.FTable[std::size_t{before} * 3], 1);
-    const std::uint32_t after = onext(u);
-    if (after != None)
-      __builtin_prefetch(&g.FTable[std::size_t{after} * 3], 1);
+  // With the lines around x at hand: the nodes on either side of it.
+  void prefetchNeighbours(std::uint32_t x) const {
+    if (x != 0)
+      prefetchNode(g.prev(x));
+    prefetchNode(g.next(x));
   }
 
-  void prefetchNeighbours(std::uint32_t x) {
+  // With the lines around x and its neighbours at hand: the node after next
+  // and the records of the pairs the rewrite at x takes away.
+  void prefetchPairs(std::uint32_t x) {
+    const std::uint32_t y = g.next(x);
     if (x != 0) {
-      std::uint32_t w = g.prev(x);
-      index.prefetch(pairKey(g.sym(w), g.sym(x)));
-      prefetchLinks(w);
+      const std::uint32_t w = g.prev(x);
+      if (link(w) < recs.size())
+        __builtin_prefetch(&recs[link(w)]);
+      __builtin_prefetch(&leftOf[g.sym(w)]);
     }
-    std::uint32_t y = g.next(x);
-    if (y != lastNode) {
-      index.prefetch(pairKey(g.sym(y), g.sym(g.next(y))));
-      prefetchLinks(y);
-    }
+    if (link(y) < recs.size())
+      __builtin_prefetch(&recs[link(y)]);
+    if (y != lastNode)
+      prefetchNode(g.next(y));
   }
 
   void rewrite(std::uint32_t id) {
@@ -632,59 +637,69 @@ struct TFastGrammar::TPairPhase {
       rightOf.resize(leftOf.size(), None);
     }
     fresh.clear();
-    // The occurrence after next is read one step ahead, and the pairs around
-    // the next one and their list links are fetched early: the misses
-    // overlap with this rewrite.
-    std::uint32_t x = recs[id].first;
-    std::uint32_t nextOccurrence = x == None ? None : onext(x);
-    if (nextOccurrence != None)
-      __builtin_prefetch(&g.FTable[std::size_t{nextOccurrence} * 3]);
-    while (x != None) {
-      std::uint32_t afterNext = None;
-      if (nextOccurrence != None) {
-        afterNext = onext(nextOccurrence);
-        if (afterNext != None)
-          prefetchNode(afterNext);
-        prefetchNeighbours(nextOccurrence);
-      }
-      oprev(x) = NotListed;
-      std::uint32_t y = g.next(x);
-      // A pair that ends with the last symbol of the list stays.
-      if (y == lastNode) {
-        x = nextOccurrence;
-        nextOccurrence = afterNext;
+    freshSize.clear();
+    made.clear();
+    const std::uint32_t *occ = occurrences(recs[id]);
+    const std::uint32_t size = arraySize(recs[id]);
+    // The occurrences are known ahead: their lines are fetched well before
+    // they are rewritten, the records of their neighbours' pairs closer.
+    // Three stages, each reading only lines the one before it fetched.
+    constexpr std::uint32_t FarAhead = 16, MidAhead = 10, NearAhead = 6;
+    for (std::uint32_t k = 0; k < std::min(size, FarAhead); ++k)
+      prefetchNode(occ[k]);
+    for (std::uint32_t k = 0; k < size; ++k) {
+      if (k + FarAhead < size)
+        prefetchNode(occ[k + FarAhead]);
+      if (k + MidAhead < size && link(occ[k + MidAhead]) == id)
+        prefetchNeighbours(occ[k + MidAhead]);
+      if (k + NearAhead < size && link(occ[k + NearAhead]) == id)
+        prefetchPairs(occ[k + NearAhead]);
+      const std::uint32_t x = occ[k];
+      if (link(x) != id)
         continue;
-      }
-      std::uint32_t z = g.next(y);
+      link(x) = NotListed;
+      const std::uint32_t y = g.next(x);
+      // A pair that ends with the last symbol of the list stays.
+      if (y == lastNode)
+        continue;
+      const std::uint32_t z = g.next(y);
+      const TSymbol c = g.sym(z);
       const bool hasLeft = x != 0;
       const std::uint32_t w = hasLeft ? g.prev(x) : 0;
-      if (hasLeft && oprev(w) != NotListed)
-        removeAt(w);
-      if (a != b && g.sym(z) == b)
+      if (hasLeft)
+        removeAt(w, g.sym(w), a);
+      if (a != b && c == b)
         shiftRun(y, b);
-      else if (oprev(y) != NotListed)
-        removeAt(y);
+      else
+        removeAt(y, b, c);
       g.sym(x) = rule;
       g.unlink(y);
       --g.FLiveLength;
       if (hasLeft)
         addNew(w, g.sym(w), rule);
-      addNew(x, rule, g.sym(z));
-      x = nextOccurrence;
-      nextOccurrence = afterNext;
+      addNew(x, rule, c);
     }
-    index.erase(id, pairKey(a, b));
-    recs[id].state = Free;
-    freeRecs.push_back(id);
-    for (std::uint32_t f : fresh) {
-      TRec &p = recs[f];
+    untrack(id);
+    // The new pairs counted 3 times or more get their arrays; entries of
+    // occurrences taken away again in this step stay in them, stale.
+    for (std::size_t i = 0; i < fresh.size(); ++i) {
+      TRec &p = recs[fresh[i]];
       (p.a == rule ? rightOf[p.b] : leftOf[p.a]) = None;
-      if (p.count < 3) {
-        untrack(f, false);
+      if (p.count < 3)
+        untrack(fresh[i]);
+      else
+        p.at = allocate(fresh[i], freshSize[i]);
+      freshSize[i] = 0;
+    }
+    for (const TMade &m : made) {
+      TRec &p = recs[m.id];
+      if (p.state == Fresh)
+        occurrences(p)[freshSize[p.bnext]++] = m.node;
+    }
+    for (std::uint32_t f : fresh) {
+      if (recs[f].state != Fresh)
         continue;
-      }
-      index.insert(pairKey(p.a, p.b), f);
-      if (current != 0 && p.count == current)
+      if (current != 0 && recs[f].count == current)
         pushTop(f);
       else
         bucketLink(f);
@@ -1000,7 +1015,7 @@ bool TFastGrammar::Run(const TSequence &sequence) {
     {
       // Huge pages where the system offers them: the rewrites jump all over
       // the table, and fewer pages mean fewer address translation misses.
-      const std::size_t bytes = std::size_t{FLength} * 3 * sizeof(std::uint32_t);
+      const std::size_t bytes = std::size_t{FLength} * 2 * sizeof(std::uint32_t);
       const std::size_t hugePage = std::size_t{1} << 21;
       void *table = nullptr;
       if (bytes < 4 * hugePage)
@@ -1011,10 +1026,10 @@ bool TFastGrammar::Run(const TSequence &sequence) {
         throw std::bad_alloc();
       FTable.reset(static_cast<std::uint32_t *>(table));
     }
-    FStride = 3;
+    FStride = 2;
     for (std::uint32_t i = 0; i < FLength; ++i) {
-      FTable[std::size_t{i} * 3] = sequence.Symbols[i];
-      FTable[std::size_t{i} * 3 + 2] = NotListed;
+      FTable[std::size_t{i} * 2] = sequence.Symbols[i];
+      FTable[std::size_t{i} * 2 + 1] = NotListed;
     }
     FLiveLength = FLength;
     FTerminalAlphabet = sequence.Alphabet;
