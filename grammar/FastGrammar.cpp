@@ -128,6 +128,9 @@ public:
     void *p = mmap(nullptr, FBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (p == MAP_FAILED)
       throw std::bad_alloc();
+    // The arrays are read at random places: fewer pages, fewer translation
+    // misses.
+    madvise(p, FBytes, MADV_HUGEPAGE);
     FData = static_cast<std::uint32_t *>(p);
   }
   ~TReservedWords() { munmap(FData, FBytes); }
@@ -232,7 +235,7 @@ struct TFastGrammar::TPairPhase {
   };
 
   TFastGrammar &g;
-  const std::uint32_t lastNode;
+  std::uint32_t lastNode;
   std::vector<TRec> recs;
   std::vector<std::uint32_t> freeRecs;
   // The occurrence arrays, each in sequence order. An array never grows: the
@@ -707,9 +710,63 @@ struct TFastGrammar::TPairPhase {
     rule = None;
   }
 
+  // Once most nodes are gone the live ones move together, in order, so that
+  // neighbours share lines again and the table shrinks; the arrays are made
+  // anew from the counted occurrences, without stale entries.
+  void compactNodes() {
+    std::uint32_t q = 0, limit = 0;
+    for (std::uint32_t p = 0; p < g.FLength; ++p) {
+      if (!g.live(p))
+        continue;
+      limit += p < g.FFindLimit;
+      g.FTable[std::size_t{q} * 2] = g.FTable[std::size_t{p} * 2];
+      g.FTable[std::size_t{q} * 2 + 1] = g.FTable[std::size_t{p} * 2 + 1];
+      ++q;
+    }
+    g.FLength = q;
+    g.FFindLimit = limit;
+    lastNode = q - 1;
+    g.shrinkTable();
+    // Every record still in use gets an array of exactly its count; the
+    // old contents are not needed, so the new arrays take their place.
+    arenaUsed = 0;
+    arenaGarbage = 0;
+    for (std::uint32_t id = 0; id < recs.size(); ++id) {
+      TRec &p = recs[id];
+      if (p.state == Free)
+        continue;
+      p.at = allocate(id, p.count);
+      p.head = 0;
+    }
+    for (std::uint32_t u = 0; u < lastNode; ++u) {
+      const std::uint32_t id = countedAt(u, g.sym(u), g.sym(u + 1));
+      if (id != None) {
+        TRec &p = recs[id];
+        occurrences(p)[p.head++] = u;
+      }
+    }
+    for (TRec &p : recs) {
+      assert(p.state == Free || p.head == p.count);
+      p.head = 0;
+    }
+    // The pairs waiting at the top are ordered by their new first nodes.
+    auto renumber = [&](std::vector<TEntry> &entries) {
+      std::erase_if(entries, [&](const TEntry &e) { return !valid(e); });
+      for (TEntry &e : entries)
+        e.first = firstOf(e.id);
+    };
+    sorted.erase(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(sortedAt));
+    sortedAt = 0;
+    renumber(sorted);
+    renumber(heap);
+    std::make_heap(heap.begin(), heap.end(), later);
+  }
+
   void run() {
     build();
     for (;;) {
+      if (std::uint64_t{g.FLiveLength} * 5 <= std::uint64_t{g.FLength} * 2)
+        compactNodes();
       ++g.FStep;
       g.stepStatus();
       std::uint32_t id = select();
@@ -741,7 +798,7 @@ struct TFastGrammar::TSubsequencePhase {
   std::vector<TSymbol> symbols;
 
   explicit TSubsequencePhase(TFastGrammar &grammar)
-      : g(grammar), limit(grammar.FLength - 2) {}
+      : g(grammar), limit(grammar.FFindLimit) {}
 
   static bool before(const TCandidate &x, const TCandidate &y) {
     return x.length < y.length || (x.length == y.length && x.p1 > y.p1);
@@ -1011,6 +1068,7 @@ bool TFastGrammar::Run(const TSequence &sequence) {
     return false;
   }
   FLength = sequence.Count;
+  FFindLimit = FLength - 2;
   try {
     {
       // Huge pages where the system offers them: the rewrites jump all over
@@ -1095,8 +1153,11 @@ void TFastGrammar::dropLinks() {
   for (std::size_t i = 0; i < FLength; ++i)
     FTable[i] = FTable[i * FStride];
   FStride = 1;
-  // Shrinking gives the tail back without moving the slots.
-  if (void *shrunk = std::realloc(FTable.get(), std::size_t{FLength} * sizeof(std::uint32_t))) {
+  shrinkTable();
+}
+
+void TFastGrammar::shrinkTable() {
+  if (void *shrunk = std::realloc(FTable.get(), std::size_t{FLength} * FStride * sizeof(std::uint32_t))) {
     (void)FTable.release();
     FTable.reset(static_cast<std::uint32_t *>(shrunk));
   }

@@ -103,6 +103,8 @@ private:
   std::uint32_t sym(std::uint32_t x) const { return FTable[std::size_t{x} * FStride]; }
   // Keeps only the node slots once the pair phase no longer needs its links.
   void dropLinks();
+  // Gives back the slots past FLength.
+  void shrinkTable();
 
   struct TFree {
     void operator()(std::uint32_t *p) const;
@@ -111,7 +113,8 @@ private:
   // its occurrence lists between them.
   std::unique_ptr<std::uint32_t[], TFree> FTable;
   std::size_t FStride = 1;
-  std::uint32_t FLength = 0;  // number of nodes, fixed for the run
+  std::uint32_t FLength = 0;  // number of node slots
+  std::uint32_t FFindLimit = 0;  // FindPair never starts a pair at this node or later
   std::uint32_t FLiveLength = 0;
   std::vector<std::uint8_t> FTerminalAlphabet;
   std::uint32_t FTerminalCount = 0;
