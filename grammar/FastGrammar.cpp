@@ -22,6 +22,8 @@ constexpr std::uint32_t NotListed = 0xFFFFFFFFu;
 constexpr std::uint32_t HighCount = 65536;
 constexpr std::uint32_t UnknownLength = 0xFFFFFFFFu;
 constexpr std::uint32_t NoArray = 0xFFFFFFFFu;
+// Tables of this size and more ask for huge pages.
+constexpr std::size_t HugeTables = std::size_t{8} << 20;
 
 std::uint64_t pairKey(std::uint32_t a, std::uint32_t b) { return (std::uint64_t{a} << 32) | b; }
 
@@ -128,9 +130,10 @@ public:
     void *p = mmap(nullptr, FBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (p == MAP_FAILED)
       throw std::bad_alloc();
-    // The arrays are read at random places: fewer pages, fewer translation
+    // Long arrays are read at random places: fewer pages, fewer translation
     // misses.
-    madvise(p, FBytes, MADV_HUGEPAGE);
+    if (FBytes >= HugeTables)
+      madvise(p, FBytes, MADV_HUGEPAGE);
     FData = static_cast<std::uint32_t *>(p);
   }
   ~TReservedWords() { munmap(FData, FBytes); }
@@ -285,12 +288,12 @@ struct TFastGrammar::TPairPhase {
     if (arenaUsed + need > arenaLimit) {
       // Memory is touched up to the limit: it grows only when a compaction
       // would win back little.
-      if (arenaGarbage * 8 >= arenaUsed || arenaUsed + need > arena.size())
+      if (arenaGarbage * 16 >= arenaUsed || arenaUsed + need > arena.size())
         compact();
       if (arenaUsed + need > arena.size())
         throw std::bad_alloc();
       if (arenaUsed + need > arenaLimit)
-        arenaLimit = std::min(arena.size(), std::max(arenaLimit + arenaLimit / 4, arenaUsed + need));
+        arenaLimit = std::min(arena.size(), std::max(arenaLimit + arenaLimit / 8, arenaUsed + need));
     }
     arena.data()[arenaUsed] = id;
     arena.data()[arenaUsed + 1] = size;
@@ -642,6 +645,7 @@ struct TFastGrammar::TPairPhase {
     fresh.clear();
     freshSize.clear();
     made.clear();
+    made.reserve(std::size_t{recs[id].count} * 2);  // at most two a rewrite
     const std::uint32_t *occ = occurrences(recs[id]);
     const std::uint32_t size = arraySize(recs[id]);
     // The occurrences are known ahead: their lines are fetched well before
@@ -1076,7 +1080,7 @@ bool TFastGrammar::Run(const TSequence &sequence) {
       const std::size_t bytes = std::size_t{FLength} * 2 * sizeof(std::uint32_t);
       const std::size_t hugePage = std::size_t{1} << 21;
       void *table = nullptr;
-      if (bytes < 4 * hugePage)
+      if (bytes < HugeTables)
         table = std::malloc(bytes);
       else if (posix_memalign(&table, hugePage, bytes) == 0)
         madvise(table, bytes, MADV_HUGEPAGE);
