@@ -559,25 +559,22 @@ struct TFastGrammar::TPairPhase {
     }
   }
 
-  void build() {
+  // Fills the node table from the input and tracks the pairs counted 3
+  // times or more: one pass to count, one to write.
+  void build(const std::uint16_t *symbols) {
     const std::uint32_t t = std::max<std::uint32_t>(g.FTerminalCount, 1);
     std::vector<std::uint32_t> counts(std::size_t{t} * t, 0);
+    // In a run of equal symbols every second pair counts.
     auto walk = [&](auto visit) {
       bool skip = false;
       for (std::uint32_t x = 0; x < lastNode; ++x) {
-        TSymbol a = g.sym(x), b = g.sym(x + 1);
-        if (a != b) {
-          skip = false;
-        } else if (skip) {
-          skip = false;
-          continue;
-        } else {
-          skip = true;
-        }
-        visit(x, std::size_t{a} * t + b);
+        const TSymbol a = symbols[x], b = symbols[x + 1];
+        const bool counted = a != b || !skip;
+        skip = a == b && counted;
+        visit(x, std::size_t{a} * t + b, counted);
       }
     };
-    walk([&](std::uint32_t, std::size_t k) { ++counts[k]; });
+    walk([&](std::uint32_t, std::size_t k, bool counted) { counts[k] += counted; });
     std::size_t total = 0;
     for (std::uint32_t c : counts)
       total += c >= 3 ? std::size_t{c} + 2 : 0;
@@ -589,13 +586,17 @@ struct TFastGrammar::TPairPhase {
         ids[k] = newRec(static_cast<TSymbol>(k / t), static_cast<TSymbol>(k % t));
         recs[ids[k]].at = allocate(ids[k], counts[k]);
       }
-    walk([&](std::uint32_t x, std::size_t k) {
-      if (ids[k] == None)
+    walk([&](std::uint32_t x, std::size_t k, bool counted) {
+      g.sym(x) = symbols[x];
+      link(x) = NotListed;
+      if (!counted || ids[k] == None)
         return;
       TRec &p = recs[ids[k]];
       occurrences(p)[p.count++] = x;
       link(x) = ids[k];
     });
+    g.sym(lastNode) = symbols[lastNode];
+    link(lastNode) = NotListed;
     for (std::uint32_t id : ids)
       if (id != None)
         bucketLink(id);
@@ -766,8 +767,8 @@ struct TFastGrammar::TPairPhase {
     std::make_heap(heap.begin(), heap.end(), later);
   }
 
-  void run() {
-    build();
+  void run(const std::uint16_t *symbols) {
+    build(symbols);
     for (;;) {
       if (std::uint64_t{g.FLiveLength} * 5 <= std::uint64_t{g.FLength} * 2)
         compactNodes();
@@ -1089,10 +1090,6 @@ bool TFastGrammar::Run(const TSequence &sequence) {
       FTable.reset(static_cast<std::uint32_t *>(table));
     }
     FStride = 2;
-    for (std::uint32_t i = 0; i < FLength; ++i) {
-      FTable[std::size_t{i} * 2] = sequence.Symbols[i];
-      FTable[std::size_t{i} * 2 + 1] = NotListed;
-    }
     FLiveLength = FLength;
     FTerminalAlphabet = sequence.Alphabet;
     FTerminalCount = static_cast<std::uint32_t>(sequence.Alphabet.size());
@@ -1102,7 +1099,7 @@ bool TFastGrammar::Run(const TSequence &sequence) {
     status(1, "Looking for pairs...");
     {
       TPairPhase phase(*this);
-      phase.run();
+      phase.run(sequence.Symbols.data());
     }
     dropLinks();
     status(1, "Looking for large sub-sequences...");
