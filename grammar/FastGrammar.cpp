@@ -8,6 +8,7 @@
 #include <cassert>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <sys/mman.h>
 
@@ -315,7 +316,8 @@ struct TFastGrammar::TPairPhase {
       const std::size_t length = std::size_t{arena.data()[from + 1]} + 2;
       TRec &p = recs[owner];
       if (p.state != Free && p.at == from + 2) {
-        std::copy(arena.data() + from, arena.data() + from + length, arena.data() + to);
+        if (to != from)
+          std::copy(arena.data() + from, arena.data() + from + length, arena.data() + to);
         p.at = static_cast<std::uint32_t>(to + 2);
         to += length;
       }
@@ -719,14 +721,14 @@ struct TFastGrammar::TPairPhase {
   // neighbours share lines again and the table shrinks; the arrays are made
   // anew from the counted occurrences, without stale entries.
   void compactNodes() {
+    // Without a branch: live and dead nodes mix at random.
     std::uint32_t q = 0, limit = 0;
+    std::uint32_t *slots = g.FTable.get();
     for (std::uint32_t p = 0; p < g.FLength; ++p) {
-      if (!g.live(p))
-        continue;
-      limit += p < g.FFindLimit;
-      g.FTable[std::size_t{q} * 2] = g.FTable[std::size_t{p} * 2];
-      g.FTable[std::size_t{q} * 2 + 1] = g.FTable[std::size_t{p} * 2 + 1];
-      ++q;
+      const std::uint32_t live = g.live(p);
+      limit += live & (p < g.FFindLimit);
+      std::memcpy(slots + std::size_t{q} * 2, slots + std::size_t{p} * 2, 2 * sizeof(std::uint32_t));
+      q += live;
     }
     g.FLength = q;
     g.FFindLimit = limit;
@@ -744,6 +746,8 @@ struct TFastGrammar::TPairPhase {
       p.head = 0;
     }
     for (std::uint32_t u = 0; u < lastNode; ++u) {
+      if (u + 16 < lastNode && link(u + 16) < recs.size())
+        __builtin_prefetch(&recs[link(u + 16)]);
       const std::uint32_t id = countedAt(u, g.sym(u), g.sym(u + 1));
       if (id != None) {
         TRec &p = recs[id];
