@@ -262,11 +262,10 @@ struct TFastGrammar::TPairPhase {
   // The pairs of the current step, all with the new rule r: (s, r) and (r, s).
   TSymbol rule = None;
   std::vector<std::uint32_t> leftOf, rightOf;
-  std::vector<std::uint32_t> fresh, freshSize;
-  struct TMade {
-    std::uint32_t id, node;
-  };
-  std::vector<TMade> made;  // the occurrences of the fresh pairs, in order
+  std::vector<std::uint32_t> fresh;
+  // The occurrences of each fresh pair, in order, by its place in `fresh`;
+  // the buffers keep their room from step to step.
+  std::vector<std::vector<std::uint32_t>> made;
 
   explicit TPairPhase(TFastGrammar &grammar)
       : g(grammar), lastNode(grammar.FLength - 1),
@@ -462,12 +461,12 @@ struct TFastGrammar::TPairPhase {
       recs[slot].state = Fresh;
       recs[slot].bnext = static_cast<std::uint32_t>(fresh.size());
       fresh.push_back(slot);
-      freshSize.push_back(0);
+      if (made.size() < fresh.size())
+        made.emplace_back();
     }
     link(u) = slot;
     ++recs[slot].count;
-    ++freshSize[recs[slot].bnext];
-    made.push_back(TMade{slot, u});
+    made[recs[slot].bnext].push_back(u);
   }
 
   bool valid(const TEntry &e) const { return recs[e.id].state == InTop && recs[e.id].serial == e.serial; }
@@ -646,9 +645,6 @@ struct TFastGrammar::TPairPhase {
       rightOf.resize(leftOf.size(), None);
     }
     fresh.clear();
-    freshSize.clear();
-    made.clear();
-    made.reserve(std::size_t{recs[id].count} * 2);  // at most two a rewrite
     const std::uint32_t *occ = occurrences(recs[id]);
     const std::uint32_t size = arraySize(recs[id]);
     // The occurrences are known ahead: their lines are fetched well before
@@ -695,16 +691,14 @@ struct TFastGrammar::TPairPhase {
     for (std::size_t i = 0; i < fresh.size(); ++i) {
       TRec &p = recs[fresh[i]];
       (p.a == rule ? rightOf[p.b] : leftOf[p.a]) = None;
-      if (p.count < 3)
+      std::vector<std::uint32_t> &nodes = made[i];
+      if (p.count < 3) {
         untrack(fresh[i]);
-      else
-        p.at = allocate(fresh[i], freshSize[i]);
-      freshSize[i] = 0;
-    }
-    for (const TMade &m : made) {
-      TRec &p = recs[m.id];
-      if (p.state == Fresh)
-        occurrences(p)[freshSize[p.bnext]++] = m.node;
+      } else {
+        p.at = allocate(fresh[i], static_cast<std::uint32_t>(nodes.size()));
+        std::copy(nodes.begin(), nodes.end(), occurrences(p));
+      }
+      nodes.clear();
     }
     for (std::uint32_t f : fresh) {
       if (recs[f].state != Fresh)

@@ -17,18 +17,25 @@
 //
 // Working list: one array of node slots; an unlinked node has the top bit set
 // and the first and last slot of each gap hold each other's node number, so
-// Next and Previous cost O(1) and node numbers stay the input positions.
+// Next and Previous cost O(1). Node numbers follow the sequence order; once
+// 60 % of the nodes are gone the live ones move together (O(live nodes)),
+// which keeps neighbours on shared cache lines.
 //
-// Pair phase: every pair counted 3 times or more keeps its counted
-// occurrences (the non-overlapping ones of each run) in a list in sequence
-// order, threaded through the node slots, and sits in a bucket by count. When
-// a bucket becomes the highest, its pairs are sorted once by first
-// occurrence; pairs made later with that count wait in a small heap, so the
-// winner of a tie is the pair that appears first. A rewrite touches only the
-// neighbours of each occurrence (and, when a run of equal symbols loses its
-// first node, the counted pairs of that run). Pairs counted fewer than 3
-// times are dropped: counts of old pairs only fall. Cost: O(1) expected per
-// rewritten occurrence, plus the sorts of the buckets, O(n log n) at worst.
+// Pair phase: beside its symbol each node holds the record of the pair it
+// starts while that occurrence is counted (the non-overlapping ones of each
+// run). Every pair counted 3 times or more has an array of its occurrences
+// in sequence order; an occurrence taken away only clears the node's record
+// number, so its entry goes stale and is skipped when the array is read.
+// The occurrences a step makes are collected and copied into exact arrays at
+// its end; when a run of equal symbols loses its first node, each counted
+// pair of the run moves one node along into its own entry (found by a
+// galloping search, O(log n)), which keeps the array in order. Pairs sit in
+// buckets by count. When a bucket becomes the highest, its pairs are sorted
+// once by first occurrence; pairs made later with that count wait in a small
+// heap, so the winner of a tie is the pair that appears first. Pairs counted
+// fewer than 3 times are dropped: counts of old pairs only fall. Cost: O(1)
+// expected per rewritten occurrence and per entry, plus the sorts of the
+// buckets, O(n log n) at worst.
 //
 // Subsequence phase: every pair counted twice keeps its two occurrences.
 // Candidates wait in a heap by an upper bound of their length, found at the
