@@ -635,6 +635,14 @@ struct TFastGrammar::TPairPhase {
       prefetchNode(g.next(y));
   }
 
+  // With the node after next at hand: where the new pair on the right of
+  // the rewrite at x is looked up.
+  void prefetchRight(std::uint32_t x) {
+    const std::uint32_t y = g.next(x);
+    if (y != lastNode)
+      __builtin_prefetch(&rightOf[g.sym(g.next(y))]);
+  }
+
   void rewrite(std::uint32_t id) {
     const TSymbol a = recs[id].a, b = recs[id].b;
     recs[id].state = Chosen;
@@ -650,7 +658,7 @@ struct TFastGrammar::TPairPhase {
     // The occurrences are known ahead: their lines are fetched well before
     // they are rewritten, the records of their neighbours' pairs closer.
     // Three stages, each reading only lines the one before it fetched.
-    constexpr std::uint32_t FarAhead = 16, MidAhead = 10, NearAhead = 6;
+    constexpr std::uint32_t FarAhead = 16, MidAhead = 10, NearAhead = 6, NextAhead = 3;
     for (std::uint32_t k = 0; k < std::min(size, FarAhead); ++k)
       prefetchNode(occ[k]);
     for (std::uint32_t k = 0; k < size; ++k) {
@@ -660,6 +668,8 @@ struct TFastGrammar::TPairPhase {
         prefetchNeighbours(occ[k + MidAhead]);
       if (k + NearAhead < size && link(occ[k + NearAhead]) == id)
         prefetchPairs(occ[k + NearAhead]);
+      if (k + NextAhead < size && link(occ[k + NextAhead]) == id)
+        prefetchRight(occ[k + NextAhead]);
       const std::uint32_t x = occ[k];
       if (link(x) != id)
         continue;
