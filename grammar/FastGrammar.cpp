@@ -287,8 +287,9 @@ struct TFastGrammar::TPairPhase {
     const std::size_t need = std::size_t{size} + 2;
     if (arenaUsed + need > arenaLimit) {
       // Memory is touched up to the limit: it grows only when a compaction
-      // would win back little.
-      if (arenaGarbage * 16 >= arenaUsed || arenaUsed + need > arena.size())
+      // would win back little. Each compaction moves every live entry, so
+      // it waits for an eighth of garbage.
+      if (arenaGarbage * 8 >= arenaUsed || arenaUsed + need > arena.size())
         compact();
       if (arenaUsed + need > arena.size())
         throw std::bad_alloc();
