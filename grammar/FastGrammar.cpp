@@ -658,7 +658,7 @@ struct TFastGrammar::TPairPhase {
     const std::uint32_t size = arraySize(recs[id]);
     // The occurrences are known ahead: their lines are fetched well before
     // they are rewritten, the records of their neighbours' pairs closer.
-    // Three stages, each reading only lines the one before it fetched.
+    // Four stages, each reading only lines the one before it fetched.
     constexpr std::uint32_t FarAhead = 16, MidAhead = 10, NearAhead = 6, NextAhead = 3;
     for (std::uint32_t k = 0; k < std::min(size, FarAhead); ++k)
       prefetchNode(occ[k]);
