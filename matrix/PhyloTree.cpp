@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "matrix/NeighborJoining.h"
+#include "matrix/PhylipText.h"
 
 #include <utility>
 
@@ -80,22 +81,10 @@ void TPhyloTree::BuildTree(const std::vector<std::string> &names,
 
 bool TPhyloTree::BuildTree(const TCellGrid &grid, const std::string &decimalSeparator,
                            int &failCol, int &failRow) {
-  const int n = grid.RowCount() - 1;
   std::vector<std::string> names;
   std::vector<double> lower;
-  for (int row = 1; row <= n; ++row) {
-    names.push_back(grid.Cell(0, row));
-    for (int col = 1; col < row; ++col) {
-      std::string text = grid.Cell(col, row);
-      double value = 0;
-      if (!text.empty() && !TryParseFloat(text, decimalSeparator, value)) {
-        failCol = col;
-        failRow = row;
-        return false;
-      }
-      lower.push_back(value);
-    }
-  }
+  if (!GridToPhylip(grid, decimalSeparator, names, lower, failCol, failRow))
+    return false;
   BuildTree(names, lower);
   return true;
 }
