@@ -1,8 +1,9 @@
+#include "MatrixWindowFixture.h"
+
 #include "matrix/MatrixForm.h"
 
 #include "analysis/ResultsForm.h"
 #include "core/StringGrid.h"
-#include "project/MainForm.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TempDir.h"
 
@@ -11,8 +12,6 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMimeData>
 #include <QPointer>
 #include <QRadioButton>
@@ -22,36 +21,10 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 namespace {
 
-class MatrixForm : public ::testing::Test {
+class MatrixForm : public TMatrixWindowFixture {
 protected:
-  void SetUp() override {
-    Main = std::make_unique<TFormMain>();
-    Main->show();
-  }
-  void TearDown() override {
-    Main->WorkArea()->closeAllSubWindows();
-    QApplication::processEvents();
-    Main.reset();
-  }
-
-  // A window as Matrix > New Matrix Window opens it.
-  TformMatrix *newWindow() {
-    Main->NewMatrixWindow1Click();
-    return qobject_cast<TformMatrix *>(Main->WorkArea()->subWindowList().last()->widget());
-  }
-
-  template <class T> QList<T *> windows() const {
-    QList<T *> list;
-    for (QMdiSubWindow *window : Main->WorkArea()->subWindowList())
-      if (auto *form = qobject_cast<T *>(window->widget()))
-        list.append(form);
-    return list;
-  }
-
   static QStringList statistics(TformMatrix *form) {
     return {form->EditSize->text(), form->EditMin->text(), form->EditMax->text(),
             form->EditAvg->text()};
@@ -63,8 +36,6 @@ protected:
       cells << grid->Cells(c, r);
     return cells;
   }
-
-  std::unique_ptr<TFormMain> Main;
 };
 
 } // namespace

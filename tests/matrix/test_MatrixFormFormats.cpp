@@ -1,47 +1,21 @@
+#include "MatrixWindowFixture.h"
+
 #include "matrix/MatrixForm.h"
 
 #include "analysis/ResultsForm.h"
 #include "core/StringGrid.h"
-#include "project/MainForm.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TempDir.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QRadioButton>
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 namespace {
 
-class MatrixFormFormats : public ::testing::Test {
-protected:
-  void SetUp() override {
-    Main = std::make_unique<TFormMain>();
-    Main->show();
-  }
-  void TearDown() override {
-    Main->WorkArea()->closeAllSubWindows();
-    QApplication::processEvents();
-    Main.reset();
-  }
-  template <class T> T *last() const {
-    T *found = nullptr;
-    for (QMdiSubWindow *window : Main->WorkArea()->subWindowList())
-      if (auto *form = qobject_cast<T *>(window->widget()))
-        found = form;
-    return found;
-  }
-  TformMatrix *newWindow() {
-    Main->NewMatrixWindow1Click();
-    return last<TformMatrix>();
-  }
-  std::unique_ptr<TFormMain> Main;
-};
+using MatrixFormFormats = TMatrixWindowFixture;
 
 TEST_F(MatrixFormFormats, NeighborJoiningIsTheThirdMethod) {
   TScriptedUserInterface ui;

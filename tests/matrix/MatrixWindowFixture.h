@@ -1,0 +1,49 @@
+#pragma once
+
+#include "project/MainForm.h"
+
+#include <QApplication>
+#include <QList>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class TformMatrix;
+
+// The main window, shown offscreen, and the windows it opens in its work area.
+class TMatrixWindowFixture : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Main = std::make_unique<TFormMain>();
+    Main->show();
+  }
+  void TearDown() override {
+    Main->WorkArea()->closeAllSubWindows();
+    QApplication::processEvents();
+    Main.reset();
+  }
+
+  // The windows of one kind, in the order they were opened.
+  template <class T> QList<T *> windows() const {
+    QList<T *> list;
+    for (QMdiSubWindow *window : Main->WorkArea()->subWindowList())
+      if (auto *form = qobject_cast<T *>(window->widget()))
+        list.append(form);
+    return list;
+  }
+  template <class T> T *last() const {
+    const QList<T *> list = windows<T>();
+    return list.isEmpty() ? nullptr : list.last();
+  }
+
+  // A window as Matrix > New Matrix Window opens it.
+  TformMatrix *newWindow() {
+    Main->NewMatrixWindow1Click();
+    return last<TformMatrix>();
+  }
+
+  std::unique_ptr<TFormMain> Main;
+};
