@@ -1,7 +1,5 @@
-#include "project/MainForm.h"
-#include "project/ProjectForm.h"
-#include "support/ScriptedUserInterface.h"
-#include "support/TempDir.h"
+#include "TransformFormsFixture.h"
+
 #include "transform/FastaSplit.h"
 #include "transform/SplitRecordsForm.h"
 
@@ -10,12 +8,9 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include <filesystem>
 #include <memory>
 
 #include <gtest/gtest.h>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -26,37 +21,25 @@ TEST(FastaSplit, RecordNamesAreSafeAndDistinct) {
                                                                        "a_b_c", "chr1_3", "record7"}));
 }
 
-class SplitRecords : public ::testing::Test {
+class SplitRecords : public TTransformFormsFixture {
 protected:
-  TTempDir dir;
-  fs::path previousFolder = fs::current_path();
-  std::unique_ptr<TScriptedUserInterface> ui;
-  std::unique_ptr<TFormMain> main;
-  TformProject *project = nullptr;
   std::unique_ptr<TFormSplitRecords> form;
 
   void SetUp() override {
-    fs::current_path(dir.Path());
-    ui = std::make_unique<TScriptedUserInterface>();
-    main = std::make_unique<TFormMain>();
-    project = new TformProject;
+    TTransformFormsFixture::SetUp();
     form = std::make_unique<TFormSplitRecords>();
     ui->Clear();
   }
   void TearDown() override {
     form.reset();
-    main.reset();
-    ui.reset();
-    fs::current_path(previousFolder);
+    TTransformFormsFixture::TearDown();
   }
 };
 
 TEST_F(SplitRecords, OneFilePerRecordRegisteredInTheGroup) {
   const std::string a = dir.Write("a.fa", ">x1 first\nACGT\nAC\n;comment\n>x2\r\nGG TT\r\n");
   const std::string b = dir.Write("b.fa", ">x1\nTTT\n");
-  for (const std::string &f : {a, b})
-    project->AddSequenceToGroup(f, "Genomes");
-  project->groupExists("Genomes", true);
+  select({a, b}, "Genomes");
 
   form->show();
   EXPECT_EQ(main->SplitFastaRecords1->text(), "Split FASTA records");

@@ -1,10 +1,8 @@
+#include "TransformFormsFixture.h"
+
 #include "analysis/CalcForm.h"
 #include "core/Globals.h"
 #include "core/StringGrid.h"
-#include "project/MainForm.h"
-#include "project/ProjectForm.h"
-#include "support/ScriptedUserInterface.h"
-#include "support/TempDir.h"
 #include "transform/ChangeAlphabetForm.h"
 #include "transform/FractionateSequenceForm.h"
 #include "transform/GenerateSurrogatesForm.h"
@@ -38,35 +36,8 @@ namespace {
 std::string code(int b) { return std::string(1, '\0') + "#" + std::to_string(b); }
 QString cell(const std::string &bytes) { return QString::fromLatin1(bytes.data(), bytes.size()); }
 
-// A main window with its project window, opened in a fresh current folder;
-// the project starts with its one group "New group".
-class TransformForms : public ::testing::Test {
+class TransformForms : public TTransformFormsFixture {
 protected:
-  TTempDir dir;
-  fs::path previousFolder = fs::current_path();
-  std::unique_ptr<TScriptedUserInterface> ui;
-  std::unique_ptr<TFormMain> main;
-  TformProject *project = nullptr;
-
-  void SetUp() override {
-    fs::current_path(dir.Path());
-    ui = std::make_unique<TScriptedUserInterface>();
-    main = std::make_unique<TFormMain>();
-    project = new TformProject;
-    ui->Clear();
-  }
-  void TearDown() override {
-    main.reset();
-    ui.reset();
-    fs::current_path(previousFolder);
-  }
-
-  // Puts the files into a group and selects the group.
-  void select(const std::vector<std::string> &files, const std::string &group = "Seqs") {
-    for (const std::string &f : files)
-      project->AddSequenceToGroup(f, group);
-    project->groupExists(group, true);
-  }
   std::vector<std::string> folderFiles() const {
     std::vector<std::string> names;
     for (const auto &entry : fs::directory_iterator(dir.Path()))
