@@ -3,56 +3,9 @@
 #include "analysis/ContentHash.h"
 #include "core/Globals.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-namespace {
-
-// A new file under a temporary name, then renamed over the entry: readers
-// see the old entry or the whole new one. No fsync: a cache entry lost or cut
-// by a power failure is only recomputed, since a damaged entry is ignored,
-// and thousands of small runs must not wait for the disk each.
-bool writeWhole(const std::string &fileName, const std::string &data) {
-  std::string temp = fileName + ".XXXXXX";
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0)
-    return false;
-  bool ok = true;
-  const char *p = data.data();
-  std::size_t left = data.size();
-  while (ok && left > 0) {
-    const ssize_t n = ::write(fd, p, left);
-    if (n < 0 && errno == EINTR)
-      continue;
-    ok = n > 0;
-    if (ok) {
-      p += n;
-      left -= static_cast<std::size_t>(n);
-    }
-  }
-  // mkstemp makes the file private; entries are as readable as other files.
-  // The process's umask, read once: reading it means setting it, which must
-  // not race between the threads that store entries.
-  static const mode_t mask = [] {
-    const mode_t m = ::umask(0);
-    ::umask(m);
-    return m;
-  }();
-  ok = ::fchmod(fd, 0666 & ~mask) == 0 && ok;
-  ok = ::close(fd) == 0 && ok;
-  ok = ok && ::rename(temp.c_str(), fileName.c_str()) == 0;
-  if (!ok)
-    ::unlink(temp.c_str());
-  return ok;
-}
-
-} // namespace
 
 TKCache::TKCache(std::string folder) : FFolder(std::move(folder)) {}
 
@@ -104,7 +57,9 @@ bool TKCache::Find(const std::string &key, std::uint32_t length, TRecKValue &val
 bool TKCache::Store(const std::string &key, const TRecKValue &value) const {
   std::error_code error;
   std::filesystem::create_directories(JoinPath(FFolder, key.substr(0, 2)), error);
-  if (!writeWhole(entryName(key), entryText(key, value))) {
+  // Not forced to the disk: a damaged entry is ignored and only recomputed,
+  // and thousands of small runs must not wait for the disk each.
+  if (AtomicWriteFile(entryName(key), entryText(key, value), false) != 0) {
     ++StoreFailures;
     return false;
   }

@@ -79,7 +79,7 @@ int writeInPlace(const std::string &fileName, const std::string &data) {
 
 } // namespace
 
-int AtomicWriteFile(const std::string &fileName, const std::string &data) {
+int AtomicWriteFile(const std::string &fileName, const std::string &data, bool durable) {
   std::string target = fileName;
   struct stat info {};
   if (::lstat(target.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
@@ -98,8 +98,13 @@ int AtomicWriteFile(const std::string &fileName, const std::string &data) {
   if (exists) {
     mode = info.st_mode & 07777;
   } else {
-    mode_t mask = ::umask(0);
-    ::umask(mask);
+    // Read once: reading the umask means setting it, which must not race
+    // between threads that write files.
+    static const mode_t mask = [] {
+      const mode_t m = ::umask(0);
+      ::umask(m);
+      return m;
+    }();
     mode = 0666 & ~mask;
   }
   std::filesystem::path path(target);
@@ -111,7 +116,7 @@ int AtomicWriteFile(const std::string &fileName, const std::string &data) {
   int error = writeAll(fd, data);
   if (error == 0 && ::fchmod(fd, mode) != 0)
     error = errno;
-  if (error == 0 && ::fsync(fd) != 0)
+  if (error == 0 && durable && ::fsync(fd) != 0)
     error = errno;
   if (::close(fd) != 0 && error == 0)
     error = errno;

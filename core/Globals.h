@@ -25,8 +25,10 @@ double LogBase(std::int32_t base, double x);
 // old file stays whole until the new one is complete. Returns 0 or errno.
 int WriteTextFile(const std::string &text, const std::string &fileName);
 // The same, for any bytes. A target that is a device or a pipe is written in
-// place; a symbolic link is followed and its target replaced.
-int AtomicWriteFile(const std::string &fileName, const std::string &data);
+// place; a symbolic link is followed and its target replaced. Without
+// `durable` the data is not forced to the disk before the rename: for files
+// that are only recomputed when a power failure cuts them.
+int AtomicWriteFile(const std::string &fileName, const std::string &data, bool durable = true);
 
 // Reals in the general format: at most 15 significant digits, the shortest
 // text, fixed notation for 0.00001 <= |v| < 1E15, otherwise mantissa, "E" and
