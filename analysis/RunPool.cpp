@@ -81,35 +81,46 @@ bool TRunPool::Run(std::size_t count, const THooks &hooks) {
     queue.clear();
   };
 
-  feed();
-  while (outstanding > 0) {
-    std::vector<std::size_t> finishedNow;
-    bool failed = false;
+  // The workers end and are joined however the calling thread leaves, also
+  // when a hook of its own throws.
+  auto endWorkers = [&] {
     {
-      std::unique_lock lock(mutex);
-      finished.wait_for(lock, std::chrono::milliseconds(PollMs), [&] { return !done.empty(); });
-      finishedNow.assign(done.begin(), done.end());
-      done.clear();
-      failed = failure != nullptr;
+      std::lock_guard lock(mutex);
+      queue.clear();
+      closing = true;
     }
-    outstanding -= finishedNow.size();
-    messages.Deliver();
-    if (failed && going)
-      stopFeeding();
-    for (std::size_t item : finishedNow)
-      if (hooks.Finished && !hooks.Finished(item) && going)
-        stopFeeding();
-    if (finishedNow.empty() && hooks.Idle)
-      hooks.Idle();
+    ready.notify_all();
+    for (std::thread &t : threads)
+      t.join();
+  };
+  try {
     feed();
+    while (outstanding > 0) {
+      std::vector<std::size_t> finishedNow;
+      bool failed = false;
+      {
+        std::unique_lock lock(mutex);
+        finished.wait_for(lock, std::chrono::milliseconds(PollMs), [&] { return !done.empty(); });
+        finishedNow.assign(done.begin(), done.end());
+        done.clear();
+        failed = failure != nullptr;
+      }
+      outstanding -= finishedNow.size();
+      messages.Deliver();
+      if (failed && going)
+        stopFeeding();
+      for (std::size_t item : finishedNow)
+        if (hooks.Finished && !hooks.Finished(item) && going)
+          stopFeeding();
+      if (finishedNow.empty() && hooks.Idle)
+        hooks.Idle();
+      feed();
+    }
+  } catch (...) {
+    endWorkers();
+    throw;
   }
-  {
-    std::lock_guard lock(mutex);
-    closing = true;
-  }
-  ready.notify_all();
-  for (std::thread &t : threads)
-    t.join();
+  endWorkers();
   if (failure)
     std::rethrow_exception(failure);
   return going;

@@ -163,6 +163,14 @@ TEST(RunPoolStop, StopsAfterTheItemsUnderWayAndRethrowsFailures) {
   };
   hooks.Finished = [](std::size_t) { return true; };
   EXPECT_THROW(pool.Run(50, hooks), std::runtime_error);
+
+  // A hook of the calling thread that throws ends the workers first.
+  hooks.Work = [](std::size_t, int) {};
+  hooks.Prepare = [](std::size_t item) {
+    if (item == 9)
+      throw std::bad_alloc();
+  };
+  EXPECT_THROW(pool.Run(50, hooks), std::bad_alloc);
 }
 
 // The distance on every core gives the numbers and the report of a run of one
