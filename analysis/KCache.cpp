@@ -4,7 +4,6 @@
 #include "core/Globals.h"
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 TKCache::TKCache(std::string folder) : FFolder(std::move(folder)) {}
@@ -23,12 +22,9 @@ std::string TKCache::entryText(const std::string &key, const TRecKValue &value) 
 }
 
 bool TKCache::Find(const std::string &key, std::uint32_t length, TRecKValue &value) const {
-  std::ifstream in(entryName(key), std::ios::binary);
-  if (!in)
+  std::string entry;
+  if (ReadWholeFile(entryName(key), entry) != 0)
     return false;
-  std::ostringstream text;
-  text << in.rdbuf();
-  const std::string entry = text.str();
   // Parse the fields back, then accept only an entry that is exactly what
   // Store writes for this key: a cut or changed byte anywhere shows.
   std::istringstream fields(entry);

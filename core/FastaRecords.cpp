@@ -1,10 +1,9 @@
 #include "core/FastaRecords.h"
 
+#include "core/Globals.h"
+
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -50,23 +49,17 @@ std::vector<TRecFastaRecord> SplitFastaRecords(const std::string &bytes) {
 
 bool ReadFastaRecords(const std::string &fileName, std::vector<TRecFastaRecord> &records,
                       std::string &error) {
-  std::error_code code;
-  if (std::filesystem::is_directory(fileName, code)) {
+  std::string bytes;
+  const int code = ReadWholeFile(fileName, bytes);
+  if (code == EISDIR)
     error = fileName + " is a folder";
+  else if (code == ENODEV)
+    error = "Not a sequence file (a device): " + fileName;
+  else if (code != 0)
+    error = "Cannot read " + fileName + ": " + std::strerror(code);
+  if (code != 0)
     return false;
-  }
-  std::ifstream in(fileName, std::ios::binary);
-  if (!in) {
-    error = "Cannot read " + fileName + ": " + std::strerror(errno);
-    return false;
-  }
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  if (in.bad()) {
-    error = "Cannot read " + fileName;
-    return false;
-  }
-  records = SplitFastaRecords(bytes.str());
+  records = SplitFastaRecords(bytes);
   return true;
 }
 

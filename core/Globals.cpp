@@ -79,6 +79,38 @@ int writeInPlace(const std::string &fileName, const std::string &data) {
 
 } // namespace
 
+int ReadWholeFile(const std::string &fileName, std::string &data) {
+  struct stat info {};
+  if (::stat(fileName.c_str(), &info) != 0)
+    return errno;
+  if (S_ISDIR(info.st_mode))
+    return EISDIR;
+  if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) || S_ISSOCK(info.st_mode))
+    return ENODEV;
+  const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
+    return errno;
+  std::string bytes;
+  if (S_ISREG(info.st_mode) && info.st_size > 0)
+    bytes.reserve(static_cast<std::size_t>(info.st_size));
+  char block[65536];
+  int error = 0;
+  for (;;) {
+    const ssize_t got = ::read(fd, block, sizeof block);
+    if (got < 0 && errno == EINTR)
+      continue;
+    if (got < 0)
+      error = errno;
+    if (got <= 0)
+      break;
+    bytes.append(block, static_cast<std::size_t>(got));
+  }
+  ::close(fd);
+  if (error == 0)
+    data = std::move(bytes);
+  return error;
+}
+
 int AtomicWriteFile(const std::string &fileName, const std::string &data, bool durable) {
   std::string target = fileName;
   struct stat info {};

@@ -30,6 +30,11 @@ int WriteTextFile(const std::string &text, const std::string &fileName);
 // that are only recomputed when a power failure cuts them.
 int AtomicWriteFile(const std::string &fileName, const std::string &data, bool durable = true);
 
+// The whole content of a file. Folders and devices are refused: a device
+// such as /dev/zero never ends, a terminal waits for input; pipes are read
+// to their end. Returns 0 or errno: EISDIR for a folder, ENODEV for a device.
+int ReadWholeFile(const std::string &fileName, std::string &data);
+
 // Reals in the general format: at most 15 significant digits, the shortest
 // text, fixed notation for 0.00001 <= |v| < 1E15, otherwise mantissa, "E" and
 // exponent ("1.22464679914735E-16", "1E15").

@@ -2,9 +2,6 @@
 
 #include "core/Globals.h"
 
-#include <cstdio>
-#include <sys/stat.h>
-#include <utility>
 #include <vector>
 
 bool IsNumber(const std::string &text) {
@@ -74,24 +71,7 @@ int ReadMatrixText(TCellGrid &grid, const std::string &text) {
 }
 
 bool ReadMatrixFile(const std::string &fileName, std::string &text) {
-  // A device such as /dev/zero would be read without end.
-  struct stat info {};
-  if (::stat(fileName.c_str(), &info) == 0 && (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)))
-    return false;
-  std::FILE *file = std::fopen(fileName.c_str(), "rb");
-  if (!file)
-    return false;
-  std::string bytes;
-  char buffer[65536];
-  std::size_t count;
-  while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-    bytes.append(buffer, count);
-  // Reading a folder fails here.
-  bool ok = !std::ferror(file);
-  std::fclose(file);
-  if (ok)
-    text = std::move(bytes);
-  return ok;
+  return ReadWholeFile(fileName, text) == 0;
 }
 
 std::string MatrixText(const TCellGrid &grid) {

@@ -18,8 +18,6 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -159,23 +157,13 @@ bool TformSequence::Modified() const { return MemoSequence->document()->isModifi
 QList<TMergedMenu> TformSequence::MergedMenus() const { return {{1, Sequence1}, {2, Edit1}}; }
 
 bool TformSequence::Open(const std::string &fileName) {
-  std::error_code error;
-  std::ifstream in;
-  // A device such as /dev/zero would be read without end.
-  const auto type = std::filesystem::status(fileName, error).type();
-  if (type != std::filesystem::file_type::directory && type != std::filesystem::file_type::character &&
-      type != std::filesystem::file_type::block)
-    in.open(fileName, std::ios::binary);
-  std::ostringstream bytes;
-  if (in)
-    bytes << in.rdbuf();
-  if (!in.is_open() || !in || in.bad()) {
+  std::string data;
+  if (ReadWholeFile(fileName, data) != 0) {
     UI().ShowMessage("ERROR opening Sequence " + fileName);
     return false;
   }
   // The file as lines: CR LF, LF and CR all end a line; the line break after
   // the last line is not a line of its own.
-  std::string data = bytes.str();
   std::string text;
   text.reserve(data.size());
   for (std::size_t i = 0; i < data.size(); ++i) {

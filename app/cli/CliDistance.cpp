@@ -16,9 +16,7 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 namespace {
 
@@ -177,16 +175,12 @@ int merge(const TCliArgs &options, const std::string &block) {
   const std::vector<std::string> &names = options.Positional();
   std::vector<TKTable> tables(names.size());
   for (std::size_t t = 0; t < names.size(); ++t) {
-    std::ifstream in(names[t], std::ios::binary);
-    std::ostringstream text;
-    if (in)
-      text << in.rdbuf();
-    std::string error;
-    if (!in || in.bad()) {
+    std::string text, error;
+    if (ReadWholeFile(names[t], text) != 0) {
       std::fprintf(stderr, "quorvant-cli distance: cannot read the K table %s\n", names[t].c_str());
       return ExitInputError;
     }
-    if (!tables[t].Parse(text.str(), error)) {
+    if (!tables[t].Parse(text, error)) {
       std::fprintf(stderr, "quorvant-cli distance: %s %s\n", names[t].c_str(), error.c_str());
       return ExitInputError;
     }

@@ -157,6 +157,10 @@ TEST(CliShards, UsageErrors) {
   const TCliResult notATable = RunCli("distance", {"--merge", f.Files[0]});
   EXPECT_EQ(notATable.Status, 1);
   EXPECT_NE(notATable.Err.find(f.Files[0] + " is not a K table"), std::string::npos) << notATable.Err;
+  // A device is not read: it would never end.
+  const TCliResult device = RunCli("distance", {"--merge", "/dev/zero"});
+  EXPECT_EQ(device.Status, 1);
+  EXPECT_NE(device.Err.find("cannot read the K table /dev/zero"), std::string::npos) << device.Err;
 }
 
 } // namespace

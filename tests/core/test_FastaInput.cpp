@@ -71,6 +71,22 @@ TEST(FastaInput, IsTheFourthCharacterSet) {
   }
 }
 
+// Records are read only from files: a device would never end.
+TEST(FastaInput, RecordsOfAFolderOrADeviceAreRefused) {
+  TTempDir dir;
+  const struct {
+    std::string File, Error;
+  } cases[] = {{dir.Path(), dir.Path() + " is a folder"},
+               {"/dev/zero", "Not a sequence file (a device): /dev/zero"},
+               {dir.File("missing.fa"), "Cannot read " + dir.File("missing.fa") + ": No such file or directory"}};
+  for (const auto &c : cases) {
+    std::vector<TRecFastaRecord> records;
+    std::string error;
+    EXPECT_FALSE(ReadFastaRecords(c.File, records, error)) << c.File;
+    EXPECT_EQ(error, c.Error);
+  }
+}
+
 TEST(FastaInput, AppendedFilesStartAtALineStart) {
   TTempDir dir;
   const std::string first = dir.Write("a.fa", ">a\nAC");
