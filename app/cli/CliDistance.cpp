@@ -253,7 +253,9 @@ int RunDistance(const std::vector<std::string> &args) {
   TLoadWatch watch("distance");
   // Every run reads the corpus again; a corpus that is not all there would
   // give wrong figures, so it is checked once before the work starts.
+  const TByteSet excluded = ExcludedBytes(charset);
   TSequence corpus;
+  corpus.SetExcluded(excluded);
   for (const std::string &name : corpusFiles)
     if (!watch.Readable(name) || !corpus.AddFile(name) || watch.Failed)
       return ExitInputError;
@@ -267,7 +269,6 @@ int RunDistance(const std::vector<std::string> &args) {
   TProgress quiet;
   int status = ExitOk;
   if (options.Has("shard")) {
-    const TByteSet excluded = ExcludedBytes(charset);
     TDistanceRuns runs;
     if (!runs.Load(files, corpusFiles, excluded) || watch.Failed)
       return ExitInputError;
@@ -276,10 +277,7 @@ int RunDistance(const std::vector<std::string> &args) {
     table.Files = files;
     table.FileHashes = runs.Hashes;
     table.CorpusFiles = corpusFiles;
-    TSequence corpusText;
-    corpusText.SetExcluded(excluded);
-    corpusText.AddFiles(corpusFiles);
-    table.CorpusHash = TContentHash::Of(corpusText.GetText());
+    table.CorpusHash = TContentHash::Of(corpus.GetText());
     table.Shard = shard;
     table.Shards = shards;
     std::size_t first = 0, last = 0;
@@ -294,7 +292,7 @@ int RunDistance(const std::vector<std::string> &args) {
     TAlgorithmicDistance distance;
     distance.Threads = static_cast<int>(threads);
     distance.Cache = cache.get();
-    if (!distance.Compute(files, corpusFiles, ExcludedBytes(charset), quiet, TRecAnalysisTexts()) || watch.Failed)
+    if (!distance.Compute(files, corpusFiles, excluded, quiet, TRecAnalysisTexts()) || watch.Failed)
       return ExitInputError;
     status = writeResult(options, resultText(distance, block, format));
     tellStats(options, distance.EngineRuns, distance.CacheHits);
