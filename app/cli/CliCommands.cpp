@@ -20,3 +20,10 @@ const std::vector<TCliCommand> &CliCommands() {
   };
   return commands;
 }
+
+const TCliCommand *FindCliCommand(const std::string &name) {
+  for (const TCliCommand &command : CliCommands())
+    if (name == command.Name)
+      return &command;
+  return nullptr;
+}

@@ -18,3 +18,5 @@ struct TCliCommand {
 
 // Every subcommand, in the order the overview lists them.
 const std::vector<TCliCommand> &CliCommands();
+// The subcommand of that name, or null.
+const TCliCommand *FindCliCommand(const std::string &name);

@@ -29,9 +29,8 @@ int main(int argc, char **argv) {
     printOverview(stdout);
     return ExitOk;
   }
-  for (const TCliCommand &command : CliCommands())
-    if (!std::strcmp(argv[1], command.Name))
-      return command.Run(std::vector<std::string>(argv + 2, argv + argc));
+  if (const TCliCommand *command = FindCliCommand(argv[1]))
+    return command->Run(std::vector<std::string>(argv + 2, argv + argc));
   std::fprintf(stderr, "quorvant-cli: unknown command \"%s\"\n\n", argv[1]);
   printOverview(stderr);
   return ExitUsage;

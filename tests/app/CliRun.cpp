@@ -6,24 +6,20 @@
 
 #include <cstdlib>
 
-namespace {
-
-std::string quoted(const std::string &text) {
+std::string ShellQuoted(const std::string &text) {
   std::string q = "'";
   for (char c : text)
     q += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return q + "'";
 }
 
-} // namespace
-
 TCliResult RunCli(const std::string &command, const std::vector<std::string> &args,
                   const std::string &env) {
   TTempDir streams;
-  std::string line = env + " " + quoted(QUORVANT_CLI) + " " + quoted(command);
+  std::string line = env + " " + ShellQuoted(QUORVANT_CLI) + " " + ShellQuoted(command);
   for (const std::string &arg : args)
-    line += " " + quoted(arg);
-  line += " > " + quoted(streams.File("out")) + " 2> " + quoted(streams.File("err"));
+    line += " " + ShellQuoted(arg);
+  line += " > " + ShellQuoted(streams.File("out")) + " 2> " + ShellQuoted(streams.File("err"));
   TCliResult result;
   const int raw = std::system(line.c_str());
   result.Status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

@@ -13,13 +13,6 @@
 
 namespace {
 
-std::string shellQuoted(const std::string &text) {
-  std::string q = "'";
-  for (char c : text)
-    q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
 std::string dnaText(std::uint32_t seed, int length) {
   std::string text;
   std::uint32_t state = seed;
@@ -56,12 +49,12 @@ TEST(CliShards, FourShardsByGnuParallelMergeToTheUnshardedOutput) {
   const TCliResult whole = RunCli("distance", f.with({"--corpus", f.Corpus, "--threads", "1"}));
   ASSERT_EQ(whole.Status, 0) << whole.Err;
 
-  std::string line = "parallel --halt now,fail=1 " + shellQuoted(QUORVANT_CLI) + " distance --corpus " +
-                     shellQuoted(f.Corpus) + " --shard {}/4 --threads 2 --output " + shellQuoted(f.Dir.File("k{}.tsv")) +
+  std::string line = "parallel --halt now,fail=1 " + ShellQuoted(QUORVANT_CLI) + " distance --corpus " +
+                     ShellQuoted(f.Corpus) + " --shard {}/4 --threads 2 --output " + ShellQuoted(f.Dir.File("k{}.tsv")) +
                      " --";
   for (const std::string &file : f.Files)
-    line += " " + shellQuoted(file);
-  line += " ::: 1 2 3 4 2>" + shellQuoted(f.Dir.File("parallel.err"));
+    line += " " + ShellQuoted(file);
+  line += " ::: 1 2 3 4 2>" + ShellQuoted(f.Dir.File("parallel.err"));
   const int raw = std::system(line.c_str());
   ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << TTempDir::Read(f.Dir.File("parallel.err"));
 

@@ -150,14 +150,10 @@ const std::vector<TKind> &kinds() {
        }},
       {"generated sequence",
        [](TTempDir &, const std::string &target) {
-         for (const TCliCommand &command : CliCommands())
-           if (std::string(command.Name) == "generate") {
-             testing::internal::CaptureStderr();
-             const int status = command.Run({"--length", "5000", "--seed", "1", "-o", target});
-             const std::string err = testing::internal::GetCapturedStderr();
-             return status == 0 ? std::string() : err.empty() ? std::string("exit status") : err;
-           }
-         return std::string("no generate command");
+         testing::internal::CaptureStderr();
+         const int status = FindCliCommand("generate")->Run({"--length", "5000", "--seed", "1", "-o", target});
+         const std::string err = testing::internal::GetCapturedStderr();
+         return status == 0 ? std::string() : err.empty() ? std::string("exit status") : err;
        }},
       {"changed alphabet",
        [](TTempDir &dir, const std::string &target) {

@@ -261,13 +261,6 @@ TEST(FastGrammar, RunsOnSeveralThreadsAtOnce) {
   EXPECT_EQ(together, alone);
 }
 
-int runComplexity(const std::vector<std::string> &args) {
-  for (const TCliCommand &command : CliCommands())
-    if (std::string(command.Name) == "complexity")
-      return command.Run(args);
-  return -1;
-}
-
 TEST(FastGrammar, CommandLineEngineChoice) {
   TTempDir dir;
   const std::string file = dir.Write("seq.txt", "xabcdyabcdzxabcdyabcdz\r\nmississippi");
@@ -282,13 +275,13 @@ TEST(FastGrammar, CommandLineEngineChoice) {
   int i = 0;
   for (const char *engine : {"fast", "reference"}) {
     testing::internal::CaptureStdout();
-    EXPECT_EQ(runComplexity({"--engine", engine, file}), ExitOk) << engine;
+    EXPECT_EQ(FindCliCommand("complexity")->Run({"--engine", engine, file}), ExitOk) << engine;
     K[i++] = kColumn(testing::internal::GetCapturedStdout());
   }
   EXPECT_EQ(K[0], K[1]);
   EXPECT_FALSE(K[0].empty());
   testing::internal::CaptureStderr();
-  EXPECT_EQ(runComplexity({"--engine", "quick", file}), ExitUsage);
+  EXPECT_EQ(FindCliCommand("complexity")->Run({"--engine", "quick", file}), ExitUsage);
   EXPECT_NE(testing::internal::GetCapturedStderr().find("unknown engine"), std::string::npos);
 }
 
