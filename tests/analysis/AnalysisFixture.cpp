@@ -6,10 +6,9 @@
 #include "core/StringGrid.h"
 #include "project/ProjectForm.h"
 #include "project/SelectSequenceForm.h"
+#include "support/MdiWindows.h"
 
 #include <QApplication>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTimer>
@@ -68,11 +67,8 @@ QStringList TAnalysisFixture::log() const {
 }
 
 std::vector<TformResults *> TAnalysisFixture::resultsWindows() const {
-  std::vector<TformResults *> windows;
-  for (QMdiSubWindow *window : Main->WorkArea()->subWindowList())
-    if (auto *results = qobject_cast<TformResults *>(window->widget()))
-      windows.push_back(results);
-  return windows;
+  const QList<TformResults *> windows = WindowsOf<TformResults>(Main->WorkArea());
+  return {windows.begin(), windows.end()};
 }
 
 TformResults *TAnalysisFixture::lastResults() const {

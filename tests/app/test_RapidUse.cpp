@@ -5,10 +5,9 @@
 #include "analysis/CalcForm.h"
 #include "analysis/CommandLock.h"
 #include "analysis/WorkingForm.h"
+#include "support/MdiWindows.h"
 
 #include <QApplication>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -51,9 +50,8 @@ TEST_F(RapidUse, ClosingAResultsWindowDuringARun) {
   TformResults *first = lastResults();
   onLog([&](const QString &line) {
     if (line == "Processing f2") {
-      for (QMdiSubWindow *window : Main->WorkArea()->subWindowList())
-        if (qobject_cast<TformResults *>(window->widget()))
-          window->close();
+      for (QMdiSubWindow *frame : FramesOf<TformResults>(Main->WorkArea()))
+        frame->close();
     }
   });
   run(&TFormMain::GrammaticalComplexity1Click);
@@ -70,9 +68,8 @@ TEST_F(RapidUse, ClosingTheProgramDuringAnAnalysisAsksAndStops) {
   for (TAnswer answer : {TAnswer::No, TAnswer::Yes}) {
     SCOPED_TRACE(answer == TAnswer::Yes ? "Yes" : "No");
     UI->Clear();
-    for (QMdiSubWindow *window : Main->WorkArea()->subWindowList())
-      if (qobject_cast<TformResults *>(window->widget()))
-        delete window;
+    for (QMdiSubWindow *frame : FramesOf<TformResults>(Main->WorkArea()))
+      delete frame;
     Main->show();
     selectGroup({{"f1", "abcabc"}, {"f2", "abab"}, {"f3", "aabb"}});
     bool closed = true;

@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "core/QtUserInterface.h"
 #include "project/SequenceForm.h"
+#include "support/MdiWindows.h"
 #include "support/ScriptedUserInterface.h"
 
 #include <QApplication>
@@ -13,8 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -50,13 +49,7 @@ protected:
     QApplication::processEvents();
   }
 
-  QList<TformSequence *> windows() const {
-    QList<TformSequence *> list;
-    for (QMdiSubWindow *window : Main->WorkArea()->subWindowList())
-      if (auto *form = qobject_cast<TformSequence *>(window->widget()))
-        list.append(form);
-    return list;
-  }
+  QList<TformSequence *> windows() const { return WindowsOf<TformSequence>(Main->WorkArea()); }
 
   static std::vector<std::string> lines(const std::string &text) {
     std::vector<std::string> result;

@@ -2,10 +2,9 @@
 
 #include "project/MainForm.h"
 
+#include "support/MdiWindows.h"
+
 #include <QApplication>
-#include <QList>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 
 #include <gtest/gtest.h>
 
@@ -27,13 +26,7 @@ protected:
   }
 
   // The windows of one kind, in the order they were opened.
-  template <class T> QList<T *> windows() const {
-    QList<T *> list;
-    for (QMdiSubWindow *window : Main->WorkArea()->subWindowList())
-      if (auto *form = qobject_cast<T *>(window->widget()))
-        list.append(form);
-    return list;
-  }
+  template <class T> QList<T *> windows() const { return WindowsOf<T>(Main->WorkArea()); }
   template <class T> T *last() const {
     const QList<T *> list = windows<T>();
     return list.isEmpty() ? nullptr : list.last();

@@ -3,6 +3,7 @@
 #include "core/StringGrid.h"
 #include "project/SeqRec.h"
 #include "project/SequenceForm.h"
+#include "support/MdiWindows.h"
 #include "support/ScriptedUserInterface.h"
 
 #include <QAction>
@@ -11,8 +12,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QSplitter>
 #include <QSplitterHandle>
@@ -409,9 +408,8 @@ TEST_F(ProjectForm, ListOpensTheSelectedSequenceInAWindow) {
   clickTree(node("G"));
   auto sequenceWindows = [&] {
     std::vector<std::string> files;
-    for (QMdiSubWindow *window : Main->WorkArea()->subWindowList())
-      if (auto *form = qobject_cast<TformSequence *>(window->widget()))
-        files.push_back(form->FileName);
+    for (TformSequence *form : WindowsOf<TformSequence>(Main->WorkArea()))
+      files.push_back(form->FileName);
     return files;
   };
   QTest::keyClick(Project->ListView1, Qt::Key_Return);

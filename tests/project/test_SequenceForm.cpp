@@ -1,14 +1,13 @@
 #include "project/SequenceForm.h"
 
 #include "ProjectFixture.h"
+#include "support/MdiWindows.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TempDir.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -27,13 +26,7 @@ protected:
     Project->setPropertyValue("Default Path", Dir.Path());
   }
 
-  QList<TformSequence *> windows() const {
-    QList<TformSequence *> list;
-    for (QMdiSubWindow *window : Main->WorkArea()->subWindowList())
-      if (auto *form = qobject_cast<TformSequence *>(window->widget()))
-        list.append(form);
-    return list;
-  }
+  QList<TformSequence *> windows() const { return WindowsOf<TformSequence>(Main->WorkArea()); }
 
   QStringList captions() const {
     QStringList list;
