@@ -317,9 +317,6 @@ TEST_F(CalcCommands, CorpusGoesInFrontOfEachSequence) {
   EXPECT_TRUE(report.contains("Sequence Length = 15\n"));
 }
 
-} // namespace
-
-namespace {
 
 // A click on Cancel while the engine is still compressing one long sequence
 // is handled at once, and the run stops after that sequence.

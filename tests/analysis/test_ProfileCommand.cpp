@@ -11,6 +11,12 @@ namespace {
 
 class ProfileCommand : public TAnalysisFixture {};
 
+// Line `row` of the grid as the window of the profile gives it.
+std::string profileRow(std::size_t row, const TRecProfileWindow &window) {
+  return std::to_string(row) + "\t" + std::to_string(window.Start) + "\t" + std::to_string(window.End) + "\t" +
+         std::to_string(window.K) + "\t" + FloatToStr(window.KPerSymbol);
+}
+
 TEST_F(ProfileCommand, PlotAndTableOfTheWindows) {
   std::string text;
   for (int i = 0; i < 30; ++i)
@@ -39,9 +45,7 @@ TEST_F(ProfileCommand, PlotAndTableOfTheWindows) {
   ComplexityProfile(sequence, 20, 7, windows);
   std::vector<std::string> expected = {"\tStart\tEnd\tK\tK per symbol"};
   for (std::size_t j = 0; j < windows.size(); ++j)
-    expected.push_back(std::to_string(j + 1) + "\t" + std::to_string(windows[j].Start) + "\t" +
-                       std::to_string(windows[j].End) + "\t" + std::to_string(windows[j].K) + "\t" +
-                       FloatToStr(windows[j].KPerSymbol));
+    expected.push_back(profileRow(j + 1, windows[j]));
   EXPECT_EQ(gridRows(results), expected);
   EXPECT_EQ(windows.size(), (text.size() - 20) / 7 + 1);
 }
@@ -65,10 +69,6 @@ TEST_F(ProfileCommand, WrongNumbersAndShortSequences) {
   EXPECT_EQ(lastResults(), nullptr);
 }
 
-} // namespace
-
-namespace {
-
 // The options dialog's FASTA item reads only the sequence letters.
 TEST_F(ProfileCommand, FastaItemOfTheOptionsDialog) {
   selectGroup({{"s.fa", ">seq one\nACGTACGTAC\nGTTTTTAAAA\n;note\n>seq two\nCCCCGGGGAT\n"}});
@@ -88,9 +88,7 @@ TEST_F(ProfileCommand, FastaItemOfTheOptionsDialog) {
   const std::vector<std::string> rows = gridRows(results);
   ASSERT_EQ(rows.size(), 4u);
   for (std::size_t j = 0; j < windows.size(); ++j)
-    EXPECT_EQ(rows[j + 1], std::to_string(j + 1) + "\t" + std::to_string(windows[j].Start) + "\t" +
-                               std::to_string(windows[j].End) + "\t" + std::to_string(windows[j].K) + "\t" +
-                               FloatToStr(windows[j].KPerSymbol));
+    EXPECT_EQ(rows[j + 1], profileRow(j + 1, windows[j]));
 }
 
 } // namespace

@@ -68,9 +68,6 @@ TEST(SurrogateSignificance, KnownAnswersOfWholeRuns) {
   EXPECT_TRUE(std::isnan(a.Z));
 }
 
-} // namespace
-
-namespace {
 
 // Sequences given as texts (FASTA records) measure as files of the same bytes.
 TEST(SurrogateSignificance, TextsMeasureLikeFilesOfTheirBytes) {

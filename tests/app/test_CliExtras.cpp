@@ -176,9 +176,6 @@ TEST(CliJson, WriterEscapesTextsAndNumbers) {
   EXPECT_FALSE(parsed(json.Text()).isEmpty());
 }
 
-} // namespace
-
-namespace {
 
 // A periodic text beats every surrogate: p = 1 / (N + 1); the JSON document
 // carries the surrogates' complexities, from which sd and z follow.
@@ -211,9 +208,6 @@ TEST(CliSurrogateSignificance, KnownPValueAndFiguresFromTheSurrogates) {
   EXPECT_NEAR(std::stod(table[0][8]), sd, 1e-9);
 }
 
-} // namespace
-
-namespace {
 
 TEST(CliJson, EntropyAndSymbols) {
   TTempDir dir;
@@ -242,9 +236,6 @@ TEST(CliJson, EntropyAndSymbols) {
   EXPECT_EQ(list[4].toObject()["frequency"].toInt(), 1);
 }
 
-} // namespace
-
-namespace {
 
 // PHYLIP and JSON carry the figures of the table; the PHYLIP block goes on
 // into quorvant-cli tree.
@@ -282,9 +273,6 @@ TEST(CliDistanceFormats, PhylipAndJsonMatchTheTable) {
   EXPECT_EQ(RunCli("distance", {"--format", "xml", files[0]}).Status, 2);
 }
 
-} // namespace
-
-namespace {
 
 TEST(CliFasta, SurrogatesOfEachRecord) {
   TTempDir dir;

@@ -230,9 +230,6 @@ TEST_F(SequenceForm, BringsItsSequenceAndEditMenus) {
   EXPECT_FALSE(form->Printersetup1->isEnabled());
 }
 
-} // namespace
-
-namespace {
 
 TEST_F(SequenceForm, EditorKeysWorkDespiteTheMainWindowsShortcuts) {
   // Ctrl+A is also Add to Project; in the editor it selects the text.
