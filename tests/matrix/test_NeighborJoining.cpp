@@ -19,26 +19,34 @@ TPhyloTree joined(const std::vector<std::string> &names, const std::vector<doubl
   return tree;
 }
 
-// The length of the path between two nodes, summed over the branches.
-double pathLength(const TPhyloTree &tree, int a, int b) {
-  std::vector<int> parent(tree.TreeNodes.size(), -1);
-  for (std::size_t i = tree.LeafCount + 1; i < tree.TreeNodes.size(); ++i) {
-    parent[tree.TreeNodes[i].Child1] = static_cast<int>(i);
-    parent[tree.TreeNodes[i].Child2] = static_cast<int>(i);
-  }
+// The length of the path between two nodes of a tree given by each node's
+// parent (-1 at the root) and the length of the branch above it.
+double pathLength(const std::vector<int> &parent, const std::vector<double> &length, int a, int b) {
   std::map<int, double> up;  // ancestor of a -> distance from a
   double sum = 0;
   for (int x = a; x >= 0; x = parent[x]) {
     up[x] = sum;
-    sum += tree.TreeNodes[x].Length;
+    sum += length[x];
   }
   sum = 0;
   for (int x = b; x >= 0; x = parent[x]) {
     if (up.count(x))
       return sum + up[x];
-    sum += tree.TreeNodes[x].Length;
+    sum += length[x];
   }
   return -1;
+}
+
+double pathLength(const TPhyloTree &tree, int a, int b) {
+  std::vector<int> parent(tree.TreeNodes.size(), -1);
+  std::vector<double> length;
+  for (std::size_t i = tree.LeafCount + 1; i < tree.TreeNodes.size(); ++i) {
+    parent[tree.TreeNodes[i].Child1] = static_cast<int>(i);
+    parent[tree.TreeNodes[i].Child2] = static_cast<int>(i);
+  }
+  for (const TRecPhyloTree &node : tree.TreeNodes)
+    length.push_back(node.Length);
+  return pathLength(parent, length, a, b);
 }
 
 TEST(NeighborJoining, DemoMatrixBranchLengths) {
@@ -114,27 +122,12 @@ TEST(NeighborJoining, RecoversAdditiveDistancesOfRandomTrees) {
       length.push_back(branch(random));
       leaves.push_back(static_cast<int>(parent.size()) - 1);
     }
-    auto distance = [&](int a, int b) {
-      std::map<int, double> up;
-      double sum = 0;
-      for (int x = a; x >= 0; x = parent[x]) {
-        up[x] = sum;
-        sum += length[x];
-      }
-      sum = 0;
-      for (int x = b; x >= 0; x = parent[x]) {
-        if (up.count(x))
-          return sum + up[x];
-        sum += length[x];
-      }
-      return -1.0;
-    };
     std::vector<std::string> names;
     std::vector<double> lower;
     for (int j = 0; j < n; ++j) {
       names.push_back("t" + std::to_string(j));
       for (int i = 0; i < j; ++i)
-        lower.push_back(distance(leaves[i], leaves[j]));
+        lower.push_back(pathLength(parent, length, leaves[i], leaves[j]));
     }
     TPhyloTree tree = joined(names, lower);
     ASSERT_EQ(tree.TreeNodes.size(), 2u * n) << trial;
