@@ -1,5 +1,6 @@
+#include "ReferenceK.h"
+
 #include "analysis/AlgorithmicDistanceCalc.h"
-#include "grammar/GrammarCalc.h"
 
 #include "support/ScriptedUserInterface.h"
 #include "support/TempDir.h"
@@ -23,11 +24,9 @@ private:
 TByteSet control() { return ExcludedBytes(TCharacterSet::Control); }
 
 std::uint64_t complexityOf(const std::string &text) {
-  TSequence sequence;
-  sequence.LoadFromString(text);
-  TGrammar grammar;
-  std::uint64_t k = 0;
-  EXPECT_TRUE(grammar.Run(sequence, k));
+  bool hasGrammar = false;
+  const std::uint64_t k = ReferenceK(text, &hasGrammar);
+  EXPECT_TRUE(hasGrammar);
   return k;
 }
 

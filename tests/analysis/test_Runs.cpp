@@ -1,6 +1,8 @@
 // The runs of the distance and surrogate computations on worker threads, the
 // K cache and the K tables of sharded distance computations.
 
+#include "ReferenceK.h"
+
 #include "analysis/AlgorithmicDistanceCalc.h"
 #include "analysis/ContentHash.h"
 #include "analysis/DistanceRuns.h"
@@ -9,7 +11,6 @@
 #include "analysis/RunPool.h"
 #include "analysis/SurrogateStatistics.h"
 #include "core/Random.h"
-#include "grammar/GrammarCalc.h"
 
 #include "support/ScriptedUserInterface.h"
 #include "support/TempDir.h"
@@ -53,15 +54,6 @@ std::string dnaText(std::uint32_t seed, int length) {
   }
   text.resize(length);
   return text;
-}
-
-std::uint64_t referenceK(const std::string &text, bool &hasGrammar) {
-  TSequence sequence;
-  sequence.LoadFromString(text);
-  TGrammar grammar;
-  std::uint64_t k = 0;
-  hasGrammar = grammar.Run(sequence, k);
-  return hasGrammar ? k : 0;
 }
 
 struct TPoolCase {
@@ -198,9 +190,9 @@ TEST(DistanceRuns, AllCoresGiveTheSequentialResultsAndReport) {
 
   for (std::size_t i = 0; i < texts.size(); ++i) {
     bool has = false;
-    EXPECT_EQ(all.SingleK[i], static_cast<std::int64_t>(referenceK(texts[i] + corpus, has))) << i;
+    EXPECT_EQ(all.SingleK[i], static_cast<std::int64_t>(ReferenceK(texts[i] + corpus, &has))) << i;
     for (std::size_t j = 0; j <= i; ++j)
-      EXPECT_EQ(all.PairK[i][j], static_cast<std::int64_t>(referenceK(texts[i] + corpus + texts[j] + corpus, has)))
+      EXPECT_EQ(all.PairK[i][j], static_cast<std::int64_t>(ReferenceK(texts[i] + corpus + texts[j] + corpus, &has)))
           << i << "+" << j;
   }
 }
@@ -506,10 +498,10 @@ TEST(SurrogateRuns, EveryThreadCountGivesTheSequentialFigures) {
     sequence.SetExcluded(defaultSet());
     sequence.LoadFromFile(name);
     bool has = false;
-    const std::uint64_t cm = referenceK(sequence.GetText(), has);
+    const std::uint64_t cm = ReferenceK(sequence.GetText(), &has);
     double sum = 0;
     for (int c = 0; c < count; ++c)
-      sum += static_cast<double>(referenceK(sequence.RandomText(), has));
+      sum += static_cast<double>(ReferenceK(sequence.RandomText(), &has));
     TRecSurrogateStatistics r;
     r.Cm = cm;
     r.C = sum / count;

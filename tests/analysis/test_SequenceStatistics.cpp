@@ -1,9 +1,10 @@
+#include "ReferenceK.h"
+
 #include "analysis/EntropyAnalysis.h"
 #include "analysis/SurrogateStatistics.h"
 #include "analysis/SymbolStatistics.h"
 #include "core/Globals.h"
 #include "core/Random.h"
-#include "grammar/GrammarCalc.h"
 
 #include "support/ScriptedUserInterface.h"
 #include "support/TempDir.h"
@@ -58,15 +59,6 @@ TEST(EntropyAnalysis, MissingFileGetsNoRecord) {
   EXPECT_EQ(ui.Messages(), (std::vector<std::string>{"Sequence File not found: " + dir.File("gone")}));
 }
 
-std::uint64_t complexityOf(const std::string &text) {
-  TSequence sequence;
-  sequence.LoadFromString(text);
-  TGrammar grammar;
-  std::uint64_t k = 0;
-  grammar.Run(sequence, k);
-  return k;
-}
-
 TEST(SurrogateStatistics, RepeatedSymbolHasNoRedundancy) {
   TTempDir dir;
   TSurrogateStatistics statistics;
@@ -92,10 +84,10 @@ TEST(SurrogateStatistics, OneSurrogateIsItsOwnMean) {
   RandSeed(7);
   TSequence sequence;
   sequence.LoadFromString(text);
-  const double surrogate = static_cast<double>(complexityOf(sequence.RandomText()));
+  const double surrogate = static_cast<double>(ReferenceK(sequence.RandomText()));
   const TRecSurrogateStatistics &r = statistics.Records[0];
   EXPECT_EQ(r.C, surrogate);
-  EXPECT_EQ(r.Cm, complexityOf(text));
+  EXPECT_EQ(r.Cm, ReferenceK(text));
   EXPECT_DOUBLE_EQ(r.R, 1.0 - static_cast<double>(r.Cm) / surrogate);
 }
 
