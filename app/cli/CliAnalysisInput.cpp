@@ -1,6 +1,7 @@
 #include "cli/CliAnalysisInput.h"
 
 #include "cli/CliCommands.h"
+#include "core/FastaRecords.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -14,7 +15,27 @@ const char *const CharsetHelp =
     "                                 skipped, CR, LF, blanks and TABs are not symbols;\n"
     "                                 the records of a file make one sequence\n";
 
-bool CharacterSetByName(const std::string &name, TCharacterSet &set) { return CharacterSetFromName(name, set); }
+bool CharsetOption(const TCliArgs &options, TCharacterSet &set, std::string &error) {
+  const std::string name = options.Value("charset", "default");
+  if (CharacterSetFromName(name, set))
+    return true;
+  error = "unknown character set \"" + name + "\" (default, control, none or fasta)";
+  return false;
+}
+
+bool ReadRecordTexts(const std::string &command, const std::string &fileName, const TByteSet &excluded,
+                     std::vector<std::pair<std::string, std::string>> &texts) {
+  std::vector<TRecFastaRecord> records;
+  std::string error;
+  if (!ReadFastaRecords(fileName, records, error)) {
+    std::fprintf(stderr, "quorvant-cli %s: %s\n", command.c_str(), error.c_str());
+    return false;
+  }
+  texts.clear();
+  for (std::size_t r = 0; r < records.size(); ++r)
+    texts.emplace_back(FastaRecordName(records[r], r), FastaRecordLetters(records[r], excluded));
+  return true;
+}
 
 TLoadWatch::TLoadWatch(std::string command) : FCommand(std::move(command)) { SetUI(this); }
 

@@ -1,8 +1,8 @@
+#include "cli/CliAnalysisInput.h"
 #include "cli/CliArgs.h"
 #include "cli/CliCommands.h"
 #include "cli/CliJson.h"
 
-#include "core/FastaRecords.h"
 #include "core/Globals.h"
 #include "core/Sequences.h"
 #include "core/UserInterface.h"
@@ -131,9 +131,8 @@ int RunComplexity(const std::vector<std::string> &args) {
   }
 
   TCharacterSet charset;
-  const std::string charsetName = options.Value("charset", "default");
-  if (!CharacterSetFromName(charsetName, charset))
-    return usageError("unknown character set \"" + charsetName + "\" (default, control, none or fasta)");
+  if (!CharsetOption(options, charset, error))
+    return usageError(error);
   const std::string engine = options.Value("engine", "fast");
   if (engine != "fast" && engine != "reference")
     return usageError("unknown engine \"" + engine + "\" (fast or reference)");
@@ -188,16 +187,13 @@ int RunComplexity(const std::vector<std::string> &args) {
       inputs.push_back({FileNameOnly(fileName), fileName, false, {}});
       continue;
     }
-    std::vector<TRecFastaRecord> records;
-    std::string readError;
-    if (!ReadFastaRecords(fileName, records, readError)) {
-      std::fprintf(stderr, "quorvant-cli complexity: %s\n", readError.c_str());
+    std::vector<std::pair<std::string, std::string>> records;
+    if (!ReadRecordTexts("complexity", fileName, excluded, records)) {
       status = ExitInputError;
       continue;
     }
-    for (std::size_t r = 0; r < records.size(); ++r)
-      inputs.push_back({FastaRecordName(records[r], r), fileName, true,
-                        FastaRecordLetters(records[r], excluded)});
+    for (auto &[name, text] : records)
+      inputs.push_back({name, fileName, true, std::move(text)});
   }
 
   TJsonWriter document;

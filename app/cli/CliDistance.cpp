@@ -213,9 +213,8 @@ int RunDistance(const std::vector<std::string> &args) {
     return ExitOk;
   }
   TCharacterSet charset;
-  if (!CharacterSetByName(options.Value("charset", "default"), charset))
-    return CliUsageError("distance", "unknown character set \"" + options.Value("charset") +
-                                         "\" (default, control, none or fasta)");
+  if (!CharsetOption(options, charset, error))
+    return CliUsageError("distance", error);
   const std::string block = options.Value("matrix");
   if (options.Has("matrix") && block != "D" && block != "d" && block != "s")
     return CliUsageError("distance", "--matrix takes D, d or s");

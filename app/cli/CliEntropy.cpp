@@ -7,7 +7,6 @@
 #include "cli/CliJson.h"
 
 #include "analysis/EntropyAnalysis.h"
-#include "core/FastaRecords.h"
 #include "core/Globals.h"
 
 #include <cstdio>
@@ -49,9 +48,8 @@ int RunEntropy(const std::vector<std::string> &args) {
     return ExitOk;
   }
   TCharacterSet charset;
-  if (!CharacterSetByName(options.Value("charset", "default"), charset))
-    return CliUsageError("entropy", "unknown character set \"" + options.Value("charset") +
-                                        "\" (default, control, none or fasta)");
+  if (!CharsetOption(options, charset, error))
+    return CliUsageError("entropy", error);
   if (options.Positional().empty())
     return CliUsageError("entropy", "no sequence file given");
 
@@ -72,17 +70,15 @@ int RunEntropy(const std::vector<std::string> &args) {
   const TByteSet excluded = ExcludedBytes(charset);
   for (const std::string &fileName : options.Positional()) {
     if (options.Has("split-records")) {
-      std::vector<TRecFastaRecord> records;
-      if (!ReadFastaRecords(fileName, records, error)) {
-        std::fprintf(stderr, "quorvant-cli entropy: %s\n", error.c_str());
+      std::vector<std::pair<std::string, std::string>> records;
+      if (!ReadRecordTexts("entropy", fileName, excluded, records)) {
         status = ExitInputError;
         continue;
       }
-      for (std::size_t r = 0; r < records.size(); ++r) {
+      for (const auto &[name, text] : records) {
         TSequence sequence;
-        sequence.LoadFromString(FastaRecordLetters(records[r], excluded));
-        row({FastaRecordName(records[r], r), sequence.Count, sequence.AlphabetSize, sequence.Entropy(),
-             fileName});
+        sequence.LoadFromString(text);
+        row({name, sequence.Count, sequence.AlphabetSize, sequence.Entropy(), fileName});
       }
       continue;
     }

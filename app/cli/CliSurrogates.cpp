@@ -7,7 +7,6 @@
 #include "cli/CliJson.h"
 
 #include "analysis/SurrogateStatistics.h"
-#include "core/FastaRecords.h"
 #include "core/Globals.h"
 #include "core/Random.h"
 
@@ -63,9 +62,8 @@ int RunSurrogates(const std::vector<std::string> &args) {
     return ExitOk;
   }
   TCharacterSet charset;
-  if (!CharacterSetByName(options.Value("charset", "default"), charset))
-    return CliUsageError("surrogates", "unknown character set \"" + options.Value("charset") +
-                                           "\" (default, control, none or fasta)");
+  if (!CharsetOption(options, charset, error))
+    return CliUsageError("surrogates", error);
   std::int64_t count = 10;
   if (options.Has("count") && (!TryStrToInt(options.Value("count"), count) || count < 1 || count > 1000))
     return CliUsageError("surrogates", "--count takes a number from 1 to 1000");
@@ -94,16 +92,11 @@ int RunSurrogates(const std::vector<std::string> &args) {
     TProgress quiet;
     std::vector<std::string> names{fileName};
     if (options.Has("split-records")) {
-      std::vector<TRecFastaRecord> records;
-      if (!ReadFastaRecords(fileName, records, error)) {
-        std::fprintf(stderr, "quorvant-cli surrogates: %s\n", error.c_str());
+      if (!ReadRecordTexts("surrogates", fileName, ExcludedBytes(charset), statistics.Texts)) {
         status = ExitInputError;
         continue;
       }
-      const TByteSet excluded = ExcludedBytes(charset);
-      for (std::size_t r = 0; r < records.size(); ++r)
-        statistics.Texts.push_back({FastaRecordName(records[r], r), FastaRecordLetters(records[r], excluded)});
-      names.assign(records.size(), fileName);
+      names.assign(statistics.Texts.size(), fileName);
     }
     if (watch.Readable(fileName))
       statistics.Run(names, ExcludedBytes(charset), static_cast<int>(count), quiet, quiet);
