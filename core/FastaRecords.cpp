@@ -5,18 +5,6 @@
 #include <cerrno>
 #include <cstring>
 
-namespace {
-
-std::string trimmed(const std::string &text) {
-  const char *blanks = " \t";
-  const std::size_t first = text.find_first_not_of(blanks);
-  if (first == std::string::npos)
-    return {};
-  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
-
-} // namespace
-
 std::vector<TRecFastaRecord> SplitFastaRecords(const std::string &bytes) {
   std::vector<TRecFastaRecord> records;
   std::size_t pos = 0;
@@ -31,7 +19,7 @@ std::vector<TRecFastaRecord> SplitFastaRecords(const std::string &bytes) {
     if (line[0] == ';')
       continue;
     if (line[0] == '>') {
-      records.push_back({trimmed(line.substr(1)), {}});
+      records.push_back({TrimBlanks(line.substr(1)), {}});
       continue;
     }
     std::string letters;

@@ -223,20 +223,19 @@ std::string FloatToStrC(double value) { return FormatFloat(value, "."); }
 
 namespace {
 
-std::string trimmed(const std::string &text) {
-  std::size_t first = text.find_first_not_of(" \t");
-  if (first == std::string::npos)
-    return {};
-  std::size_t last = text.find_last_not_of(" \t");
-  return text.substr(first, last - first + 1);
-}
-
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 } // namespace
 
+std::string TrimBlanks(const std::string &text) {
+  const std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string::npos)
+    return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
 bool TryParseFloat(const std::string &text, const std::string &decimalSeparator, double &value) {
-  std::string s = trimmed(text);
+  std::string s = TrimBlanks(text);
   // Rewrite into the plain form that from_chars reads, checking the shape.
   std::string plain;
   std::size_t i = 0;
@@ -301,7 +300,7 @@ double StrToFloat(const std::string &text) {
 }
 
 bool TryStrToInt(const std::string &text, std::int64_t &value) {
-  std::string s = trimmed(text);
+  std::string s = TrimBlanks(text);
   const char *begin = s.data();
   if (!s.empty() && s[0] == '+')
     ++begin;

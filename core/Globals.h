@@ -30,6 +30,9 @@ int WriteTextFile(const std::string &text, const std::string &fileName);
 // that are only recomputed when a power failure cuts them.
 int AtomicWriteFile(const std::string &fileName, const std::string &data, bool durable = true);
 
+// The text without the blanks and TABs at its start and end.
+std::string TrimBlanks(const std::string &text);
+
 // The whole content of a file. Folders and devices are refused: a device
 // such as /dev/zero never ends, a terminal waits for input; pipes are read
 // to their end. Returns 0 or errno: EISDIR for a folder, ENODEV for a device.

@@ -27,13 +27,6 @@ bool numbers(const std::vector<std::string> &texts, std::size_t from, std::vecto
   return true;
 }
 
-std::string trimmed(const std::string &text) {
-  const std::size_t first = text.find_first_not_of(" \t");
-  if (first == std::string::npos)
-    return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 // The readings of a taxon's line: a relaxed name (the first word), and a
 // name in the first 10 columns, which may hold blanks or touch a number.
 struct TReading {
@@ -51,7 +44,7 @@ std::vector<TReading> taxonReadings(const std::string &line) {
   }
   TReading strict;
   if (line.size() >= NameWidth) {
-    strict.Name = trimmed(line.substr(0, NameWidth));
+    strict.Name = TrimBlanks(line.substr(0, NameWidth));
     if (!strict.Name.empty() && numbers(words(line.substr(NameWidth)), 0, strict.Values))
       readings.push_back(strict);
   }
@@ -104,7 +97,7 @@ bool ParsePhylip(const std::string &text, TRecPhylipMatrix &matrix, std::string 
     for (std::size_t i = 0; i <= text.size(); ++i) {
       const char c = i < text.size() ? text[i] : '\n';
       if (c == '\r' || c == '\n') {
-        if (!trimmed(line).empty())
+        if (!TrimBlanks(line).empty())
           lines.push_back(line);
         line.clear();
       } else {
