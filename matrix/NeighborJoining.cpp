@@ -6,14 +6,7 @@ void BuildNeighborJoining(TPhyloTree &tree, const std::vector<std::string> &name
                           const std::vector<double> &lower) {
   const int n = static_cast<int>(names.size());
   std::vector<TRecPhyloTree> &nodes = tree.TreeNodes;
-  tree.LeafCount = n;
-  tree.MergeCount = 0;
-  nodes.assign(n + 1, TRecPhyloTree());
-  nodes[0].Label = "Root";
-  for (int i = 1; i <= n; ++i) {
-    nodes[i].Kind = 1;
-    nodes[i].Label = names[i - 1];
-  }
+  tree.StartTree(names);
 
   // Clusters in working order, each in a storage slot of `dist`; a new
   // cluster reuses the slot of its first part and goes to the end.
@@ -25,16 +18,9 @@ void BuildNeighborJoining(TPhyloTree &tree, const std::vector<std::string> &name
   }
 
   auto join = [&](int sp, int sq, double lengthP, double lengthQ) {
-    TRecPhyloTree node;
-    node.Kind = 2;
-    node.Label = std::to_string(nodes.size());
-    node.Value = dist[sp][sq];
-    node.Child1 = nodeOf[sp];
-    node.Child2 = nodeOf[sq];
-    nodes[node.Child1].Length = lengthP;
-    nodes[node.Child2].Length = lengthQ;
-    nodes.push_back(node);
-    ++tree.MergeCount;
+    nodes[nodeOf[sp]].Length = lengthP;
+    nodes[nodeOf[sq]].Length = lengthQ;
+    return tree.AddMerge(nodeOf[sp], nodeOf[sq], dist[sp][sq]);
   };
 
   while (order.size() > 2) {
@@ -55,14 +41,14 @@ void BuildNeighborJoining(TPhyloTree &tree, const std::vector<std::string> &name
     const int sp = order[p], sq = order[s];
     const double dpq = dist[sp][sq];
     const double lengthP = dpq / 2 + (r[p] - r[s]) / (2.0 * (m - 2));
-    join(sp, sq, lengthP, dpq - lengthP);
+    const int merged = join(sp, sq, lengthP, dpq - lengthP);
     for (int c = 0; c < m; ++c) {
       if (c == p || c == s)
         continue;
       const int sc = order[c];
       dist[sc][sp] = dist[sp][sc] = RoundTo15Digits((dist[sc][sp] + dist[sc][sq] - dpq) / 2);
     }
-    nodeOf[sp] = static_cast<int>(nodes.size()) - 1;
+    nodeOf[sp] = merged;
     order.erase(order.begin() + s);
     order.erase(order.begin() + p);
     order.push_back(sp);

@@ -14,12 +14,7 @@ std::vector<std::vector<double>> SquareDistances(const std::vector<double> &lowe
   return dist;
 }
 
-void TPhyloTree::BuildTree(const std::vector<std::string> &names,
-                           const std::vector<double> &lower) {
-  if (Method == TTreeMethod::NeighborJoining) {
-    BuildNeighborJoining(*this, names, lower);
-    return;
-  }
+void TPhyloTree::StartTree(const std::vector<std::string> &names) {
   const int n = static_cast<int>(names.size());
   LeafCount = n;
   MergeCount = 0;
@@ -29,6 +24,28 @@ void TPhyloTree::BuildTree(const std::vector<std::string> &names,
     TreeNodes[i].Kind = 1;
     TreeNodes[i].Label = names[i - 1];
   }
+}
+
+int TPhyloTree::AddMerge(std::int32_t child1, std::int32_t child2, double value) {
+  TRecPhyloTree node;
+  node.Kind = 2;
+  node.Label = std::to_string(TreeNodes.size());
+  node.Value = value;
+  node.Child1 = child1;
+  node.Child2 = child2;
+  TreeNodes.push_back(node);
+  ++MergeCount;
+  return static_cast<int>(TreeNodes.size()) - 1;
+}
+
+void TPhyloTree::BuildTree(const std::vector<std::string> &names,
+                           const std::vector<double> &lower) {
+  if (Method == TTreeMethod::NeighborJoining) {
+    BuildNeighborJoining(*this, names, lower);
+    return;
+  }
+  const int n = static_cast<int>(names.size());
+  StartTree(names);
 
   // The clusters in working order; each lives in a storage slot whose row of
   // `dist` holds its distances. A new cluster reuses the slot of its first part.
@@ -50,15 +67,7 @@ void TPhyloTree::BuildTree(const std::vector<std::string> &names,
         }
     const int sp = order[p], sq = order[q];
 
-    TRecPhyloTree node;
-    node.Kind = 2;
-    node.Label = std::to_string(TreeNodes.size());
-    node.Value = dist[sp][sq];
-    node.Child1 = nodeOf[sp];
-    node.Child2 = nodeOf[sq];
-    TreeNodes.push_back(node);
-    ++MergeCount;
-
+    const int merged = AddMerge(nodeOf[sp], nodeOf[sq], dist[sp][sq]);
     const double np = sizeOf[sp], nq = sizeOf[sq];
     for (int c = 0; c < m; ++c) {
       if (c == p || c == q)
@@ -70,7 +79,7 @@ void TPhyloTree::BuildTree(const std::vector<std::string> &names,
       // Kept to 15 significant digits, so later comparisons see the value a text holds.
       dist[sc][sp] = dist[sp][sc] = RoundTo15Digits(d);
     }
-    nodeOf[sp] = static_cast<int>(TreeNodes.size()) - 1;
+    nodeOf[sp] = merged;
     sizeOf[sp] += sizeOf[sq];
     order.erase(order.begin() + q);
     order.erase(order.begin() + p);

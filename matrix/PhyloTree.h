@@ -54,6 +54,12 @@ public:
   bool BuildTree(const TCellGrid &grid, const std::string &decimalSeparator, int &failCol,
                  int &failRow);
 
+  // The steps both methods build with: the root and the taxa, nothing
+  // joined yet; then an inner node over the nodes `child1` and `child2`,
+  // joined at distance `value`, whose index it returns.
+  void StartTree(const std::vector<std::string> &names);
+  int AddMerge(std::int32_t child1, std::int32_t child2, double value);
+
   // Fills X and Y of every node for an image of ImageWidth x ImageHeight:
   // taxa stacked on the right, the root on the left, inner nodes evenly
   // spaced in the order they were made.
