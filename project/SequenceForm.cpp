@@ -182,6 +182,7 @@ bool TformSequence::Open(const std::string &fileName) {
   MemoSequence->document()->setModified(false);
   FileName = fileName;
   setCaption(withoutFolder(fileName));
+  refreshStatusBar();
   return true;
 }
 
@@ -202,6 +203,7 @@ void TformSequence::New(const std::vector<std::string> &lines, const std::string
   MemoSequence->moveCursor(QTextCursor::Start);
   MemoSequence->document()->setModified(modified);
   setCaption(caption);
+  refreshStatusBar();
 }
 
 std::string TformSequence::fileText() const {
@@ -260,7 +262,13 @@ bool TformSequence::CloseQuery() {
   return false;
 }
 
+void TformSequence::refreshStatusBar() {
+  if (FStatusShown)
+    UpdateStatusBar();
+}
+
 void TformSequence::UpdateStatusBar() {
+  FStatusShown = true;
   QTextCursor cursor = MemoSequence->textCursor();
   const QTextDocument *document = MemoSequence->document();
   const int characters = document->characterCount() - 1;

@@ -65,4 +65,9 @@ protected:
 private:
   void setCaption(const std::string &caption);
   std::string fileText() const;
+  // Figures already shown (the window had the focus before its text came)
+  // are made anew for the text now in the editor.
+  void refreshStatusBar();
+
+  bool FStatusShown = false;
 };

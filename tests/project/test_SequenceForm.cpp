@@ -96,6 +96,12 @@ TEST_F(SequenceForm, StatusBarShowsTheCaretAfterAClick) {
   EXPECT_EQ(form->Panels[1]->text(), "Lines: 3");
   EXPECT_EQ(form->Panels[2]->text(), "Characters: 13");
   EXPECT_EQ(form->Panels[3]->text(), "Characters to cursor: 11");
+
+  // Figures shown before a file is opened into the window follow its text.
+  const std::string file = Dir.Write("opened.txt", "ACGT\r\nAC\r\n");
+  ASSERT_TRUE(form->Open(file));
+  EXPECT_EQ(form->Panels[1]->text(), "Lines: 2");
+  EXPECT_EQ(form->Panels[2]->text(), "Characters: 7");
 }
 
 TEST_F(SequenceForm, SaveOfAGeneratedWindowAsksForANameAndTheReplaceQuestion) {
