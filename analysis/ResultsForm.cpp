@@ -264,7 +264,7 @@ std::string TformResults::askFileName(const std::string &filter, const std::stri
 }
 
 bool TformResults::writeFile(const std::string &fileName, const QByteArray &data) {
-  const int error = AtomicWriteFile(fileName, data.toStdString());
+  const int error = ErrorOf(AtomicWriteFile(fileName, data.toStdString()));
   if (error != 0) {
     UI().ShowError("Cannot write \"" + fileName + "\": " + std::strerror(error));
     return false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Failure.h"
+
 #include <bitset>
 #include <cstdint>
 #include <string>
@@ -44,7 +46,10 @@ public:
 
   std::uint16_t AddSymbol(std::uint8_t b);
   void Clear();
+  // Appends the file's symbols; a failure is shown through UI().
   bool AddFile(const std::string &fileName);
+  // The same, giving the failure (its message the program's text) instead.
+  TOutcome ReadFile(const std::string &fileName);
   bool AddFiles(const std::vector<std::string> &fileNames);
   bool LoadFromFile(const std::string &fileName);
   void LoadFromString(const std::string &text);
@@ -67,3 +72,6 @@ private:
   // the same answer as a search of Alphabet, without the search.
   std::uint16_t IndexOf[256];
 };
+
+// The program's text for a sequence file that cannot be read (errno `error`).
+std::string SequenceReadMessage(const std::string &fileName, int error);

@@ -335,7 +335,7 @@ void TformGenerateSequence::SaveSequence() {
   if (!generatedOK)
     return;
   sequenceFileName = ss(EditFileName->text());
-  if (AtomicWriteFile(sequenceFullName, Generator.Text()) == 0)
+  if (!AtomicWriteFile(sequenceFullName, Generator.Text()))
     savedOK = true;
   else
     UI().ShowMessage("ERROR saving sequence to " + sequenceFullName);
@@ -354,7 +354,7 @@ void TformGenerateSequence::ButtonOKClick() {
       reject();
       return;
     }
-    if (AtomicWriteFile(sequenceFullName, {}) == 0)
+    if (!AtomicWriteFile(sequenceFullName, {}))
       savedOK = true;
     else
       UI().ShowMessage("ERROR saving sequence to " + sequenceFullName);

@@ -561,7 +561,7 @@ void TformMatrix::saveToTextFile() {
   }
   if (FormMain && !FormMain->SaveIfFileExists(fileName))
     return;
-  if (WriteTextFile(text, fileName) != 0) {
+  if (WriteTextFile(text, fileName)) {
     UI().ShowError("ERROR saving matrix to " + fileName);
     return;
   }

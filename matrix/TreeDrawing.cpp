@@ -95,7 +95,7 @@ bool SaveTreeImage(const QImage &image, const std::string &fileName) {
   buffer.open(QIODevice::WriteOnly);
   if (!image.save(&buffer, format))
     return false;
-  return AtomicWriteFile(fileName, bytes.toStdString()) == 0;
+  return !AtomicWriteFile(fileName, bytes.toStdString());
 }
 
 QByteArray TreeSvg(TPhyloTree &tree) {
@@ -115,7 +115,7 @@ QByteArray TreeSvg(TPhyloTree &tree) {
 
 bool SaveTreeSvg(TPhyloTree &tree, const std::string &fileName) {
   const QByteArray svg = TreeSvg(tree);
-  return !svg.isEmpty() && AtomicWriteFile(fileName, svg.toStdString()) == 0;
+  return !svg.isEmpty() && !AtomicWriteFile(fileName, svg.toStdString());
 }
 
 bool IsSvgName(const std::string &fileName) {

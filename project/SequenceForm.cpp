@@ -158,7 +158,7 @@ QList<TMergedMenu> TformSequence::MergedMenus() const { return {{1, Sequence1}, 
 
 bool TformSequence::Open(const std::string &fileName) {
   std::string data;
-  if (ReadWholeFile(fileName, data) != 0) {
+  if (ReadWholeFile(fileName, data)) {
     UI().ShowMessage("ERROR opening Sequence " + fileName);
     return false;
   }
@@ -226,7 +226,7 @@ std::string TformSequence::fileText() const {
 bool TformSequence::Save() {
   if (FileName == Untitled)
     return SaveAs();
-  if (int error = AtomicWriteFile(FileName, fileText())) {
+  if (int error = ErrorOf(AtomicWriteFile(FileName, fileText()))) {
     UI().ShowError(FileName + ": " + std::strerror(error));
     return false;
   }

@@ -4,9 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <sstream>
-#include <sys/stat.h>
 
 std::string TTreeFile::Format(const std::vector<TRecTreeGroup> &groups) {
   std::string text;
@@ -68,28 +66,21 @@ TTreeFile::TResult TTreeFile::Parse(const std::string &text) {
 }
 
 TTreeFile::TResult TTreeFile::Load(const std::string &fileName) {
-  struct stat info {};
-  if (::stat(fileName.c_str(), &info) != 0 && errno == ENOENT)
-    return {};
-  // Only a regular file ends: a device such as /dev/zero would be read forever.
-  const bool regular = S_ISREG(info.st_mode);
-  std::ifstream file(fileName, std::ios::binary);
-  std::ostringstream text;
-  if (file && regular)
-    text << file.rdbuf();
-  if (!file || file.bad() || !regular) {
+  std::string text;
+  if (TOutcome failed = ReadWholeFile(fileName, text)) {
     TResult result;
-    result.Error = "the tree file \"" + fileName + "\" could not be read";
+    if (failed->Error != ENOENT)
+      result.Error = "the tree file \"" + fileName + "\" could not be read";
     return result;
   }
-  TResult result = Parse(text.str());
+  TResult result = Parse(text);
   if (!result.Ok())
     result.Error = "the tree file \"" + fileName + "\" is incomplete: " + result.Error;
   return result;
 }
 
 int TTreeFile::Save(const std::string &fileName, const std::vector<TRecTreeGroup> &groups) {
-  return WriteTextFile(Format(groups), fileName);
+  return ErrorOf(WriteTextFile(Format(groups), fileName));
 }
 
 std::string TTreeFile::Trim(const std::string &text) {

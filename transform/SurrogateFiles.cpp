@@ -30,7 +30,7 @@ TSurrogateFiles::TRecResult TSurrogateFiles::WriteSurrogates(
     for (int j = 1; j <= count; ++j) {
       std::string target = targetName(i, j);
       progress.Status(2, "To " + withoutFolder(target));
-      int code = WriteTextFile(sequence.RandomText(), target);
+      int code = ErrorOf(WriteTextFile(sequence.RandomText(), target));
       if (code != 0) {
         result.Report += "IO Error " + std::to_string(code) + " in " + target + "\r\n";
         continue;

@@ -84,7 +84,7 @@ const std::string Usage = std::string(
 // Writes the result to standard output or, whole, to the --output file.
 int writeResult(const TCliArgs &options, const std::string &text) {
   if (options.Has("output")) {
-    const int error = AtomicWriteFile(options.Value("output"), text);
+    const int error = ErrorOf(AtomicWriteFile(options.Value("output"), text));
     if (error != 0) {
       std::fprintf(stderr, "quorvant-cli distance: cannot write %s: %s\n", options.Value("output").c_str(),
                    std::strerror(error));
@@ -176,7 +176,7 @@ int merge(const TCliArgs &options, const std::string &block) {
   std::vector<TKTable> tables(names.size());
   for (std::size_t t = 0; t < names.size(); ++t) {
     std::string text, error;
-    if (ReadWholeFile(names[t], text) != 0) {
+    if (ReadWholeFile(names[t], text)) {
       std::fprintf(stderr, "quorvant-cli distance: cannot read the K table %s\n", names[t].c_str());
       return ExitInputError;
     }

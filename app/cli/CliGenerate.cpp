@@ -186,7 +186,7 @@ int RunGenerate(const std::vector<std::string> &args) {
                           : generator.Text();
   if (cli.Has("output-file")) {
     std::string fileName = cli.Value("output-file");
-    if (AtomicWriteFile(fileName, text) != 0) {
+    if (AtomicWriteFile(fileName, text)) {
       std::fprintf(stderr, "ERROR saving sequence to %s\n", fileName.c_str());
       return ExitInputError;
     }

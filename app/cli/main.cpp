@@ -1,4 +1,5 @@
 #include "cli/CliCommands.h"
+#include "core/FileIO.h"
 
 #include <cstdio>
 #include <cstring>
@@ -20,6 +21,8 @@ void printOverview(std::FILE *out) {
 } // namespace
 
 int main(int argc, char **argv) {
+  // Pipes named here are meant as input.
+  SetPipesAccepted(true);
   if (argc < 2) {
     printOverview(stderr);
     return ExitUsage;
