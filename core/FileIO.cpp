@@ -19,6 +19,7 @@
 namespace {
 
 std::atomic<bool> pipesAccepted{false};
+std::atomic<bool> unnamedTried{true};
 
 // Files up to this size get a content hash in their stamp.
 constexpr std::uint64_t HashLimit = std::uint64_t(256) << 20;
@@ -188,6 +189,8 @@ ssize_t ReadSome(int fd, void *buffer, std::size_t size) {
 
 void SetPipesAccepted(bool accepted) { pipesAccepted = accepted; }
 
+void SetUnnamedTemporaries(bool tried) { unnamedTried = tried; }
+
 bool PipesAccepted() { return pipesAccepted; }
 
 TOutcome OpenForReading(const std::string &fileName, int &fd, struct stat &info, const TReadOptions &options) {
@@ -268,7 +271,7 @@ TOutcome AtomicWriteFile(const std::string &fileName, const std::string &data, b
     }();
     mode = 0666 & ~mask;
   }
-  int error = writeUnnamed(target, data, mode, durable);
+  int error = unnamedTried ? writeUnnamed(target, data, mode, durable) : -1;
   if (error < 0)
     error = writeNamed(target, data, mode, durable);
   return error == 0 ? TOutcome() : FailureOf(error);

@@ -50,6 +50,10 @@ TOutcome WriteTextFile(const std::string &text, const std::string &fileName);
 // that are only recomputed when a power failure cuts them.
 TOutcome AtomicWriteFile(const std::string &fileName, const std::string &data, bool durable = true);
 
+// Whether saves try unnamed temporaries first (the default); off, they take
+// the named way that file systems without O_TMPFILE take.
+void SetUnnamedTemporaries(bool tried);
+
 // The prefix of the named temporaries a save of `fileName` makes beside it.
 std::string TemporaryPrefix(const std::string &fileName);
 // Removes the named temporaries of earlier saves of `fileName` whose process
