@@ -536,6 +536,9 @@ bool TformProject::OpenProject(const std::string &fileName) {
   TRecProjectSettings settings;
   settings.Layout.PanelSequenceWidth = FPanelSequenceWidth;
   std::string error;
+  ProjectFiles.Forget();
+  ProjectFiles.Remember(full);
+  ProjectFiles.Remember(TProjectFile::TreeFileName(full));
   if (!TProjectFile::Read(full, settings, error))
     return failed(error);
   setPropertyValue("Project Name", settings.ProjectName);
@@ -572,13 +575,19 @@ bool TformProject::SaveProject(const std::string &fileName) {
   settings.Description = getPropertyValue("Description");
   settings.DefaultPath = getPropertyValue("Default Path");
   settings.Layout = currentLayout();
+  const std::string treeFile = TProjectFile::TreeFileName(fileName);
+  if (!ProjectFiles.MayReplace({fileName, treeFile}, [](const std::string &q) { return UI().AskYesNo(q); }))
+    return false;
   std::string error;
   if (fileName.empty() || !TProjectFile::Write(fileName, settings, error)) {
     UI().ShowMessage("Error saving project " + fileName);
     return false;
   }
   setWindowTitle(qs(nameWithoutFolder(fileName)));
-  if (!TreeViewSaveAsText(TProjectFile::TreeFileName(fileName))) {
+  const bool treeSaved = TreeViewSaveAsText(treeFile);
+  ProjectFiles.Remember(fileName);
+  ProjectFiles.Remember(treeFile);
+  if (!treeSaved) {
     UI().ShowMessage("Error saving project " + fileName);
     return false;
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/FileWatch.h"
 #include "project/ChildForm.h"
 #include "project/ProjectFile.h"
 
@@ -65,6 +66,8 @@ public:
   bool CloseQuery() override;
 
   std::string ProjectFileName;
+  // The project's two files as they were read or last written here.
+  TFileWatch ProjectFiles;
   bool Modified = false;
 
   QTabWidget *PageControlProject;

@@ -580,4 +580,41 @@ TEST_F(ProjectForm, OpenProjectCommand) {
   EXPECT_FALSE(Project->Modified);
 }
 
+// Two windows on one project: the second save asks before it replaces what
+// the first saved, and No leaves the first save's files byte for byte. Yes
+// replaces them, and a later save of its own asks nothing.
+TEST_F(ProjectForm, TwoWindowsOnOneProjectFileTheSecondSaveAsks) {
+  TScriptedUserInterface ui;
+  const std::string file = Dir.File("p.qvp");
+  ASSERT_TRUE(Project->SaveProject(file));
+  ASSERT_TRUE(Project->OpenProject(file));
+  TformProject second;
+  ASSERT_TRUE(second.OpenProject(file));
+  formProject = Project;
+
+  Project->AddSequenceToGroup(Dir.Write("first.txt", "AC"), "A");
+  ASSERT_TRUE(Project->SaveProject(file));
+  const std::string project = TTempDir::Read(file), tree = TTempDir::Read(file + "_tv");
+  ui.Clear();
+
+  second.AddSequenceToGroup(Dir.Write("second.txt", "GT"), "B");
+  ui.Answers.push_back(TAnswer::No);
+  EXPECT_FALSE(second.SaveProject(file));
+  EXPECT_EQ(ui.Texts("question"),
+            std::vector<std::string>{"The file \"" + file +
+                                     "\" was changed by another program since it was read. Replace it?"});
+  EXPECT_EQ(TTempDir::Read(file), project);
+  EXPECT_EQ(TTempDir::Read(file + "_tv"), tree);
+  EXPECT_TRUE(second.Modified);
+
+  ui.Clear();
+  ui.Answers.push_back(TAnswer::Yes);
+  ui.Answers.push_back(TAnswer::Yes);
+  EXPECT_TRUE(second.SaveProject(file));
+  EXPECT_NE(TTempDir::Read(file + "_tv").find("second.txt"), std::string::npos);
+  ui.Clear();
+  EXPECT_TRUE(second.SaveProject(file));
+  EXPECT_TRUE(ui.Events.empty());
+}
+
 } // namespace
