@@ -24,6 +24,11 @@ void TFileWatch::Remember(const std::string &fileName, const std::string &conten
 bool TFileWatch::MayReplace(const std::vector<std::string> &fileNames,
                             const std::function<bool(const std::string &question)> &ask) const {
   for (const std::string &name : fileNames) {
+    // Only a file holds changes a save could lose: one removed since, or a
+    // folder in its place, fails or is written anew without a question.
+    struct stat info {};
+    if (::stat(name.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+      continue;
     const auto known = FStamps.find(name);
     if (known != FStamps.end() && ChangedSince(name, known->second) && !ask(ChangedQuestion(name)))
       return false;

@@ -18,7 +18,8 @@ public:
   void Forget() { FStamps.clear(); }
 
   // Whether replacing each of `fileNames` is safe: true when none changed
-  // since it was remembered (names never remembered count as unchanged) or
+  // since it was remembered (names never remembered, and files that are
+  // gone or are no longer regular files, count as unchanged) or
   // `ask` says yes to the question about each changed one. False: write
   // nothing.
   bool MayReplace(const std::vector<std::string> &fileNames,
