@@ -94,10 +94,22 @@ std::string SequenceReadMessage(const std::string &fileName, int error) {
   return "Cannot read " + fileName + ": " + std::strerror(error);
 }
 
+bool SequenceFileWasRefused(const TFailure &failure) {
+  switch (failure.Error) {
+  case ENOENT:
+  case ENOTDIR:
+  case EISDIR:
+  case ENODEV:
+  case ESPIPE:
+  case ENOMEM: return true;
+  }
+  return false;
+}
+
 bool TSequence::AddFile(const std::string &fileName) {
   if (TOutcome failed = ReadFile(fileName)) {
     UI().ShowMessage(failed->Message);
-    return false;
+    return !SequenceFileWasRefused(*failed);
   }
   return true;
 }
@@ -105,8 +117,13 @@ bool TSequence::AddFile(const std::string &fileName) {
 TOutcome TSequence::ReadFile(const std::string &fileName) {
   int fd = -1;
   struct stat info {};
-  if (TOutcome failed = OpenForReading(fileName, fd, info))
-    return FailureOf(failed->Error, SequenceReadMessage(fileName, failed->Error));
+  if (TOutcome failed = OpenForReading(fileName, fd, info)) {
+    const TFailure failure = FailureOf(failed->Error, SequenceReadMessage(fileName, failed->Error));
+    // An input error still counts the file as read, with nothing in it.
+    if (!SequenceFileWasRefused(failure))
+      appendFileName(fileName);
+    return failure;
+  }
   // What the sequence was before this file, to fall back to when memory
   // runs out part way.
   const auto alphabetBefore = Alphabet;
@@ -157,13 +174,17 @@ TOutcome TSequence::ReadFile(const std::string &fileName) {
     std::memcpy(IndexOf, indexBefore, sizeof IndexOf);
     return FailureOf(ENOMEM, "Not enough memory to load " + fileName);
   }
-  // A read that failed part way keeps what it read, as before.
+  // A read that failed part way keeps what it read.
   Symbols.shrink_to_fit();
+  appendFileName(fileName);
+  return failure;
+}
+
+void TSequence::appendFileName(const std::string &fileName) {
   if (FileNames.empty())
     FileNames = fileName;
   else
     FileNames += "\r\n" + fileName;
-  return failure;
 }
 
 void TSequence::addFastaBlock(const std::uint8_t *block, std::size_t size, TFastaState &state) {

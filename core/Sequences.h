@@ -46,7 +46,9 @@ public:
 
   std::uint16_t AddSymbol(std::uint8_t b);
   void Clear();
-  // Appends the file's symbols; a failure is shown through UI().
+  // Appends the file's symbols; a failure is shown through UI(). False when
+  // the file was refused (see SequenceFileWasRefused); after an input error
+  // the symbols read so far stay, the name is appended and the result is true.
   bool AddFile(const std::string &fileName);
   // The same, giving the failure (its message the program's text) instead.
   TOutcome ReadFile(const std::string &fileName);
@@ -61,6 +63,7 @@ public:
   std::string RandomText() const;
 
 private:
+  void appendFileName(const std::string &fileName);
   // Where the reading of a FASTA file stands between two blocks.
   struct TFastaState {
     bool LineStart = true;
@@ -75,3 +78,6 @@ private:
 
 // The program's text for a sequence file that cannot be read (errno `error`).
 std::string SequenceReadMessage(const std::string &fileName, int error);
+// Whether a failure of ReadFile refused the file (missing, a folder, a
+// device or pipe, out of memory), leaving the sequence as it was.
+bool SequenceFileWasRefused(const TFailure &failure);

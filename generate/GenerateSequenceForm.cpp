@@ -335,10 +335,10 @@ void TformGenerateSequence::SaveSequence() {
   if (!generatedOK)
     return;
   sequenceFileName = ss(EditFileName->text());
-  if (!AtomicWriteFile(sequenceFullName, Generator.Text()))
-    savedOK = true;
+  if (const TOutcome failure = AtomicWriteFile(sequenceFullName, Generator.Text()))
+    UI().ShowMessage(WithCause("ERROR saving sequence to " + sequenceFullName, failure));
   else
-    UI().ShowMessage("ERROR saving sequence to " + sequenceFullName);
+    savedOK = true;
 }
 
 void TformGenerateSequence::ButtonOKClick() {
@@ -354,10 +354,10 @@ void TformGenerateSequence::ButtonOKClick() {
       reject();
       return;
     }
-    if (!AtomicWriteFile(sequenceFullName, {}))
-      savedOK = true;
+    if (const TOutcome failure = AtomicWriteFile(sequenceFullName, {}))
+      UI().ShowMessage(WithCause("ERROR saving sequence to " + sequenceFullName, failure));
     else
-      UI().ShowMessage("ERROR saving sequence to " + sequenceFullName);
+      savedOK = true;
     accept();
     return;
   }

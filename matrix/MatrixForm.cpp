@@ -561,8 +561,8 @@ void TformMatrix::saveToTextFile() {
   }
   if (FormMain && !FormMain->SaveIfFileExists(fileName))
     return;
-  if (WriteTextFile(text, fileName)) {
-    UI().ShowError("ERROR saving matrix to " + fileName);
+  if (const TOutcome failure = WriteTextFile(text, fileName)) {
+    UI().ShowError(WithCause("ERROR saving matrix to " + fileName, failure));
     return;
   }
   setWindowTitle(qs("Matrix - " + fileNameOnly(fileName)));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Failure.h"
+
 #include "matrix/PhyloTree.h"
 
 #include <QByteArray>
@@ -24,11 +26,12 @@ void PaintTree(TPhyloTree &tree, QPainter &painter, bool showNodeLabel);
 
 // The same picture as SVG: lines and dots as shapes, every label as text.
 QByteArray TreeSvg(TPhyloTree &tree);
-bool SaveTreeSvg(TPhyloTree &tree, const std::string &fileName);
+// A failed save puts what went wrong into `failure` when one is given.
+bool SaveTreeSvg(TPhyloTree &tree, const std::string &fileName, TOutcome *failure = nullptr);
 bool IsSvgName(const std::string &fileName);
 // SVG when the name ends in ".svg" (any case), else as SaveTreeImage.
-bool SaveTree(TPhyloTree &tree, const std::string &fileName);
+bool SaveTree(TPhyloTree &tree, const std::string &fileName, TOutcome *failure = nullptr);
 
 // Writes the image as PNG when the name ends in ".png" (any case), otherwise
 // as BMP, replacing the file only when the whole image has been written.
-bool SaveTreeImage(const QImage &image, const std::string &fileName);
+bool SaveTreeImage(const QImage &image, const std::string &fileName, TOutcome *failure = nullptr);

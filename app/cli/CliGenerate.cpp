@@ -186,8 +186,8 @@ int RunGenerate(const std::vector<std::string> &args) {
                           : generator.Text();
   if (cli.Has("output-file")) {
     std::string fileName = cli.Value("output-file");
-    if (AtomicWriteFile(fileName, text)) {
-      std::fprintf(stderr, "ERROR saving sequence to %s\n", fileName.c_str());
+    if (const TOutcome failure = AtomicWriteFile(fileName, text)) {
+      std::fprintf(stderr, "%s\n", WithCause("ERROR saving sequence to " + fileName, failure).c_str());
       return ExitInputError;
     }
   } else if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||

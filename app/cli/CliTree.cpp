@@ -187,8 +187,9 @@ int RunTree(const std::vector<std::string> &args) {
       app = std::make_unique<QGuiApplication>(argc, argv);
     }
     const std::string imageName = cli.Value("image");
-    if (!SaveTree(tree, imageName)) {
-      std::fprintf(stderr, "ERROR saving image to %s\n", imageName.c_str());
+    TOutcome failure;
+    if (!SaveTree(tree, imageName, &failure)) {
+      std::fprintf(stderr, "%s\n", WithCause("ERROR saving image to " + imageName, failure).c_str());
       return ExitInputError;
     }
   }

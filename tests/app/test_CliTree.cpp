@@ -84,7 +84,7 @@ TEST(CliTree, Failures) {
       {{dir.Path()}, 1, "ERROR reading matrix from"},
       {{dir.Write("empty.txt", "")}, 1, "has no taxon"},
       {{"--image", dir.File("no/such/folder.bmp"), dir.Write("d.txt", Demo)}, 1,
-       "ERROR saving image to"},
+       "ERROR saving image to " + dir.File("no/such/folder.bmp") + ": No such file or directory"},
       {{"--method", "fitch", dir.File("d.txt")}, 2, "unknown method fitch"},
       {{"--width", "0", dir.File("d.txt")}, 2, "--width"},
       {{"--label-width", "wide", dir.File("d.txt")}, 2, "--label-width"},

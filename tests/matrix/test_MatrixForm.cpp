@@ -195,7 +195,7 @@ TEST_F(MatrixForm, FilesThatFailChangeNothing) {
   ui.AnswerFiles({dir.Path()});
   form->OpenfromTextFile1Click();
   EXPECT_EQ(ui.Texts("error"),
-            (std::vector<std::string>{"ERROR saving matrix to " + dir.File("missing/m.txt"),
+            (std::vector<std::string>{"ERROR saving matrix to " + dir.File("missing/m.txt") + ": No such file or directory",
                                       "ERROR reading matrix from " + dir.File("missing.txt"),
                                       "ERROR reading matrix from " + dir.Path()}));
   EXPECT_EQ(form->windowTitle(), "Matrix");
