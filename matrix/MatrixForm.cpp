@@ -13,6 +13,7 @@
 #include "matrix/PhyloTree.h"
 #include "matrix/StringGridCells.h"
 #include "matrix/TreeDrawing.h"
+#include "matrix/TreeValues.h"
 #include "project/MainForm.h"
 #include "project/ProjectForm.h"
 
@@ -605,6 +606,10 @@ void TformMatrix::buildTree() {
   if (!tree.BuildTree(cells, DecimalSeparator(), col, row)) {
     UI().ShowMessage(NonNumericMessage(col, row));
     sgMatrix->setCurrentCell(row, col);
+    return;
+  }
+  if (const TOutcome failure = NonFiniteTreeFailure(tree)) {
+    UI().ShowMessage(failure->Text());
     return;
   }
   showTree();

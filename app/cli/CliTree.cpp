@@ -13,6 +13,7 @@
 #include "matrix/PhyloTree.h"
 #include "matrix/TextGrid.h"
 #include "matrix/TreeDrawing.h"
+#include "matrix/TreeValues.h"
 
 #include <QGuiApplication>
 
@@ -171,6 +172,12 @@ int RunTree(const std::vector<std::string> &args) {
     std::fprintf(stderr, "%s\n", NonNumericMessage(failCol, failRow).c_str());
     return ExitInputError;
   }
+  if (const TOutcome failure = NonFiniteTreeFailure(tree)) {
+    std::fprintf(stderr, "%s\n", failure->Text().c_str());
+    return ExitInputError;
+  }
+  if (HasNegativeTreeValue(tree))
+    std::fprintf(stderr, "quorvant-cli tree: warning: the tree has negative distances or branch lengths\n");
 
   if (cli.Has("image")) {
     tree.Title = cli.Value("title", "Phylogenetic Tree for Matrix File");
