@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include <filesystem>
+#include <new>
 
 TformGenerateSequence *formGenerateSequence = nullptr;
 
@@ -367,9 +368,15 @@ void TformGenerateSequence::ButtonOKClick() {
     reject();
     return;
   }
-  if (mode != TOutputMode::Numbers) {
-    Generator.PartitionValues(mode == TOutputMode::SymbolsPerLine ? "\r\n" : "");
-    SaveSequence();
+  try {
+    if (mode != TOutputMode::Numbers) {
+      Generator.PartitionValues(mode == TOutputMode::SymbolsPerLine ? "\r\n" : "");
+      SaveSequence();
+    }
+  } catch (const std::bad_alloc &) {
+    UI().ShowMessage("Not enough memory to generate the sequence " + sequenceFullName);
+    reject();
+    return;
   }
   accept();
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <new>
 #include <numbers>
 
 namespace {
@@ -23,11 +24,16 @@ double checkedFinite(double value) {
 }
 
 // Runs a source's whole body under one guard: any failure shows the source's
-// message and gives false.
-bool guarded(const char *message, const std::function<void()> &body) {
+// message and gives false; exhausted memory says so after it, once the
+// values made so far are given back (the message itself needs memory).
+bool guarded(const char *message, std::vector<std::string> &values, const std::function<void()> &body) {
   try {
     body();
     return true;
+  } catch (const std::bad_alloc &) {
+    std::vector<std::string>().swap(values);
+    UI().ShowMessage(std::string(message) + ": not enough memory");
+    return false;
   } catch (...) {
     UI().ShowMessage(message);
     return false;
@@ -81,21 +87,21 @@ bool TSequenceGenerator::GenerateValues() {
 }
 
 bool TSequenceGenerator::GenerateValuesWhiteNoise() {
-  return guarded("ERROR in White algorithm", [this] {
+  return guarded("ERROR in White algorithm", valueList, [this] {
     for (std::int64_t k = 0; k < sequenceLength; ++k)
       valueList.push_back(number(checkedFinite(Random())));
   });
 }
 
 bool TSequenceGenerator::GenerateValuesExponential() {
-  return guarded("ERROR in Exponential algorithm", [this] {
+  return guarded("ERROR in Exponential algorithm", valueList, [this] {
     for (std::int64_t k = 0; k < sequenceLength; ++k)
       valueList.push_back(number(checkedFinite(-std::log(1 - Random()))));
   });
 }
 
 bool TSequenceGenerator::GenerateValuesGaussian() {
-  return guarded("ERROR in Gaussian algorithm", [this] {
+  return guarded("ERROR in Gaussian algorithm", valueList, [this] {
     const double mean = 0, deviation = 1;
     bool spareReady = false;
     double spare = 0;
@@ -120,7 +126,7 @@ bool TSequenceGenerator::GenerateValuesGaussian() {
 }
 
 bool TSequenceGenerator::GenerateValuesBernoulli() {
-  return guarded("ERROR in Bernoulli algorithm", [this] {
+  return guarded("ERROR in Bernoulli algorithm", valueList, [this] {
     std::int64_t n = ReadWholeNumber(Settings.BernoulliN);
     double p = ReadReal(Settings.BernoulliP, FDecimalSeparator);
     for (std::int64_t k = 0; k < sequenceLength; ++k) {
@@ -134,7 +140,7 @@ bool TSequenceGenerator::GenerateValuesBernoulli() {
 }
 
 bool TSequenceGenerator::GenerateValuesLogistic() {
-  return guarded("ERROR in Logistic Map algorithm", [this] {
+  return guarded("ERROR in Logistic Map algorithm", valueList, [this] {
     double r = ReadReal(Settings.LogisticR, FDecimalSeparator);
     double x = Random();
     for (std::int64_t k = 0; k < sequenceLength; ++k) {
@@ -145,7 +151,7 @@ bool TSequenceGenerator::GenerateValuesLogistic() {
 }
 
 bool TSequenceGenerator::GenerateValuesHenon(char coordinate) {
-  return guarded("ERROR in Henon algorithm", [this, coordinate] {
+  return guarded("ERROR in Henon algorithm", valueList, [this, coordinate] {
     const double a = 1.4, b = 0.3;
     double x = 2 * Random() - 1;
     double y = 2 * Random() - 1;
@@ -159,7 +165,7 @@ bool TSequenceGenerator::GenerateValuesHenon(char coordinate) {
 }
 
 bool TSequenceGenerator::GenerateValuesLorenz(char coordinate) {
-  return guarded("ERROR in Lorenz algorithm", [this, coordinate] {
+  return guarded("ERROR in Lorenz algorithm", valueList, [this, coordinate] {
     const double dt = 0.01, sigma = 10, rho = 28, beta = 8.0 / 3.0;
     double x = 60 * Random() - 30;
     double y = 80 * Random() - 40;
@@ -177,7 +183,7 @@ bool TSequenceGenerator::GenerateValuesLorenz(char coordinate) {
 }
 
 bool TSequenceGenerator::GenerateValuesSineWave() {
-  return guarded("ERROR in SineWave algorithm", [this] {
+  return guarded("ERROR in SineWave algorithm", valueList, [this] {
     double period = ReadReal(Settings.SineT, FDecimalSeparator);
     if (period == 0)
       throw TNotFinite{};

@@ -43,6 +43,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <new>
 
 namespace {
 
@@ -603,7 +604,14 @@ void TformMatrix::buildTree() {
                                                : TTreeMethod::UPGMA;
   TStringGridCells cells(*sgMatrix);
   int col = 0, row = 0;
-  if (!tree.BuildTree(cells, DecimalSeparator(), col, row)) {
+  bool built = false;
+  try {
+    built = tree.BuildTree(cells, DecimalSeparator(), col, row);
+  } catch (const std::bad_alloc &) {
+    UI().ShowMessage(TreeMemoryMessage(cells.RowCount() - 1));
+    return;
+  }
+  if (!built) {
     UI().ShowMessage(NonNumericMessage(col, row));
     sgMatrix->setCurrentCell(row, col);
     return;

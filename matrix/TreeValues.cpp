@@ -66,3 +66,7 @@ bool HasNegativeTreeValue(const TPhyloTree &tree) {
   return std::any_of(tree.TreeNodes.begin(), tree.TreeNodes.end(),
                      [](const TRecPhyloTree &node) { return node.Value < 0 || node.Length < 0; });
 }
+
+std::string TreeMemoryMessage(int taxa) {
+  return "Not enough memory to build the tree of " + std::to_string(taxa) + " taxa";
+}

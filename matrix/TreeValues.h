@@ -16,3 +16,6 @@ TOutcome NonFiniteTreeFailure(const TPhyloTree &tree);
 // Whether a join distance or a branch length is below zero: accepted, since
 // neighbor joining gives negative branch lengths legitimately.
 bool HasNegativeTreeValue(const TPhyloTree &tree);
+
+// "Not enough memory to build the tree of N taxa".
+std::string TreeMemoryMessage(int taxa);

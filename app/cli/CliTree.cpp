@@ -19,6 +19,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <new>
 
 namespace {
 
@@ -168,7 +169,14 @@ int RunTree(const std::vector<std::string> &args) {
     return ExitInputError;
   }
   int failCol = 0, failRow = 0;
-  if (!tree.BuildTree(grid, ".", failCol, failRow)) {
+  bool built = false;
+  try {
+    built = tree.BuildTree(grid, ".", failCol, failRow);
+  } catch (const std::bad_alloc &) {
+    std::fprintf(stderr, "%s\n", TreeMemoryMessage(grid.RowCount() - 1).c_str());
+    return ExitInputError;
+  }
+  if (!built) {
     std::fprintf(stderr, "%s\n", NonNumericMessage(failCol, failRow).c_str());
     return ExitInputError;
   }

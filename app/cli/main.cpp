@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -32,8 +33,15 @@ int main(int argc, char **argv) {
     printOverview(stdout);
     return ExitOk;
   }
-  if (const TCliCommand *command = FindCliCommand(argv[1]))
-    return command->Run(std::vector<std::string>(argv + 2, argv + argc));
+  if (const TCliCommand *command = FindCliCommand(argv[1])) {
+    // What no command catches itself still ends with its cause and status 1.
+    try {
+      return command->Run(std::vector<std::string>(argv + 2, argv + argc));
+    } catch (const std::bad_alloc &) {
+      std::fprintf(stderr, "quorvant-cli %s: Not enough memory to run %s\n", command->Name, command->Name);
+      return ExitInputError;
+    }
+  }
   std::fprintf(stderr, "quorvant-cli: unknown command \"%s\"\n\n", argv[1]);
   printOverview(stderr);
   return ExitUsage;
