@@ -20,6 +20,7 @@
 #include <QTreeWidget>
 
 #include <filesystem>
+#include <sys/stat.h>
 #include <functional>
 
 namespace {
@@ -184,6 +185,22 @@ TEST_F(ProjectForm, FailedOpenSaysWhatCouldNotBeRead) {
     EXPECT_EQ(Project->windowTitle(), "f.qvp") << c.name;
     EXPECT_EQ(Project->getPropertyValue("Project Name"), "F") << c.name;
     EXPECT_EQ(treeText(), c.groups) << c.name;
+  }
+}
+
+// A FIFO or socket as the default project or its tree file: the start goes on
+// with a message instead of waiting for a writer that never comes.
+TEST_F(ProjectForm, StartWithAFifoAsDefaultProjectOrTreeFileDoesNotWait) {
+  for (const char *special : {"Quorvant.qvp", "Quorvant.qvp_tv"}) {
+    SCOPED_TRACE(special);
+    std::filesystem::remove("Quorvant.qvp");
+    std::filesystem::remove("Quorvant.qvp_tv");
+    ASSERT_EQ(::mkfifo(special, 0600), 0);
+    TScriptedUserInterface ui;
+    EXPECT_FALSE(Project->OpenProjectDefault());
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_NE(ui.Messages()[0].find(std::string(special) + "\" could not be read"), std::string::npos)
+        << ui.Messages()[0];
   }
 }
 
