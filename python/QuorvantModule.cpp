@@ -14,6 +14,8 @@
 #include "core/FastaRecords.h"
 #include "core/Globals.h"
 #include "core/Random.h"
+#include "generate/GenerateSettings.h"
+#include "generate/SequenceGenerator.h"
 #include "grammar/ComplexityProfile.h"
 #include "grammar/ComplexityReport.h"
 
@@ -376,6 +378,73 @@ py::list readFasta(py::handle path) {
   return result;
 }
 
+// A number argument as the text the generate settings hold ("." decimal point).
+std::string numberText(py::handle value, const char *argument) {
+  if (py::isinstance<py::bool_>(value) ||
+      !(py::isinstance<py::int_>(value) || py::isinstance<py::float_>(value) || py::isinstance<py::str>(value)))
+    throw py::type_error(std::string(argument) + ": a number is needed");
+  return py::isinstance<py::float_>(value) ? py::repr(value).cast<std::string>() : py::str(value).cast<std::string>();
+}
+
+py::object generate(const std::string &sourceName, py::handle length, py::handle n, py::handle p, py::handle r,
+                    py::handle t, const std::string &outputName, py::handle alphabetSize, py::object alphabet,
+                    const std::string &partitionName, py::object seed) {
+  TSequenceGenerator generator(".");
+  TRecGenerateSettings &settings = generator.Settings;
+  if (!SourceFromName(sourceName, settings.Source))
+    throw py::value_error("source: unknown source \"" + sourceName + "\"");
+  if (!OutputModeFromName(outputName, settings.Output))
+    throw py::value_error("output: unknown output mode \"" + outputName + "\" (numbers, symbols-lines or symbols-line)");
+  if (!PartitionFromName(partitionName, settings.Partition))
+    throw py::value_error("partition: unknown partition \"" + partitionName + "\" (frequency, intervals or rms)");
+  settings.Length = numberText(length, "length");
+  settings.BernoulliN = numberText(n, "n");
+  settings.BernoulliP = numberText(p, "p");
+  settings.LogisticR = numberText(r, "r");
+  settings.SineT = numberText(t, "t");
+  settings.AlphabetSize = numberText(alphabetSize, "alphabet_size");
+  const bool symbols = settings.Output != TOutputMode::Numbers;
+  try {
+    if (const std::string message = InputError(settings, "."); !message.empty())
+      throw py::value_error(message);
+    if (symbols) {
+      const std::string error = AlphabetChoiceFromName(alphabet.is_none() ? "" : alphabet.cast<std::string>(),
+                                                       ReadWholeNumber(settings.AlphabetSize), settings.Alphabet);
+      if (!error.empty())
+        throw py::value_error("alphabet: " + error);
+    }
+  } catch (const EConvertError &error) {
+    throw py::value_error(error.what());
+  }
+  std::int64_t seedValue = 0;
+  if (!seed.is_none() && (seedValue = seed.cast<std::int64_t>()) < 0)
+    throw py::value_error("seed: a number from 0 to 2^63 - 1 is needed");
+  bool generated = false;
+  {
+    py::gil_scoped_release release;
+    TPyUserInterface::TakeMessages();
+    TRandomLock lock;
+    // Without a seed every call starts where a fresh quorvant-cli starts.
+    if (seed.is_none())
+      RandReset();
+    else
+      RandSeed(static_cast<std::uint64_t>(seedValue));
+    generated = generator.GenerateValues() && (!symbols || generator.PartitionValues(""));
+  }
+  if (!generated)
+    ThrowMessages("source: the values could not be generated");
+  if (symbols) {
+    std::string letters;
+    for (const std::string &line : generator.valueList)
+      letters += line;
+    return py::bytes(letters);
+  }
+  std::vector<double> values(generator.valueList.size());
+  for (std::size_t i = 0; i < values.size(); ++i)
+    TryParseFloat(generator.valueList[i], ".", values[i]);
+  return toArray(values);
+}
+
 } // namespace
 
 PYBIND11_MODULE(_quorvant, m) {
@@ -442,4 +511,8 @@ PYBIND11_MODULE(_quorvant, m) {
   m.def("surrogates", &surrogates, py::arg("data"), py::arg("count") = 10, py::arg("seed") = py::none(),
         py::arg("charset") = "default", py::arg("threads") = 0, py::arg("progress") = py::none());
   m.def("read_fasta", &readFasta, py::arg("path"));
+  m.def("generate", &generate, py::arg("source") = "white", py::arg("length") = 100, py::kw_only(),
+        py::arg("n") = 1, py::arg("p") = 0.5, py::arg("r") = 4, py::arg("t") = 50, py::arg("output") = "numbers",
+        py::arg("alphabet_size") = 2, py::arg("alphabet") = py::none(), py::arg("partition") = "frequency",
+        py::arg("seed") = py::none());
 }

@@ -10,11 +10,11 @@ from typing import Any, Callable, List, NamedTuple, Optional, Sequence
 import numpy as np
 
 from . import _quorvant
-from ._quorvant import MAX_INTEGER_SYMBOLS, Grammar, Rule, complexity, profile, read_fasta, tree
+from ._quorvant import MAX_INTEGER_SYMBOLS, Grammar, Rule, complexity, generate, profile, read_fasta, tree
 
 __all__ = [
     "MAX_INTEGER_SYMBOLS", "Distances", "Entropy", "Grammar", "Rule", "Surrogates", "Symbol",
-    "complexity", "distance", "entropy", "profile", "read_fasta", "surrogates", "symbols", "tree",
+    "complexity", "distance", "entropy", "generate", "profile", "read_fasta", "surrogates", "symbols", "tree",
 ]
 
 
