@@ -342,13 +342,17 @@ py::dict surrogates(py::handle data, int count, py::object seed, const std::stri
     TRandomLock lock;
     RandSeed(static_cast<std::uint64_t>(value));
   }
+  // The callback follows the surrogates; the file's own progress only asks
+  // whether to go on.
+  TPyProgress file((py::none()));
   TPyProgress progress(callback);
   bool complete = false;
   {
     py::gil_scoped_release release;
     TPyUserInterface::TakeMessages();
-    complete = statistics.Run({input.FileName}, excluded, count, progress, progress);
+    complete = statistics.Run({input.FileName}, excluded, count, file, progress);
   }
+  file.Rethrow();
   progress.Rethrow();
   if (!complete || statistics.Records.empty())
     ThrowMessages("data: the surrogate statistics were not computed");
@@ -499,19 +503,42 @@ PYBIND11_MODULE(_quorvant, m) {
         return "<Grammar K=" + std::to_string(g.Grammar.GetK()) + " length=" + std::to_string(g.Length) + ">";
       });
 
-  m.def("complexity", &complexity, py::arg("data"), py::arg("charset") = "default", py::arg("engine") = "fast",
+  m.def("complexity", &complexity,
+        "complexity(data, charset='default', engine='fast', corpus=None, name='') -> Grammar\n\n"
+        "Compresses the sequence into a grammar and measures its grammatical complexity K. data is bytes,\n"
+        "a Latin-1 str, an os.PathLike or a 1-D numpy integer array (at most MAX_INTEGER_SYMBOLS distinct\n"
+        "values, numbered in order of first appearance). corpus: files put in front of the sequence. name:\n"
+        "the \"Sequence File\" of the report for data that is not a file.",
+        py::arg("data"), py::arg("charset") = "default", py::arg("engine") = "fast",
         py::arg("corpus") = py::none(), py::arg("name") = "");
-  m.def("profile", &profile, py::arg("data"), py::arg("window"), py::arg("step") = py::none(),
+  m.def("profile", &profile,
+        "profile(data, window, step=None, charset='default', progress=None) -> numpy structured array\n\n"
+        "K of every whole window of `window` symbols, a window starting every `step` (default window)\n"
+        "symbols: fields start, end (from 1, both included), K, K_per_symbol.",
+        py::arg("data"), py::arg("window"), py::arg("step") = py::none(),
         py::arg("charset") = "default", py::arg("progress") = py::none());
   m.def("distance", &distance, py::arg("sequences"), py::arg("names") = py::none(), py::arg("charset") = "default",
         py::arg("corpus") = py::none(), py::arg("threads") = 0, py::arg("progress") = py::none());
-  m.def("tree", &tree, py::arg("matrix"), py::arg("names"), py::arg("method") = "upgma");
+  m.def("tree", &tree,
+        "tree(matrix, names, method='upgma') -> str\n\n"
+        "The Newick text of the UPGMA, WPGMA or neighbor-joining ('nj') tree of a square distance matrix,\n"
+        "read from its strict lower triangle.",
+        py::arg("matrix"), py::arg("names"), py::arg("method") = "upgma");
   m.def("entropy", &entropy, py::arg("data"), py::arg("charset") = "default");
   m.def("symbols", &symbols, py::arg("data"));
   m.def("surrogates", &surrogates, py::arg("data"), py::arg("count") = 10, py::arg("seed") = py::none(),
         py::arg("charset") = "default", py::arg("threads") = 0, py::arg("progress") = py::none());
-  m.def("read_fasta", &readFasta, py::arg("path"));
-  m.def("generate", &generate, py::arg("source") = "white", py::arg("length") = 100, py::kw_only(),
+  m.def("read_fasta", &readFasta,
+        "read_fasta(path) -> list of (header, bytes)\n\n"
+        "The records of a FASTA file: the header without '>' (Latin-1) and the sequence letters.",
+        py::arg("path"));
+  m.def("generate", &generate,
+        "generate(source='white', length=100, *, n=1, p=0.5, r=4, t=50, output='numbers', alphabet_size=2,\n"
+        "         alphabet=None, partition='frequency', seed=None) -> numpy float64 array or bytes\n\n"
+        "The series of quorvant-cli generate, with its options under the same names: the values, or for\n"
+        "output 'symbols-line' or 'symbols-lines' the symbols. Without a seed every call starts from the\n"
+        "state a fresh quorvant-cli starts from.",
+        py::arg("source") = "white", py::arg("length") = 100, py::kw_only(),
         py::arg("n") = 1, py::arg("p") = 0.5, py::arg("r") = 4, py::arg("t") = 50, py::arg("output") = "numbers",
         py::arg("alphabet_size") = 2, py::arg("alphabet") = py::none(), py::arg("partition") = "frequency",
         py::arg("seed") = py::none());

@@ -78,19 +78,33 @@ class Surrogates(NamedTuple):
 def distance(sequences: Sequence[Any], names: Optional[Sequence[str]] = None, charset: str = "default",
              corpus: Any = None, threads: int = 0,
              progress: Optional[Callable[[int, int], Any]] = None) -> Distances:
+    """The algorithmic distances D, d and s of the sequences, as quorvant-cli distance computes them.
+
+    names default to the file names without folder ("1", "2", ... for data); a name given twice is
+    refused. Integer arrays may hold 256 distinct values in all. threads=0 uses every core; the figures
+    do not depend on it. progress(done, total) is called on the calling thread.
+    """
     return Distances(*_quorvant.distance(sequences, names, charset, corpus, threads, progress))
 
 
 def entropy(data: Any, charset: str = "default") -> Entropy:
+    """Length, alphabet size and the entropy normalised to the alphabet size."""
     return Entropy(*_quorvant.entropy(data, charset))
 
 
 def symbols(data: Any) -> List[Symbol]:
+    """Every symbol with its code and count, in order of first appearance, no byte excluded."""
     return [Symbol(*row) for row in _quorvant.symbols(data)]
 
 
 def surrogates(data: Any, count: int = 10, seed: Optional[int] = None, charset: str = "default",
                threads: int = 0, progress: Optional[Callable[[int, int], Any]] = None) -> Surrogates:
+    """The complexity Cm of the sequence against `count` random surrogates of it.
+
+    R = 1 - Cm / C, C the mean K of the surrogates, sd their standard deviation, z = (C - Cm) / sd,
+    p the empirical p-value and K the K of every surrogate. A seed repeats a run exactly; without
+    one the draws go on from the program's generator, seeded from the clock once.
+    """
     return Surrogates(**_quorvant.surrogates(data, count, seed, charset, threads, progress))
 
 

@@ -158,3 +158,15 @@ def test_tree_of_the_demo_matrix_is_the_command_line_newick(method):
 def test_tree_refuses_bad_arguments(args, error, message):
     with pytest.raises(error, match=message):
         quorvant.tree(*args)
+
+
+@pytest.mark.parametrize("call, total", [
+    (lambda progress: quorvant.profile(b"ACGTTGCA" * 100, 80, step=40, progress=progress), 19),
+    (lambda progress: quorvant.surrogates(b"ACGTTGCA" * 100, 7, seed=1, progress=progress), 7),
+    (lambda progress: quorvant.distance([b"ACGT" * 50, b"TTGA" * 50], progress=progress), 5),
+], ids=["profile", "surrogates", "distance"])
+def test_progress_counts_up_to_the_total(call, total):
+    calls = []
+    call(lambda done, all_: calls.append((done, all_)))
+    assert calls[-1] == (total, total) and all(all_ == total for _, all_ in calls)
+    assert [done for done, _ in calls] == sorted(done for done, _ in calls)
