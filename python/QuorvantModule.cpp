@@ -452,6 +452,9 @@ py::object generate(const std::string &sourceName, py::handle length, py::handle
 } // namespace
 
 PYBIND11_MODULE(_quorvant, m) {
+  // The docstrings write the signatures in Python's terms.
+  py::options options;
+  options.disable_function_signatures();
   static TPyUserInterface ui;
   SetUI(&ui);
 
