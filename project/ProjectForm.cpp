@@ -4,11 +4,11 @@
 #include "core/QtUserInterface.h"
 #include "core/StringGrid.h"
 #include "core/UserInterface.h"
-#include "project/MainForm.h"
 #include "project/ProjectFile.h"
 #include "project/ProjectNode.h"
 #include "project/SequenceForm.h"
 #include "project/TreeFile.h"
+#include "workbench/Workbench.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QShowEvent>
@@ -210,9 +211,9 @@ TformProject::TformProject(QWidget *parent) : TChildForm(parent) {
   sgProjectProperties->viewport()->installEventFilter(this);
   ComboBox1Change();
 
-  if (FormMain) {
+  if (Workbench()) {
     // The project file keeps no height; this one fits the default main window.
-    FormMain->AddChild(this, false)->resize(500, 400);
+    Workbench()->AddChild(this, false)->resize(500, 400);
   }
   OpenProjectDefault();
 }
@@ -602,7 +603,7 @@ bool TformProject::SaveProjectAs() {
   if (!chosen.Accepted())
     return false;
   const std::string fileName = chosen.Files.front();
-  if (FormMain && !FormMain->SaveIfFileExists(fileName))
+  if (Workbench() && !Workbench()->SaveIfFileExists(fileName))
     return false;
   if (!SaveProject(fileName))
     return false;
@@ -661,14 +662,14 @@ QWidget *TformProject::frameWindow() const {
 }
 
 void TformProject::applyLayout(const TRecProjectLayout &layout) {
-  if (FormMain) {
-    FormMain->setWindowState(Qt::WindowNoState);
-    FormMain->move(layout.MainLeft, layout.MainTop);
-    FormMain->resize(layout.MainWidth, layout.MainHeight);
+  if (QMainWindow *main = Workbench() ? Workbench()->MainWindow() : nullptr) {
+    main->setWindowState(Qt::WindowNoState);
+    main->move(layout.MainLeft, layout.MainTop);
+    main->resize(layout.MainWidth, layout.MainHeight);
     if (layout.MainWindowState == "Maximized")
-      FormMain->setWindowState(Qt::WindowMaximized);
+      main->setWindowState(Qt::WindowMaximized);
     else if (layout.MainWindowState == "Minimized")
-      FormMain->setWindowState(Qt::WindowMinimized);
+      main->setWindowState(Qt::WindowMinimized);
   }
   QWidget *frame = frameWindow();
   frame->move(layout.ProjectLeft, layout.ProjectTop);
@@ -681,16 +682,16 @@ void TformProject::applyLayout(const TRecProjectLayout &layout) {
 
 TRecProjectLayout TformProject::currentLayout() const {
   TRecProjectLayout layout;
-  if (FormMain) {
-    QRect normal(FormMain->pos(), FormMain->size());
-    if ((FormMain->isMaximized() || FormMain->isMinimized()) && FormMain->normalGeometry().isValid())
-      normal = FormMain->normalGeometry();
+  if (const QMainWindow *main = Workbench() ? Workbench()->MainWindow() : nullptr) {
+    QRect normal(main->pos(), main->size());
+    if ((main->isMaximized() || main->isMinimized()) && main->normalGeometry().isValid())
+      normal = main->normalGeometry();
     layout.MainLeft = normal.x();
     layout.MainTop = normal.y();
     layout.MainWidth = normal.width();
     layout.MainHeight = normal.height();
-    layout.MainWindowState = FormMain->isMaximized()   ? "Maximized"
-                             : FormMain->isMinimized() ? "Minimized"
+    layout.MainWindowState = main->isMaximized()   ? "Maximized"
+                             : main->isMinimized() ? "Minimized"
                                                        : "Normal";
   }
   const QWidget *frame = frameWindow();
@@ -703,8 +704,8 @@ TRecProjectLayout TformProject::currentLayout() const {
 }
 
 void TformProject::status(int panel, const std::string &text) const {
-  if (FormMain)
-    FormMain->StatusBar(panel, text);
+  if (Workbench())
+    Workbench()->StatusBar(panel, text);
 }
 
 // --- window events ---
