@@ -31,3 +31,18 @@ quorvant_forbid_links(qv_core_ui qv_workbench ${window_libraries})
 foreach(library IN LISTS QUORVANT_COMPUTATION)
   quorvant_forbid_links(${library} Qt6::Widgets qv_core_ui qv_workbench ${window_libraries})
 endforeach()
+
+# The sources and direct links of every library, for the include check that
+# CTest runs (cmake/check_includes.py): a source may include only headers of
+# its own library and of the libraries it links, directly or through others.
+set(layers_text "")
+foreach(library IN LISTS QUORVANT_COMPUTATION window_libraries ITEMS qv_core_ui qv_workbench qv_cli)
+  get_target_property(sources ${library} SOURCES)
+  get_target_property(dir ${library} SOURCE_DIR)
+  get_target_property(links ${library} LINK_LIBRARIES)
+  if(NOT links)
+    set(links "")
+  endif()
+  string(APPEND layers_text "${library}\t${dir}\t${sources}\t${links}\n")
+endforeach()
+file(WRITE ${CMAKE_BINARY_DIR}/layers.txt "${layers_text}")
