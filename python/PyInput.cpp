@@ -88,8 +88,10 @@ void ReadInput(py::handle data, const TByteSet &excluded, const std::string &pre
     return;
   }
   std::string bytes;
-  if (py::isinstance<py::bytes>(data) || py::isinstance<py::bytearray>(data)) {
-    bytes = py::bytes(py::reinterpret_borrow<py::object>(data)).cast<std::string>();
+  if (py::isinstance<py::bytes>(data)) {
+    bytes = py::reinterpret_borrow<py::bytes>(data).cast<std::string>();
+  } else if (py::isinstance<py::bytearray>(data)) {
+    bytes = std::string(py::reinterpret_borrow<py::bytearray>(data));
   } else if (py::isinstance<py::str>(data)) {
     try {
       bytes = data.attr("encode")("latin-1").cast<std::string>();
@@ -122,9 +124,16 @@ std::vector<std::string> CorpusArgument(py::handle corpus) {
   if (py::hasattr(corpus, "__fspath__") || py::isinstance<py::str>(corpus))
     files.push_back(fileName(corpus));
   else
-    for (py::handle item : corpus)
+    for (py::handle item : IterableArgument(corpus, "corpus"))
       files.push_back(fileName(item));
   return files;
+}
+
+py::iterable IterableArgument(py::handle value, const char *argument) {
+  if (!py::isinstance<py::iterable>(value))
+    throw py::type_error(std::string(argument) + ": a sequence is needed, not " +
+                         py::str(py::type::handle_of(value).attr("__name__")).cast<std::string>());
+  return py::reinterpret_borrow<py::iterable>(value);
 }
 
 std::vector<std::string> TerminalNames(const TRecPyInput &input) {

@@ -42,6 +42,9 @@ void ReadInput(pybind11::handle data, const TByteSet &excluded, const std::strin
 // The corpus argument: None, one os.PathLike or a sequence of them, as file names.
 std::vector<std::string> CorpusArgument(pybind11::handle corpus);
 
+// `value` to iterate over, or TypeError naming `argument`.
+pybind11::iterable IterableArgument(pybind11::handle value, const char *argument);
+
 // Whether `data` is a numpy array.
 bool IsArray(pybind11::handle data);
 

@@ -173,7 +173,7 @@ py::object profile(py::handle data, std::int64_t window, py::object step, const 
 std::vector<std::string> rowNames(py::handle names, const std::vector<TRecPyInput> &inputs) {
   std::vector<std::string> result;
   if (!names.is_none()) {
-    for (py::handle name : names) {
+    for (py::handle name : IterableArgument(names, "names")) {
       if (!py::isinstance<py::str>(name))
         throw py::type_error("names: str names are needed");
       result.push_back(name.cast<std::string>());
@@ -209,7 +209,7 @@ py::tuple distance(py::handle sequences, py::handle names, const std::string &ch
   for (const std::string &file : CorpusArgument(corpus))
     corpusText += FilteredFile(file, excluded);
   std::vector<TRecPyInput> inputs;
-  for (py::handle item : sequences) {
+  for (py::handle item : IterableArgument(sequences, "sequences")) {
     inputs.emplace_back();
     ReadInput(item, excluded, "", "sequences", inputs.back());
     if (inputs.back().Integers != inputs.front().Integers)
@@ -273,7 +273,7 @@ std::string tree(py::handle matrix, py::handle names, const std::string &method)
   if (!square || square.ndim() != 2 || square.shape(0) != square.shape(1))
     throw py::value_error("matrix: a square matrix of numbers is needed");
   std::vector<std::string> taxa;
-  for (py::handle name : names)
+  for (py::handle name : IterableArgument(names, "names"))
     taxa.push_back(py::str(name).cast<std::string>());
   const auto n = static_cast<std::size_t>(square.shape(0));
   if (taxa.size() != n)

@@ -68,7 +68,8 @@ def test_str_bytes_and_file_give_the_same_grammar(tmp_path):
     text = "Grüße aus Köln, Grüße aus Bonn\r\n"
     path = tmp_path / "text.txt"
     path.write_bytes(text.encode("latin-1"))
-    ks = {quorvant.complexity(data).K for data in (text, text.encode("latin-1"), path)}
+    data = (text, text.encode("latin-1"), bytearray(text.encode("latin-1")), path)
+    ks = {quorvant.complexity(item).K for item in data}
     assert len(ks) == 1
 
 
@@ -88,6 +89,7 @@ def test_str_bytes_and_file_give_the_same_grammar(tmp_path):
     (lambda: quorvant.entropy(b"ACGT", charset="latin"), ValueError, "charset"),
     (lambda: quorvant.surrogates(b"ACGT", 0), ValueError, "count"),
     (lambda: quorvant.read_fasta(pathlib.Path("/nonexistent.fa")), FileNotFoundError, "nonexistent.fa"),
+    (lambda: quorvant.complexity(b"ACGT", corpus=5), TypeError, "corpus"),
 ])
 def test_errors_name_the_argument(call, error, message):
     with pytest.raises(error, match=message):

@@ -154,6 +154,7 @@ def test_tree_of_the_demo_matrix_is_the_command_line_newick(method):
     ((np.zeros((2, 2)), ["a"]), ValueError, "names: 1 names for 2"),
     ((np.array([[0, 0], [np.nan, 0]]), ["a", "b"]), ValueError, "not a finite"),
     ((np.zeros((2, 2)), ["a", "b"], "nearest"), ValueError, "method"),
+    ((np.zeros((2, 2)), 5), TypeError, "names"),
 ])
 def test_tree_refuses_bad_arguments(args, error, message):
     with pytest.raises(error, match=message):
