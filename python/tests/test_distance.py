@@ -171,3 +171,13 @@ def test_progress_counts_up_to_the_total(call, total):
     call(lambda done, all_: calls.append((done, all_)))
     assert calls[-1] == (total, total) and all(all_ == total for _, all_ in calls)
     assert [done for done, _ in calls] == sorted(done for done, _ in calls)
+
+
+def test_distances_on_two_python_threads_at_once_give_the_figures_of_one():
+    from concurrent.futures import ThreadPoolExecutor
+    rng = np.random.default_rng(5)
+    groups = [[rng.integers(0, 4, 3000, dtype=np.int32) for _ in range(8)] for _ in range(4)]
+    alone = [quorvant.distance(group, threads=2).D for group in groups]
+    with ThreadPoolExecutor(max_workers=4) as pool:
+        together = list(pool.map(lambda group: quorvant.distance(group, threads=2).D, groups))
+    assert all(np.array_equal(a, b) for a, b in zip(alone, together))
