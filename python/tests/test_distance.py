@@ -36,6 +36,14 @@ def test_chaotic_maps_match_the_command_line_to_the_last_digit(threads, in_sampl
             ["%.15g" % float(cell) for cell in row] for row in cli[name][1]]
 
 
+def test_a_corpus_and_a_charset_give_the_command_line_matrix(in_samples):
+    files = ["maps/henon-x.txt", "noise/white.txt", "waves/sine-50.txt"]
+    corpus = "texts/grammar-notes.txt"
+    cli = cli_blocks(run_cli("distance", "--corpus", corpus, "--charset", "control", *files))
+    result = quorvant.distance([pathlib.Path(name) for name in files], corpus=corpus, charset="control")
+    assert result.D.tolist() == [[int(cell) for cell in row] for row in cli["D(x,y)"][1]]
+
+
 def test_texts_arrays_and_files_give_the_same_matrix(in_samples):
     files = project_groups()["Chaotic maps"][:3]
     texts = [(SAMPLE_DIR / name).read_bytes() for name in files]
