@@ -2,7 +2,7 @@
 // arrays in and out. Long work runs without the interpreter lock and stops
 // through TPyProgress when Ctrl+C is pressed.
 
-#include "GrammarSnapshot.h"
+#include "PyGrammar.h"
 #include "PyInput.h"
 #include "PyProgress.h"
 #include "PyUserInterface.h"
@@ -18,7 +18,6 @@
 #include "generate/SequenceGenerator.h"
 #include "grammar/ComplexityProfile.h"
 #include "grammar/ComplexityReport.h"
-
 #include "matrix/Newick.h"
 #include "matrix/PhyloTree.h"
 
@@ -35,55 +34,6 @@ namespace py = pybind11;
 
 namespace {
 
-// A grammar run with what its report and its Python views need.
-struct TPyGrammar {
-  TGrammarSnapshot Grammar;
-  bool Integers = false;
-  std::vector<std::int64_t> Values;
-  std::string Alphabet;  // the byte terminals
-  std::uint32_t Length = 0;
-  std::string FileName;
-  std::vector<std::string> CorpusFiles;
-  std::string DateText;
-
-  py::object terminals(const std::vector<TSymbol> &symbols) const {
-    if (!Integers) {
-      std::string text(symbols.size(), '\0');
-      for (std::size_t i = 0; i < symbols.size(); ++i)
-        text[i] = Alphabet[symbols[i]];
-      return py::bytes(text);
-    }
-    py::array_t<std::int64_t> array(static_cast<py::ssize_t>(symbols.size()));
-    auto out = array.mutable_unchecked<1>();
-    for (std::size_t i = 0; i < symbols.size(); ++i)
-      out(static_cast<py::ssize_t>(i)) = Values[symbols[i]];
-    return array;
-  }
-
-  std::string report(bool ruleFrequency) const {
-    TComplexityReportOptions options;
-    options.DecimalSeparator = ".";
-    options.DateText = DateText;
-    options.RuleFrequency = ruleFrequency;
-    options.CorpusMode = !CorpusFiles.empty();
-    options.CorpusHeader = CorpusHeaderText(CorpusFiles);
-    TSequence sequence;
-    sequence.Count = Length;
-    return ComplexityReportSection(Grammar, sequence, FileName, options);
-  }
-};
-
-struct TPyRule {
-  std::shared_ptr<const TPyGrammar> Owner;
-  TSymbol Number = 0;
-};
-
-template <typename T>
-py::array_t<T> toArray(const std::vector<T> &values) {
-  py::array_t<T> array(static_cast<py::ssize_t>(values.size()));
-  std::copy(values.begin(), values.end(), array.mutable_data());
-  return array;
-}
 
 std::shared_ptr<TPyGrammar> complexity(py::handle data, const std::string &charset, const std::string &engine,
                                        py::handle corpus, const std::string &name) {
@@ -161,10 +111,10 @@ py::object profile(py::handle data, std::int64_t window, py::object step, const 
     ks.push_back(w.K);
     perSymbol.push_back(w.KPerSymbol);
   }
-  array["start"] = toArray(starts);
-  array["end"] = toArray(ends);
-  array["K"] = toArray(ks);
-  array["K_per_symbol"] = toArray(perSymbol);
+  array["start"] = ToArray(starts);
+  array["end"] = ToArray(ends);
+  array["K"] = ToArray(ks);
+  array["K_per_symbol"] = ToArray(perSymbol);
   return array;
 }
 
@@ -252,7 +202,7 @@ py::tuple distance(py::handle sequences, py::handle names, const std::string &ch
       outd(i, j) = result.RelativeDistance(i, j);
       outs(i, j) = result.Similarity(i, j);
     }
-  return py::make_tuple(D, d, s, rows, toArray(result.SingleK));
+  return py::make_tuple(D, d, s, rows, ToArray(result.SingleK));
 }
 
 std::string tree(py::handle matrix, py::handle names, const std::string &method) {
@@ -365,7 +315,7 @@ py::dict surrogates(py::handle data, int count, py::object seed, const std::stri
   result["sd"] = r.SD;
   result["z"] = r.Z;
   result["p"] = r.P;
-  result["K"] = toArray(r.SurrogateK);
+  result["K"] = ToArray(r.SurrogateK);
   result["length"] = r.Length;
   result["alphabet"] = r.AlphabetSize;
   return result;
@@ -446,7 +396,7 @@ py::object generate(const std::string &sourceName, py::handle length, py::handle
   std::vector<double> values(generator.valueList.size());
   for (std::size_t i = 0; i < values.size(); ++i)
     TryParseFloat(generator.valueList[i], ".", values[i]);
-  return toArray(values);
+  return ToArray(values);
 }
 
 } // namespace
@@ -460,19 +410,19 @@ PYBIND11_MODULE(_quorvant, m) {
 
   m.attr("MAX_INTEGER_SYMBOLS") = MaxIntegerSymbols;
 
-  py::class_<TPyRule>(m, "Rule", "One rule of a grammar.")
-      .def_property_readonly("number", [](const TPyRule &r) { return r.Number; })
-      .def_property_readonly("rhs", [](const TPyRule &r) { return toArray(r.Owner->Grammar.Rule(r.Number)); })
-      .def_property_readonly("frequency", [](const TPyRule &r) { return r.Owner->Grammar.Frequency[r.Number]; })
+  py::class_<TRecPyRule>(m, "Rule", "One rule of a grammar.")
+      .def_property_readonly("number", [](const TRecPyRule &r) { return r.Number; })
+      .def_property_readonly("rhs", [](const TRecPyRule &r) { return ToArray(r.Owner->Grammar.Rule(r.Number)); })
+      .def_property_readonly("frequency", [](const TRecPyRule &r) { return r.Owner->Grammar.Frequency[r.Number]; })
       .def_property_readonly("expansion",
-                             [](const TPyRule &r) { return r.Owner->terminals(r.Owner->Grammar.Expansion(r.Number)); })
-      .def_property_readonly("text", [](const TPyRule &r) {
+                             [](const TRecPyRule &r) { return r.Owner->Terminals(r.Owner->Grammar.Expansion(r.Number)); })
+      .def_property_readonly("text", [](const TRecPyRule &r) {
         std::string text;
         for (TSymbol s : r.Owner->Grammar.Rule(r.Number))
           text += r.Owner->Grammar.SymbolText(s);
         return py::bytes(text);
       })
-      .def("__repr__", [](const TPyRule &r) {
+      .def("__repr__", [](const TRecPyRule &r) {
         return "<Rule [" + std::to_string(r.Number) + "] frequency " +
                std::to_string(r.Owner->Grammar.Frequency[r.Number]) + ">";
       });
@@ -483,14 +433,14 @@ PYBIND11_MODULE(_quorvant, m) {
       .def_property_readonly("alphabet",
                              [](const TPyGrammar &g) -> py::object {
                                if (g.Integers)
-                                 return toArray(g.Values);
+                                 return ToArray(g.Values);
                                return py::bytes(g.Alphabet);
                              })
       .def_property_readonly("seconds", [](const TPyGrammar &g) { return g.Grammar.Seconds(); })
-      .def_property_readonly("sequence", [](const TPyGrammar &g) { return toArray(g.Grammar.Sequence); })
+      .def_property_readonly("sequence", [](const TPyGrammar &g) { return ToArray(g.Grammar.Sequence); })
       .def_property_readonly("rules",
                              [](const std::shared_ptr<TPyGrammar> &g) {
-                               std::vector<TPyRule> rules;
+                               std::vector<TRecPyRule> rules;
                                for (TSymbol r = g->Grammar.GetTerminalCount(); r < g->Grammar.RuleCount(); ++r)
                                  rules.push_back({g, r});
                                return rules;
@@ -500,7 +450,7 @@ PYBIND11_MODULE(_quorvant, m) {
           throw py::value_error("symbol: no symbol " + std::to_string(s) + " in this grammar");
         return py::bytes(g.Grammar.SymbolText(s));
       }, py::arg("symbol"))
-      .def("report", [](const TPyGrammar &g, bool ruleFrequency) { return py::bytes(g.report(ruleFrequency)); },
+      .def("report", [](const TPyGrammar &g, bool ruleFrequency) { return py::bytes(g.Report(ruleFrequency)); },
            py::arg("rule_frequency") = false)
       .def("__repr__", [](const TPyGrammar &g) {
         return "<Grammar K=" + std::to_string(g.Grammar.GetK()) + " length=" + std::to_string(g.Length) + ">";
