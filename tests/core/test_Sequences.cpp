@@ -22,6 +22,9 @@ struct LoadCase {
   std::vector<int> symbols;
 };
 
+// The case's name, never its bytes, in the test list.
+void PrintTo(const LoadCase &c, std::ostream *os) { *os << c.name; }
+
 class SequenceLoad : public ::testing::TestWithParam<LoadCase> {};
 
 TEST_P(SequenceLoad, ReadsSymbolsAlphabetAndCounts) {
