@@ -1,7 +1,8 @@
 #pragma once
 
 #include "core/FileWatch.h"
-#include "project/ChildForm.h"
+#include "workbench/ChildForm.h"
+#include "project/Project.h"
 #include "project/ProjectFile.h"
 
 #include <string>
@@ -18,9 +19,11 @@ class QTreeWidgetItem;
 class TProjectNode;
 class TStringGrid;
 
-// The one project window: the open project's groups and sequences, and the
-// questions every command asks before it runs. File names are full names,
-// UTF-8.
+// The one project window: a view of the open project (TProject), its groups
+// and sequences in the tree and the list, its properties in the grid, and
+// the questions every command asks before it runs. Each level of the tree
+// stands in the model's order, so a node's indices are its entry's indices.
+// File names are full names, UTF-8.
 class TformProject : public TChildForm {
   Q_OBJECT
 public:
@@ -65,10 +68,11 @@ public:
 
   bool CloseQuery() override;
 
+  TProject Project;
   std::string ProjectFileName;
   // The project's two files as they were read or last written here.
   TFileWatch ProjectFiles;
-  bool Modified = false;
+  bool &Modified = Project.Modified;
 
   QTabWidget *PageControlProject;
   QWidget *TabSheetSequences;
@@ -97,9 +101,8 @@ private:
   TProjectNode *selectedNode() const;
   TProjectNode *groupOf(TProjectNode *node) const;
   TProjectNode *findGroup(const std::string &caption) const;
-  TProjectNode *addGroupNode(const std::string &caption);
-  TProjectNode *addSequenceNode(TProjectNode *group, const std::string &caption,
-                                const std::string &fileName);
+  TProject::TSelection selection() const;
+  std::size_t groupIndex(const QTreeWidgetItem *group) const;
   void TreeViewObjectsChange();
   QTreeWidgetItem *listItem(const TProjectNode *node) const;
   void fitColumns();

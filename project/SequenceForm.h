@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/FileWatch.h"
-#include "project/ChildForm.h"
+#include "workbench/ChildForm.h"
 
 #include <string>
 #include <vector>

@@ -3,8 +3,6 @@
 #include "core/Globals.h"
 
 #include <cerrno>
-#include <cstring>
-#include <sstream>
 
 std::string TTreeFile::Format(const std::vector<TRecTreeGroup> &groups) {
   std::string text;
