@@ -258,6 +258,22 @@ TEST_F(MatrixForm, TreeWindowCopiesNewickBesideThePicture) {
   EXPECT_NE(ui.FileDialogs.front().Filter.find("*.nwk"), std::string::npos);
 }
 
+// The demo matrix with every distance 1E308: the averaging overflows and the
+// window refuses the tree, naming the cells of the join.
+TEST_F(MatrixForm, BuildTreeRefusesValuesThatAreNotFinite) {
+  TScriptedUserInterface ui;
+  TformMatrix *form = newWindow();
+  form->PasteDemo1Click();
+  for (int row = 1; row < form->sgMatrix->RowCount(); ++row)
+    for (int col = 1; col < row; ++col)
+      form->sgMatrix->SetCell(col, row, "1E308");
+  form->BuildPhylogeneticTree1Click();
+  ASSERT_EQ(ui.Messages().size(), 1u);
+  EXPECT_EQ(ui.Messages()[0].rfind("ERROR: the distances in cells (", 0), 0u) << ui.Messages()[0];
+  EXPECT_NE(ui.Messages()[0].find("give a tree value that is not a finite number."), std::string::npos);
+  EXPECT_TRUE(windows<TformResults>().isEmpty());
+}
+
 TEST_F(MatrixForm, BuildTreeRefusesCellsThatAreNotNumbers) {
   TScriptedUserInterface ui;
   TformMatrix *form = newWindow();
