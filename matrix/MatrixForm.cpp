@@ -370,8 +370,9 @@ void TformMatrix::calcRange(TStringGrid &grid) {
   TGridRect s = grid.Selection();
   std::string op = ss(cbOperator->currentText());
   TStringGridCells cells(grid);
-  CalcRange(cells, range, {s.Left, s.Top, s.Right, s.Bottom}, op.empty() ? '*' : op[0], operand,
-            DecimalSeparator());
+  for (const TFailure &failure : CalcRange(cells, range, {s.Left, s.Top, s.Right, s.Bottom},
+                                            op.empty() ? '*' : op[0], operand, DecimalSeparator()))
+    UI().ShowMessage(failure.Text());
 }
 
 void TformMatrix::clearSelectedCells(TStringGrid &grid) { ClearGridSelection(grid); }
