@@ -21,6 +21,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -36,12 +37,14 @@ enum class TSpecialKind { Fifo, CharacterDevice, Folder, Socket };
 const char *kindName(TSpecialKind kind) {
   switch (kind) {
   case TSpecialKind::Fifo: return "Fifo";
-  case TSpecialKind::CharacterDevice: return "CharacterDevice";
+  case TSpecialKind::CharacterDevice: return "CharDevice";
   case TSpecialKind::Folder: return "Folder";
   case TSpecialKind::Socket: return "Socket";
   }
   return "";
 }
+
+void PrintTo(TSpecialKind kind, std::ostream *out) { *out << kindName(kind); }
 
 // Makes a special file of `kind` at `path`. A character device is reached
 // through a symbolic link to /dev/null, which reads as empty: only a refusal

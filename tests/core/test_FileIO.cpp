@@ -8,6 +8,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -42,6 +43,7 @@ struct TKilledSave {
   const char *Name;
   bool Unnamed;
 };
+void PrintTo(const TKilledSave &save, std::ostream *out) { *out << save.Name; }
 
 class KilledSave : public ::testing::TestWithParam<TKilledSave> {
 protected:
