@@ -326,6 +326,8 @@ bool TformGenerateSequence::GenerateValues() {
   Generator.Settings = settings();
   Generator.SetDecimalSeparator(DecimalSeparator());
   generatedOK = Generator.GenerateValues();
+  if (Generator.Failure)
+    UI().ShowMessage(Generator.Failure->Text());
   sequenceLength = Generator.sequenceLength;
   SaveSequence();
   return generatedOK;

@@ -3,7 +3,6 @@
 #include "core/Globals.h"
 #include "core/Progress.h"
 #include "core/Random.h"
-#include "core/UserInterface.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,19 +22,20 @@ double checkedFinite(double value) {
   return value;
 }
 
-// Runs a source's whole body under one guard: any failure shows the source's
-// message and gives false; exhausted memory says so after it, once the
-// values made so far are given back (the message itself needs memory).
-bool guarded(const char *message, std::vector<std::string> &values, const std::function<void()> &body) {
+// Runs a source's whole body under one guard: any failure gives the source's
+// message and false; exhausted memory says so after it, once the values made
+// so far are given back (the message itself needs memory).
+bool guarded(const char *message, std::vector<std::string> &values, TOutcome &failure,
+             const std::function<void()> &body) {
   try {
     body();
     return true;
   } catch (const std::bad_alloc &) {
     std::vector<std::string>().swap(values);
-    UI().ShowMessage(std::string(message) + ": not enough memory");
+    failure = FailureOf(0, std::string(message) + ": not enough memory");
     return false;
   } catch (...) {
-    UI().ShowMessage(message);
+    failure = FailureOf(0, message);
     return false;
   }
 }
@@ -69,6 +69,7 @@ void TSequenceGenerator::status(int panel, const std::string &text) {
 
 bool TSequenceGenerator::GenerateValues() {
   valueList.clear();
+  Failure.reset();
   sequenceLength = ReadWholeNumber(Settings.Length);
   switch (Settings.Source) {
   case smWhiteNoise: return GenerateValuesWhiteNoise();
@@ -87,21 +88,21 @@ bool TSequenceGenerator::GenerateValues() {
 }
 
 bool TSequenceGenerator::GenerateValuesWhiteNoise() {
-  return guarded("ERROR in White algorithm", valueList, [this] {
+  return guarded("ERROR in White algorithm", valueList, Failure, [this] {
     for (std::int64_t k = 0; k < sequenceLength; ++k)
       valueList.push_back(number(checkedFinite(Random())));
   });
 }
 
 bool TSequenceGenerator::GenerateValuesExponential() {
-  return guarded("ERROR in Exponential algorithm", valueList, [this] {
+  return guarded("ERROR in Exponential algorithm", valueList, Failure, [this] {
     for (std::int64_t k = 0; k < sequenceLength; ++k)
       valueList.push_back(number(checkedFinite(-std::log(1 - Random()))));
   });
 }
 
 bool TSequenceGenerator::GenerateValuesGaussian() {
-  return guarded("ERROR in Gaussian algorithm", valueList, [this] {
+  return guarded("ERROR in Gaussian algorithm", valueList, Failure, [this] {
     const double mean = 0, deviation = 1;
     bool spareReady = false;
     double spare = 0;
@@ -126,7 +127,7 @@ bool TSequenceGenerator::GenerateValuesGaussian() {
 }
 
 bool TSequenceGenerator::GenerateValuesBernoulli() {
-  return guarded("ERROR in Bernoulli algorithm", valueList, [this] {
+  return guarded("ERROR in Bernoulli algorithm", valueList, Failure, [this] {
     std::int64_t n = ReadWholeNumber(Settings.BernoulliN);
     double p = ReadReal(Settings.BernoulliP, FDecimalSeparator);
     for (std::int64_t k = 0; k < sequenceLength; ++k) {
@@ -140,7 +141,7 @@ bool TSequenceGenerator::GenerateValuesBernoulli() {
 }
 
 bool TSequenceGenerator::GenerateValuesLogistic() {
-  return guarded("ERROR in Logistic Map algorithm", valueList, [this] {
+  return guarded("ERROR in Logistic Map algorithm", valueList, Failure, [this] {
     double r = ReadReal(Settings.LogisticR, FDecimalSeparator);
     double x = Random();
     for (std::int64_t k = 0; k < sequenceLength; ++k) {
@@ -151,7 +152,7 @@ bool TSequenceGenerator::GenerateValuesLogistic() {
 }
 
 bool TSequenceGenerator::GenerateValuesHenon(char coordinate) {
-  return guarded("ERROR in Henon algorithm", valueList, [this, coordinate] {
+  return guarded("ERROR in Henon algorithm", valueList, Failure, [this, coordinate] {
     const double a = 1.4, b = 0.3;
     double x = 2 * Random() - 1;
     double y = 2 * Random() - 1;
@@ -165,7 +166,7 @@ bool TSequenceGenerator::GenerateValuesHenon(char coordinate) {
 }
 
 bool TSequenceGenerator::GenerateValuesLorenz(char coordinate) {
-  return guarded("ERROR in Lorenz algorithm", valueList, [this, coordinate] {
+  return guarded("ERROR in Lorenz algorithm", valueList, Failure, [this, coordinate] {
     const double dt = 0.01, sigma = 10, rho = 28, beta = 8.0 / 3.0;
     double x = 60 * Random() - 30;
     double y = 80 * Random() - 40;
@@ -183,7 +184,7 @@ bool TSequenceGenerator::GenerateValuesLorenz(char coordinate) {
 }
 
 bool TSequenceGenerator::GenerateValuesSineWave() {
-  return guarded("ERROR in SineWave algorithm", valueList, [this] {
+  return guarded("ERROR in SineWave algorithm", valueList, Failure, [this] {
     double period = ReadReal(Settings.SineT, FDecimalSeparator);
     if (period == 0)
       throw TNotFinite{};

@@ -384,6 +384,8 @@ py::object generate(const std::string &sourceName, py::handle length, py::handle
     else
       RandSeed(static_cast<std::uint64_t>(seedValue));
     generated = generator.GenerateValues() && (!symbols || generator.PartitionValues(""));
+    if (generator.Failure)
+      UI().ShowMessage(generator.Failure->Text());
   }
   if (!generated)
     ThrowMessages("source: the values could not be generated");

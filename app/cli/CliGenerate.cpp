@@ -176,9 +176,11 @@ int RunGenerate(const std::vector<std::string> &args) {
     return usage(e.what());
   }
 
-  // The source shows its own message on failure.
-  if (!generator.GenerateValues())
+  if (!generator.GenerateValues()) {
+    if (generator.Failure)
+      std::fprintf(stderr, "%s\n", generator.Failure->Text().c_str());
     return ExitInputError;
+  }
   if (symbols)
     generator.PartitionValues(settings.Output == TOutputMode::SymbolsPerLine && !json ? "\r\n" : "");
 
