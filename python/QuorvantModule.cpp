@@ -409,6 +409,8 @@ PYBIND11_MODULE(_quorvant, m) {
   options.disable_function_signatures();
   static TPyUserInterface ui;
   SetUI(&ui);
+  // As on the command line, a pipe named on purpose is input.
+  SetPipesAccepted(true);
 
   m.attr("MAX_INTEGER_SYMBOLS") = MaxIntegerSymbols;
 
