@@ -16,6 +16,7 @@
 #include "project/MainForm.h"
 #include "project/ProjectForm.h"
 
+#include <QComboBox>
 #include <QCheckBox>
 #include <QSpinBox>
 
@@ -194,6 +195,7 @@ void TFormMain::SurrogateStatistics1Click() {
   TWorkingProgress progress(formWorking, 1);
   TWorkingProgress partial(formWorking, 2);
   TSurrogateStatistics statistics;
+  statistics.Preserve = static_cast<TPreserve>(formCalc->cbPreserve->currentIndex());
   const bool complete = statistics.Run(files, formCalc->getInvalidCharacters(), count, progress, partial);
   if (!finish(complete))
     return;
@@ -205,6 +207,9 @@ void TFormMain::SurrogateStatistics1Click() {
   for (const TRecSurrogateStatistics &record : statistics.Records)
     significance += record.Name + "\t" + std::to_string(record.Cm) + "\t" + real(record.C) + "\t" +
                     figure(record.SD) + "\t" + figure(record.Z) + "\t" + real(record.P) + "\r\n";
+  significance += std::string("Preserve\t") + PreserveCaption(statistics.Preserve) + "\r\n";
+  for (const std::string &problem : statistics.TooShort)
+    significance += "\r\n" + problem;
   results->SetReport(significance);
   std::vector<std::vector<std::string>> rows;
   for (const TRecSurrogateStatistics &record : statistics.Records)

@@ -1,6 +1,7 @@
 #include "analysis/CalcForm.h"
 
 #include "core/QtUserInterface.h"
+#include "core/Shuffle.h"
 #include "core/UserInterface.h"
 #include "project/ProjectForm.h"
 #include "project/SelectSequenceForm.h"
@@ -146,8 +147,6 @@ TformCalc::TformCalc(QWidget *parent) : QDialog(parent) {
 
   tsSurrogateStatistics = new QWidget;
   {
-    // Only surrogates that keep the symbols exist; the other choices show
-    // what is planned and stay disabled.
     auto *group = new QGroupBox(QStringLiteral("Generate Surrogates"), tsSurrogateStatistics);
     auto *form = new QFormLayout(group);
     seCount = new QSpinBox(group);
@@ -155,10 +154,9 @@ TformCalc::TformCalc(QWidget *parent) : QDialog(parent) {
     seCount->setValue(10);
     form->addRow(QStringLiteral("Surrogate Count"), seCount);
     cbPreserve = new QComboBox(group);
-    cbPreserve->addItems({QStringLiteral("Only Symbols"), QStringLiteral("Pairs and Symbols"),
-                          QStringLiteral("Triples, Pairs, Symbols")});
+    for (TPreserve preserve : {TPreserve::Symbols, TPreserve::Frequencies, TPreserve::Pairs, TPreserve::Triples})
+      cbPreserve->addItem(QString::fromLatin1(PreserveCaption(preserve)));
     cbPreserve->setCurrentIndex(0);
-    cbPreserve->setEnabled(false);
     form->addRow(QStringLiteral("Preserve"), cbPreserve);
     cbAddEntropyValues = new QCheckBox(QStringLiteral("Add Entropy Values"), group);
     cbAddEntropyValues->setEnabled(false);

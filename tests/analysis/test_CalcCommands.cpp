@@ -104,8 +104,9 @@ TEST_F(CalcCommands, EntropyAndSurrogateResultsWindows) {
   ASSERT_NE(surrogates, entropy);
   EXPECT_EQ(surrogates->windowTitle(), "Results - Algorithmic Redundancy");
   EXPECT_TRUE(surrogates->TabVisible(surrogates->tsText));
-  // The Text tab holds the significance table, one row per record.
-  EXPECT_EQ(surrogates->Memo1->toPlainText().split(QChar('\n'), Qt::SkipEmptyParts).size(), 2);
+  // The Text tab holds the significance table, one row per record, and the
+  // row of the surrogates kept.
+  EXPECT_EQ(surrogates->Memo1->toPlainText().split(QChar('\n'), Qt::SkipEmptyParts).size(), 3);
   EXPECT_EQ(surrogates->ActiveTab(), surrogates->tsGrid);
   const std::vector<std::string> rows = gridRows(surrogates);
   ASSERT_EQ(rows.size(), 2u);  // the empty file has no grammar

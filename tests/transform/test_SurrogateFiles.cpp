@@ -25,7 +25,7 @@ struct TRun {
 void run(TRun &run, const std::vector<std::string> &sources, TCharacterSet set, int count,
          const std::string &folder) {
   run.Result = TSurrogateFiles::WriteSurrogates(
-      sources, ExcludedBytes(set), count,
+      sources, ExcludedBytes(set), count, TPreserve::Symbols,
       [&](std::size_t i, int j) {
         return folder + "/" + std::filesystem::path(sources[i]).stem().string() + "_" +
                std::to_string(j) + ".txt";
