@@ -8,6 +8,8 @@
 #include <QString>
 #include <QSvgGenerator>
 
+#include <cmath>
+
 namespace {
 
 const QColor plotColour(255, 255, 225);
@@ -76,6 +78,10 @@ void PaintTree(TPhyloTree &tree, QPainter &painter, bool showNodeLabel) {
       drawDot(painter, nodes[i]);
       drawText(painter, nodes[i].X + 4, nodes[i].Y - 7, nodes[i].Label);
     }
+  // Support in whole percent below and right of its node, clear of the label.
+  for (std::size_t i = n + 1; i < nodes.size() && i < tree.Support.size(); ++i)
+    if (std::isfinite(tree.Support[i]))
+      drawText(painter, nodes[i].X + 3, nodes[i].Y + 2, std::to_string(std::lround(tree.Support[i])));
   for (std::size_t i = n + 1; i < nodes.size(); ++i) {
     const TRecPhyloTree &node = nodes[i], &a = nodes[node.Child1], &b = nodes[node.Child2];
     const QPoint points[4] = {{a.X, a.Y}, {node.X, a.Y}, {node.X, b.Y}, {b.X, b.Y}};
