@@ -4,8 +4,10 @@
 #include "cli/CliAnalysisInput.h"
 #include "cli/CliArgs.h"
 #include "cli/CliCommands.h"
+#include "cli/CliGui.h"
 #include "cli/CliJson.h"
 
+#include "analysis/SurrogateHistogram.h"
 #include "analysis/SurrogateStatistics.h"
 #include "core/Globals.h"
 #include "core/Random.h"
@@ -48,6 +50,9 @@ const std::string Usage = std::string(
     "                      DIR/NAME_SNUMBER.txt (NAME the file name without its\n"
     "                      extension, or the record name under --split-records);\n"
     "                      an input file is never replaced\n"
+    "  --plot FILE         also draw per file the histogram of the surrogates' K\n"
+    "                      with Cm marked and the p-value into FILE (SVG when the\n"
+    "                      name ends in .svg, PNG for .png, else BMP)\n"
     "  --threads N         run N engines at once (default: one per core); the\n"
     "                      surrogates are drawn in order on one thread, so the\n"
     "                      figures of a seed do not depend on N\n"
@@ -71,7 +76,7 @@ const std::string Usage = std::string(
 
 int RunSurrogates(const std::vector<std::string> &args) {
   TCliArgs options;
-  options.Option("charset").Option("count").Option("seed").Option("threads").Option("preserve").Option("write").Flag("json").Flag("split-records").Flag("help").Alias("-h", "help");
+  options.Option("charset").Option("count").Option("seed").Option("threads").Option("preserve").Option("write").Option("plot").Flag("json").Flag("split-records").Flag("help").Alias("-h", "help");
   std::string error;
   if (!options.Parse(args, error))
     return CliUsageError("surrogates", error);
@@ -111,6 +116,8 @@ int RunSurrogates(const std::vector<std::string> &args) {
   const bool json = options.Has("json");
   TJsonWriter document;
   const std::string preserveName = PreserveName(preserve);
+  TSurrogateHistogram histogram;
+  histogram.SubTitle = std::to_string(count) + " surrogates, preserve " + PreserveCaption(preserve);
   document.BeginObject().Field("count", count).Field("preserve", preserveName).Key("sequences").BeginArray();
   bool written = json || WriteOut("name\tR\tCm\tC\tH\tlength\talphabet\tpath\tsd\tz\tp\tpreserve\n");
   for (const std::string &fileName : options.Positional()) {
@@ -153,6 +160,7 @@ int RunSurrogates(const std::vector<std::string> &args) {
       status = ExitInputError;
     }
     auto cell = [](double value) { return std::isfinite(value) ? FloatToStrC(value) : std::string(); };
+    histogram.Records.insert(histogram.Records.end(), statistics.Records.begin(), statistics.Records.end());
     for (const TRecSurrogateStatistics &r : statistics.Records) {
       if (json) {
         document.BeginObject().Field("name", r.Name).Field("R", r.R).Field("Cm", static_cast<std::int64_t>(r.Cm));
@@ -173,6 +181,13 @@ int RunSurrogates(const std::vector<std::string> &args) {
   }
   if (json)
     written = WriteOut(document.EndArray().EndObject().Text());
+  if (options.Has("plot")) {
+    const std::unique_ptr<QGuiApplication> app = OffscreenGuiApplication();
+    if (!histogram.Save(options.Value("plot"))) {
+      std::fprintf(stderr, "quorvant-cli surrogates: cannot write the plot %s\n", options.Value("plot").c_str());
+      status = ExitInputError;
+    }
+  }
   if (std::fflush(stdout) != 0 || !written) {
     std::fprintf(stderr, "quorvant-cli surrogates: cannot write to standard output\n");
     return ExitInputError;
