@@ -137,10 +137,26 @@ TformCalc::TformCalc(QWidget *parent) : QDialog(parent) {
     cbKCache = new QCheckBox(QStringLiteral("Keep K values in a cache folder"), tsDistances);
     LabelKCache = infoPanel(QString(), tsDistances);
     LabelKCache->setVisible(false);
+    gbSupport = new QGroupBox(QStringLiteral("Tree Support"), tsDistances);
+    auto *support = new QFormLayout(gbSupport);
+    seSupportReplicates = new QSpinBox(gbSupport);
+    seSupportReplicates->setRange(0, 10000);
+    seSupportReplicates->setValue(0);
+    seSupportReplicates->setSpecialValueText(QStringLiteral("0 (off)"));
+    support->addRow(QStringLiteral("Support replicates"), seSupportReplicates);
+    seSupportBlock = new QSpinBox(gbSupport);
+    seSupportBlock->setRange(0, 100000000);
+    seSupportBlock->setValue(0);
+    seSupportBlock->setSpecialValueText(QStringLiteral("Automatic: max(50, sqrt(n))"));
+    support->addRow(QStringLiteral("Block length"), seSupportBlock);
+    cbSupportMethod = new QComboBox(gbSupport);
+    cbSupportMethod->addItems({QStringLiteral("UPGMA"), QStringLiteral("WPGMA"), QStringLiteral("Neighbor Joining")});
+    support->addRow(QStringLiteral("Method"), cbSupportMethod);
     auto *layout = new QVBoxLayout(tsDistances);
     layout->addWidget(group);
     layout->addWidget(cbKCache);
     layout->addWidget(LabelKCache);
+    layout->addWidget(gbSupport);
     layout->addStretch(1);
   }
   PageControl1->addTab(tsDistances, QStringLiteral("Distances"));

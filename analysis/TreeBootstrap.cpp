@@ -2,6 +2,7 @@
 
 #include "analysis/AlgorithmicDistanceCalc.h"
 #include "analysis/DistanceRuns.h"
+#include "matrix/TreeGroups.h"
 
 #include <cmath>
 
@@ -54,11 +55,7 @@ bool TTreeBootstrap::Distances(const std::vector<std::string> &texts, std::vecto
   TAlgorithmicDistance distance;
   distance.Prepare(Names, TRecAnalysisTexts{"", "-", "."});
   distance.SetRuns(runs.Runs);
-  lower.clear();
-  const auto n = static_cast<std::int32_t>(texts.size());
-  for (std::int32_t j = 0; j < n; ++j)
-    for (std::int32_t i = 0; i < j; ++i)
-      lower.push_back(distance.RelativeDistance(i, j));
+  lower = distance.RelativeLower();
   return true;
 }
 
@@ -91,5 +88,18 @@ bool TTreeBootstrap::Replicates(std::int64_t first, std::int64_t last, std::vect
     trees.push_back(std::move(tree));
   }
   progress.Position(last - first + 1, last - first + 1);
+  return true;
+}
+
+bool TTreeBootstrap::SupportedTree(std::int64_t replicates, TPhyloTree &tree, std::map<std::string, int> &counts,
+                                   TProgress &progress) const {
+  std::vector<double> lower;
+  std::vector<TPhyloTree> trees;
+  if (!Tree(tree, lower, progress) || !Replicates(1, replicates, trees, progress))
+    return false;
+  counts.clear();
+  for (const TPhyloTree &replicate : trees)
+    TTreeGroups::Count(TTreeGroups::NodeGroups(replicate), counts);
+  TTreeGroups::SetSupport(tree, counts, static_cast<int>(replicates));
   return true;
 }

@@ -4,6 +4,7 @@
 #include "matrix/PhyloTree.h"
 
 #include <cstdint>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -39,4 +40,8 @@ public:
   // The trees of replicates first to last (from 1, inclusive), appended to
   // `trees`; the position counts replicates. False after a cancel.
   bool Replicates(std::int64_t first, std::int64_t last, std::vector<TPhyloTree> &trees, TProgress &progress) const;
+  // The tree of the sequences with the support of its groups from
+  // `replicates` replicates, and how many replicate trees hold each group.
+  bool SupportedTree(std::int64_t replicates, TPhyloTree &tree, std::map<std::string, int> &counts,
+                     TProgress &progress) const;
 };

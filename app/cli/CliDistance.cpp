@@ -109,11 +109,9 @@ int writeHeatMap(const TCliArgs &options, const TAlgorithmicDistance &distance) 
   if (!options.Has("heatmap"))
     return ExitOk;
   THeatMap map;
-  for (std::int32_t j = 0; j < distance.Count; ++j) {
-    map.Names.push_back(FileNameOnly(distance.Names[j]));
-    for (std::int32_t i = 0; i < j; ++i)
-      map.Lower.push_back(distance.RelativeDistance(i, j));
-  }
+  for (const std::string &name : distance.Names)
+    map.Names.push_back(FileNameOnly(name));
+  map.Lower = distance.RelativeLower();
   const std::unique_ptr<QGuiApplication> app = OffscreenGuiApplication();
   map.Layout();
   if (map.Save(options.Value("heatmap")))

@@ -336,33 +336,29 @@ int RunSupport(const std::vector<std::string> &args) {
 
   TProgress quiet;
   TPhyloTree tree;
+  if (!options.Has("shard")) {
+    std::map<std::string, int> counts;
+    bootstrap.SupportedTree(replicates, tree, counts, quiet);
+    return writeSupport(options, tree, counts, static_cast<int>(replicates), bootstrap.Names);
+  }
+  for (const std::string &name : bootstrap.Names)
+    if (name.find_first_of("\t\r\n") != std::string::npos)
+      return CliUsageError("support", "a support table cannot name a file with a TAB or line break in its name");
   std::vector<double> lower;
   bootstrap.Tree(tree, lower, quiet);
-  std::size_t first = 0, last = static_cast<std::size_t>(replicates);
-  if (options.Has("shard"))
-    TKTable::Slice(static_cast<std::size_t>(replicates), shard, shards, first, last);
+  std::size_t first = 0, last = 0;
+  TKTable::Slice(static_cast<std::size_t>(replicates), shard, shards, first, last);
   std::vector<TPhyloTree> trees;
   bootstrap.Replicates(static_cast<std::int64_t>(first) + 1, static_cast<std::int64_t>(last), trees, quiet);
-
-  if (options.Has("shard")) {
-    for (const std::string &name : bootstrap.Names)
-      if (name.find_first_of("\t\r\n") != std::string::npos)
-        return CliUsageError("support", "a support table cannot name a file with a TAB or line break in its name");
-    std::string table = "quorvant support 1\nmethod\t" + std::string(MethodNames[static_cast<int>(method)]) +
-                        "\nreplicates\t" + std::to_string(replicates) + "\nshard\t" + options.Value("shard") +
-                        "\ntaxa";
-    for (const std::string &name : bootstrap.Names)
-      table += "\t" + name;
-    table += "\ndistances";
-    for (double d : lower)
-      table += "\t" + exact(d);
-    table += "\n";
-    for (std::size_t r = 0; r < trees.size(); ++r)
-      table += "replicate\t" + std::to_string(first + r + 1) + "\t" + NewickText(trees[r]) + "\n";
-    return writeResult(options, table + "end\n");
-  }
-  std::map<std::string, int> counts;
-  for (const TPhyloTree &replicate : trees)
-    TTreeGroups::Count(TTreeGroups::NodeGroups(replicate), counts);
-  return writeSupport(options, tree, counts, static_cast<int>(replicates), bootstrap.Names);
+  std::string table = "quorvant support 1\nmethod\t" + std::string(MethodNames[static_cast<int>(method)]) +
+                      "\nreplicates\t" + std::to_string(replicates) + "\nshard\t" + options.Value("shard") + "\ntaxa";
+  for (const std::string &name : bootstrap.Names)
+    table += "\t" + name;
+  table += "\ndistances";
+  for (double d : lower)
+    table += "\t" + exact(d);
+  table += "\n";
+  for (std::size_t r = 0; r < trees.size(); ++r)
+    table += "replicate\t" + std::to_string(first + r + 1) + "\t" + NewickText(trees[r]) + "\n";
+  return writeResult(options, table + "end\n");
 }
