@@ -1,10 +1,12 @@
+#include "analysis/CalcCommands.h"
+
 #include "analysis/AlgorithmicDistanceCalc.h"
 #include "analysis/CalcForm.h"
-#include "analysis/CommandLock.h"
+#include "workbench/CommandLock.h"
 #include "analysis/ComplexityAnalysis.h"
 #include "analysis/EntropyAnalysis.h"
-#include "analysis/ResultsForm.h"
 #include "analysis/SurrogateHistogram.h"
+#include "workbench/ResultsForm.h"
 #include "analysis/SurrogateStatistics.h"
 #include "analysis/TreeBootstrap.h"
 #include "analysis/SymbolStatistics.h"
@@ -19,11 +21,11 @@
 #include "matrix/HeatMap.h"
 #include "matrix/Newick.h"
 #include "matrix/TreeDrawing.h"
-#include "project/MainForm.h"
-#include "project/ProjectForm.h"
+#include "workbench/Workbench.h"
 
 #include <QComboBox>
 #include <QCheckBox>
+#include <QMainWindow>
 #include <QPainter>
 #include <QSpinBox>
 
@@ -39,7 +41,7 @@
 namespace {
 
 std::vector<std::string> selectedFiles() {
-  return formProject ? formProject->getSelectedFiles() : std::vector<std::string>();
+  return Workbench() ? Workbench()->SelectedFiles() : std::vector<std::string>();
 }
 
 bool haveSelection() {
@@ -58,14 +60,14 @@ bool askOptions(QWidget *page, const QString &caption) {
 
 TRecAnalysisTexts windowTexts() {
   TRecAnalysisTexts texts;
-  texts.Title = ss(FormMain->AppTitle);
+  texts.Title = ss(Workbench()->AppTitle());
   texts.DecimalSeparator = DecimalSeparator();
   return texts;
 }
 
 // A new results window owned by the main window, with the given tabs.
 TformResults *newResults(const QString &caption, bool text, bool grid, bool image = false) {
-  auto *results = new TformResults(FormMain);
+  auto *results = new TformResults(Workbench()->MainWindow());
   if (!image)
     results->HideTab(results->tsImage);
   if (!text)
@@ -94,7 +96,7 @@ void fillTable(TStringGrid *grid, const std::vector<std::string> &header,
 
 void showResults(TformResults *results) {
   results->FitColumns();
-  FormMain->AddChild(results);
+  Workbench()->AddChild(results);
 }
 
 std::string real(double value) { return FormatFloat(value, DecimalSeparator()); }
@@ -102,7 +104,7 @@ std::string real(double value) { return FormatFloat(value, DecimalSeparator()); 
 // After the work: false when the program closed meanwhile, true when the
 // run was complete (and the progress window has said so and closed).
 bool finish(bool complete, bool quiet = false) {
-  if (!FormMain || !formWorking)
+  if (!Workbench() || !formWorking)
     return false;
   formWorking->Finish(quiet);
   return complete;
@@ -110,7 +112,7 @@ bool finish(bool complete, bool quiet = false) {
 
 } // namespace
 
-void TFormMain::GrammaticalComplexity1Click() {
+void CalcCommands::GrammaticalComplexity1Click() {
   TCommandLock lock;
   if (!lock.Acquired() || !haveSelection() ||
       !askOptions(formCalc->tsGrammar, QStringLiteral("Calc Grammatical Complexity")))
@@ -133,7 +135,7 @@ void TFormMain::GrammaticalComplexity1Click() {
   showResults(results);
 }
 
-void TFormMain::AlgorithmicDistance1Click() {
+void CalcCommands::AlgorithmicDistance1Click() {
   TCommandLock lock;
   if (!lock.Acquired() || !haveSelection() ||
       !askOptions(formCalc->tsDistances, QStringLiteral("Calc Algorithmic Distance")))
@@ -226,7 +228,7 @@ void TFormMain::AlgorithmicDistance1Click() {
   showResults(results);
 }
 
-void TFormMain::Entropy1Click() {
+void CalcCommands::Entropy1Click() {
   TCommandLock lock;
   if (!lock.Acquired() || !haveSelection() || !askOptions(formCalc->tsEntropy, QStringLiteral("Calc Entropy")))
     return;
@@ -248,7 +250,7 @@ void TFormMain::Entropy1Click() {
   showResults(results);
 }
 
-void TFormMain::SurrogateStatistics1Click() {
+void CalcCommands::SurrogateStatistics1Click() {
   TCommandLock lock;
   if (!lock.Acquired() || !haveSelection() ||
       !askOptions(formCalc->tsSurrogateStatistics, QStringLiteral("Calc Grammatical Complexity")))
@@ -290,7 +292,7 @@ void TFormMain::SurrogateStatistics1Click() {
   showResults(results);
 }
 
-void TFormMain::SymbolStatistics1Click() {
+void CalcCommands::SymbolStatistics1Click() {
   TCommandLock lock;
   if (!lock.Acquired())
     return;
