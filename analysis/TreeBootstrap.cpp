@@ -37,11 +37,16 @@ std::string TTreeBootstrap::Resample(const std::string &text, std::uint32_t bloc
   const std::size_t n = text.size();
   if (block == 0 || block >= n)
     return text;
-  std::uniform_int_distribution<std::size_t> start(0, n - block);
+  // Multiply and shift rather than a standard distribution, whose draws
+  // differ between standard libraries: a seed gives the same replicates on
+  // every build.
+  const auto starts = static_cast<unsigned __int128>(n - block + 1);
   std::string sample;
   sample.reserve(n);
-  while (sample.size() < n)
-    sample.append(text, start(random), std::min<std::size_t>(block, n - sample.size()));
+  while (sample.size() < n) {
+    const auto start = static_cast<std::size_t>((static_cast<unsigned __int128>(random()) * starts) >> 64);
+    sample.append(text, start, std::min<std::size_t>(block, n - sample.size()));
+  }
   return sample;
 }
 
