@@ -90,6 +90,68 @@ std::map<std::string, double> supportByTaxa(const std::string &json, bool rooted
   return support;
 }
 
+// The value written after each inner node of a Newick tree, its label or
+// (`length`) its branch length, by the node's taxa ("a,b,c" sorted); for an
+// unrooted tree by the side without the first of `names`.
+std::map<std::string, double> valuesByTaxa(const std::string &newick, const std::vector<std::string> &names,
+                                           bool rooted, bool length) {
+  std::map<std::string, double> values;
+  std::vector<std::set<std::string>> open;
+  std::set<std::string> all(names.begin(), names.end());
+  auto key = [](const std::set<std::string> &taxa) {
+    std::string text;
+    for (const std::string &taxon : taxa)
+      text += (text.empty() ? "" : ",") + taxon;
+    return text;
+  };
+  std::size_t at = 0;
+  auto token = [&] {
+    const std::size_t end = newick.find_first_of("(),:;\n", at);
+    std::string text = newick.substr(at, end - at);
+    at = end;
+    return text;
+  };
+  while (at < newick.size() && newick[at] != ';') {
+    const char c = newick[at];
+    if (c == '(') {
+      open.emplace_back();
+      ++at;
+    } else if (c == ')') {
+      ++at;
+      const std::string label = token();
+      std::string branch;
+      if (newick[at] == ':') {
+        ++at;
+        branch = token();
+      }
+      std::set<std::string> taxa = open.back();
+      open.pop_back();
+      if (open.empty())
+        break;
+      open.back().insert(taxa.begin(), taxa.end());
+      if (!rooted && taxa.count(names[0])) {
+        std::set<std::string> other;
+        for (const std::string &name : all)
+          if (!taxa.count(name))
+            other.insert(name);
+        taxa = other;
+      }
+      const std::string &text = length ? branch : label;
+      if (taxa.size() >= 2 && !text.empty())
+        values[key(taxa)] = std::stod(text);
+    } else if (c == ',' || c == '\n') {
+      ++at;
+    } else {
+      open.back().insert(token());
+      if (newick[at] == ':') {
+        ++at;
+        token();
+      }
+    }
+  }
+  return values;
+}
+
 TEST(CliSupport, ClearlySeparatedFamiliesAreFullySupported) {
   TTempDir dir;
   const std::vector<std::string> files = families(dir);
@@ -207,7 +269,7 @@ TEST(CliSupport, ConsensusAgreesWithPhylipConsense) {
               0);
     const std::string theirs = TTempDir::Read(work + "/outtree");
     // consense writes each group's count of trees as its branch length, ours
-    // the percent as its label; the groups are compared.
+    // the percent as its label.
     auto groupsOf = [&](const std::string &newick) {
       std::vector<std::string> groups;
       std::string error;
@@ -221,6 +283,16 @@ TEST(CliSupport, ConsensusAgreesWithPhylipConsense) {
     const std::set<std::string> groups = groupsOf(ours.Out);
     EXPECT_EQ(groups, groupsOf(flat)) << ours.Out << flat;
     EXPECT_FALSE(groups.empty());
+    std::map<std::string, double> percents = valuesByTaxa(ours.Out, names, rooted, false);
+    for (auto &entry : percents)
+      entry.second = entry.second * 20 / 100;
+    std::map<std::string, double> counts = valuesByTaxa(flat, names, rooted, true);
+    // consense gives the top's children of an unrooted tree, and the groups
+    // every tree holds, a count too; ours leaves them out.
+    for (auto place = counts.begin(); place != counts.end();)
+      place = percents.count(place->first) ? std::next(place) : counts.erase(place);
+    EXPECT_EQ(percents, counts) << ours.Out << flat;
+    EXPECT_EQ(percents.size(), groups.size());
   }
 }
 
