@@ -181,11 +181,11 @@ void CalcCommands::AlgorithmicDistance1Click() {
   TformResults *results =
       newResults(QStringLiteral("Results - Algorithmic Distance D(x,y), Relative Distance d(x,y)"), true, true, true);
   std::string report = distance.Report;
+  const std::string method = ss(formCalc->cbSupportMethod->currentText());
   if (replicates > 0) {
-    const char *methods[] = {"UPGMA", "WPGMA", "Neighbor Joining"};
     report += std::string("\r\n") + "Tree support: " + std::to_string(replicates) + " block bootstrap replicates, " +
               "block length " + (bootstrap.Block ? std::to_string(bootstrap.Block) : "max(50, ceil(sqrt(n)))") +
-              ", " + methods[static_cast<int>(bootstrap.Method)] + ", seed " + std::to_string(bootstrap.Seed) + "\r\n" +
+              ", " + method + ", seed " + std::to_string(bootstrap.Seed) + "\r\n" +
               NewickText(supported) + "\r\n";
     results->NewickText = NewickText(supported);
   }
@@ -199,7 +199,7 @@ void CalcCommands::AlgorithmicDistance1Click() {
   map.Lower = distance.RelativeLower();
   map.Layout();
   supported.Title = "Bootstrap Support";
-  supported.SubTitle = std::to_string(replicates) + " replicates";
+  supported.SubTitle = std::to_string(replicates) + " replicates, " + method;
   supported.ImageWidth = map.Width();
   supported.ImageHeight = std::max(300, 22 * static_cast<int>(files.size()) + 90);
   const int treeHeight = replicates > 0 ? supported.ImageHeight : 0;
