@@ -11,6 +11,7 @@ packages=(
   googletest libgtest-dev
   fonts-dejavu-core
   clang libclang-rt-14-dev
+  phylip python3-biopython
   "$@"
 )
 
