@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <map>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -27,6 +28,9 @@ struct TRecShuffleCase {
   const char *Name;
   std::string Text;
 };
+
+// Named by its name, not by its bytes, in the test list.
+void PrintTo(const TRecShuffleCase &c, std::ostream *out) { *out << c.Name; }
 
 class ShuffleKeepsCounts : public testing::TestWithParam<TRecShuffleCase> {};
 
