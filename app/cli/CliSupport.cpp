@@ -58,7 +58,9 @@ const std::string Usage = std::string(
     "                      (needs --seed)\n"
     "  --merge             the files are the support tables of all M shards: check\n"
     "                      that they cover every replicate once and write what an\n"
-    "                      unsharded run writes\n"
+    "                      unsharded run writes (--replicates, --method, --block,\n"
+    "                      --seed and --charset may be given; they must be the\n"
+    "                      tables' own)\n"
     "  --json              write one JSON document: the tree's method, taxa, newick\n"
     "                      and nodes, each inner node with its support in percent\n"
     "                      (with --consensus: method, replicates and consensus)\n"
@@ -72,10 +74,11 @@ const std::string Usage = std::string(
     "holds (the top, and for nj the splits off one taxon) have no label.\n"
     "\n"
     "A support table is a text file: the line \"quorvant support 1\", then lines\n"
-    "\"method\", \"replicates\" (B), \"shard\" (I/M), \"taxa\" (the names) and\n"
-    "\"distances\" (the lower triangle of d, row by row), each followed by TAB and\n"
-    "its values separated by TAB; one line \"replicate\", its number and its tree\n"
-    "in Newick; last the line \"end\".\n"
+    "\"method\", \"replicates\" (B), \"shard\" (I/M), \"charset\", \"block\" (0 for\n"
+    "the default), \"seed\", \"taxa\" (the names) and \"distances\" (the lower\n"
+    "triangle of d, row by row), each followed by TAB and its values separated by\n"
+    "TAB; per replicate a line \"replicate\", its number and its tree in Newick;\n"
+    "last the line \"end\".\n"
     "\n"
     "Exit status: 0 success; 1 a file could not be read or written, or support\n"
     "tables that are damaged, foreign to one another, or miss or repeat\n"
@@ -117,6 +120,8 @@ struct TRecSupportTable {
   std::vector<std::string> Taxa;
   std::vector<double> Distances;
   std::map<std::int64_t, std::string> Trees;
+  // The lines "charset", "block" and "seed", as written.
+  std::map<std::string, std::string> Settings;
 };
 
 bool readTable(const std::string &text, TRecSupportTable &table, std::string &error) {
@@ -144,6 +149,8 @@ bool readTable(const std::string &text, TRecSupportTable &table, std::string &er
         return false;
       }
     } else if (kind == "shard" && parts.size() == 2) {
+    } else if ((kind == "charset" || kind == "block" || kind == "seed") && parts.size() == 2) {
+      table.Settings[kind] = parts[1];
     } else if (kind == "taxa") {
       table.Taxa.assign(parts.begin() + 1, parts.end());
     } else if (kind == "distances") {
@@ -235,13 +242,22 @@ int merge(const TCliArgs &options) {
     if (all.Taxa.empty()) {
       all = table;
     } else if (table.Method != all.Method || table.Replicates != all.Replicates || table.Taxa != all.Taxa ||
-               table.Distances != all.Distances) {
+               table.Distances != all.Distances || table.Settings != all.Settings) {
       return fail(fileName + ": belongs to another run than " + options.Positional().front());
     }
     for (auto &[number, tree] : table.Trees)
       if (number < 1 || number > all.Replicates || !trees.emplace(number, tree).second)
         return fail(fileName + ": replicate " + std::to_string(number) + " is repeated or out of range");
   }
+  // Settings given with --merge must be those of the tables.
+  const std::map<std::string, std::string> given{{"method", all.Method},
+                                                 {"replicates", std::to_string(all.Replicates)},
+                                                 {"charset", all.Settings["charset"]},
+                                                 {"block", all.Settings["block"]},
+                                                 {"seed", all.Settings["seed"]}};
+  for (const auto &[option, value] : given)
+    if (options.Has(option) && options.Value(option) != value)
+      return fail("--" + option + " " + options.Value(option) + " differs from the tables' " + value);
   if (static_cast<std::int64_t>(trees.size()) != all.Replicates)
     return fail(std::to_string(all.Replicates - static_cast<std::int64_t>(trees.size())) + " of " +
                 std::to_string(all.Replicates) + " replicates are missing");
@@ -276,9 +292,8 @@ int RunSupport(const std::vector<std::string> &args) {
   if (options.Positional().empty())
     return CliUsageError("support", options.Has("merge") ? "no support table given" : "no sequence file given");
   if (options.Has("merge")) {
-    for (const char *other : {"charset", "replicates", "block", "method", "seed", "threads", "shard"})
-      if (options.Has(other))
-        return CliUsageError("support", std::string("--merge takes the settings of its tables, not --") + other);
+    if (options.Has("shard"))
+      return CliUsageError("support", "--merge counts the trees of shards; it is not one itself");
     return merge(options);
   }
   TCharacterSet charset;
@@ -351,7 +366,9 @@ int RunSupport(const std::vector<std::string> &args) {
   std::vector<TPhyloTree> trees;
   bootstrap.Replicates(static_cast<std::int64_t>(first) + 1, static_cast<std::int64_t>(last), trees, quiet);
   std::string table = "quorvant support 1\nmethod\t" + std::string(MethodNames[static_cast<int>(method)]) +
-                      "\nreplicates\t" + std::to_string(replicates) + "\nshard\t" + options.Value("shard") + "\ntaxa";
+                      "\nreplicates\t" + std::to_string(replicates) + "\nshard\t" + options.Value("shard") +
+                      "\ncharset\t" + options.Value("charset", "default") + "\nblock\t" + std::to_string(block) +
+                      "\nseed\t" + std::to_string(seed) + "\ntaxa";
   for (const std::string &name : bootstrap.Names)
     table += "\t" + name;
   table += "\ndistances";

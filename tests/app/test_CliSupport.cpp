@@ -213,6 +213,12 @@ TEST(CliSupport, SeedRepeatsOnAnyThreadCountAndShardsMergeToTheSame) {
     EXPECT_EQ(merged.Out, one.Out);
     mergeArgs.insert(mergeArgs.begin(), "--consensus");
     EXPECT_EQ(RunCli("support", mergeArgs).Out, run({"--consensus"}).Out);
+    // The run's own settings may be named again, others are refused.
+    std::vector<std::string> named{"--merge", "--replicates", "7", "--seed", "9", "--method", method};
+    named.insert(named.end(), shards.begin(), shards.end());
+    EXPECT_EQ(RunCli("support", named).Out, one.Out);
+    named[2] = "8";
+    EXPECT_EQ(RunCli("support", named).Status, 1);
     // A missing or repeated shard is refused.
     EXPECT_EQ(RunCli("support", {"--merge", shards[0], shards[1]}).Status, 1);
     EXPECT_EQ(RunCli("support", {"--merge", shards[0], shards[1], shards[1], shards[2]}).Status, 1);
@@ -229,7 +235,7 @@ TEST(CliSupport, UsageErrors) {
            {"--replicates", "5", "--block", "0", file},
            {"--replicates", "5", "--shard", "1/2", file},
            {"--replicates", "5"},
-           {"--merge", "--replicates", "5", file}})
+           {"--merge", "--shard", "1/2", file}})
     EXPECT_EQ(RunCli("support", args).Status, 2) << args.size();
   EXPECT_EQ(RunCli("support", {"--replicates", "2", dir.File("gone")}).Status, 1);
 }
