@@ -91,8 +91,12 @@ void TformMatrix::FormCreate() {
   sgMatrix->setGridStyle(Qt::SolidLine);
   sgMatrix->installEventFilter(this);
   sgMatrix->viewport()->installEventFilter(this);
-  connect(sgMatrix, &QTableWidget::currentCellChanged, this,
-          [this](int row, int col) { sgMatrixSelectCell(col, row); });
+  connect(sgMatrix, &QTableWidget::currentCellChanged, this, [this](int row, int col) {
+    sgMatrixSelectCell(col, row);
+    // The current cell follows a drag: the range stays shown until the release.
+    if (QApplication::mouseButtons() & Qt::LeftButton)
+      sgMatrixMouseMove();
+  });
   connect(sgMatrix, &QTableWidget::itemSelectionChanged, this, [this] {
     if (QApplication::mouseButtons() & Qt::LeftButton)
       sgMatrixMouseMove();

@@ -350,3 +350,22 @@ TEST_F(MatrixForm, ResultsCommandsRefuseBlocksThatAreNotSquare) {
   EXPECT_TRUE(ui.Events.empty());
   EXPECT_TRUE(windows<TformMatrix>().isEmpty());
 }
+
+// The range under a held left button stays shown while the current cell
+// follows the mouse; releasing the button shows the current cell again.
+TEST_F(MatrixForm, DragShowsTheSelectedRange) {
+  TformMatrix *form = newWindow();
+  QApplication::processEvents();
+  QWidget *viewport = form->sgMatrix->viewport();
+  auto centre = [&](int col, int row) {
+    return form->sgMatrix->visualRect(form->sgMatrix->model()->index(row, col)).center();
+  };
+  QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, centre(1, 1));
+  QTest::mouseMove(viewport, centre(2, 2));
+  QTest::mouseMove(viewport, centre(3, 2));
+  EXPECT_EQ(form->sgMatrix->currentColumn(), 3);
+  EXPECT_EQ(form->cbRange->currentText(), "(1,1) ... (3,2)");
+  QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, centre(3, 2));
+  QApplication::processEvents();
+  EXPECT_EQ(form->cbRange->currentText(), "(X,Y) = (3,2)");
+}
