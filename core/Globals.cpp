@@ -288,14 +288,38 @@ double RoundTo15Digits(double value) {
   return back;
 }
 
+bool TryParseNumber(const std::string &text, const std::string &decimalSeparator, double &value) {
+  return TryParseFloat(text, decimalSeparator, value) ||
+         (decimalSeparator != "." && TryParseFloat(text, ".", value));
+}
+
+bool TryStrToNumber(const std::string &text, double &value) {
+  return TryParseNumber(text, DecimalSeparator(), value);
+}
+
 bool TryStrToFloat(const std::string &text, double &value) {
   return TryParseFloat(text, DecimalSeparator(), value);
+}
+
+namespace {
+
+EConvertError notAFloat(const std::string &text) {
+  return EConvertError("'" + text + "' is not a valid floating point value");
+}
+
+} // namespace
+
+double StrToNumber(const std::string &text) {
+  double value = 0;
+  if (!TryStrToNumber(text, value))
+    throw notAFloat(text);
+  return value;
 }
 
 double StrToFloat(const std::string &text) {
   double value = 0;
   if (!TryStrToFloat(text, value))
-    throw EConvertError("'" + text + "' is not a valid floating point value");
+    throw notAFloat(text);
   return value;
 }
 

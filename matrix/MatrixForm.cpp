@@ -343,11 +343,6 @@ void TformMatrix::setMatrixSize(TStringGrid &grid, int n) {
 bool TformMatrix::updateRangeStatistics(TStringGrid &grid) {
   TStringGridCells cells(grid);
   TRecMatrixStatistics stats = MatrixStatistics(cells, DecimalSeparator());
-  if (!stats.Ok) {
-    UI().ShowMessage(NonNumericMessage(stats.FailCol, stats.FailRow));
-    grid.setCurrentCell(stats.FailRow, stats.FailCol);
-    return false;
-  }
   EditMin->setText(qs(FloatToStr(stats.Min)));
   EditMax->setText(qs(FloatToStr(stats.Max)));
   EditAvg->setText(qs(FloatToStr(stats.Avg)));
@@ -358,7 +353,7 @@ bool TformMatrix::updateRangeStatistics(TStringGrid &grid) {
 void TformMatrix::calcRange(TStringGrid &grid) {
   double operand = 0;
   try {
-    operand = StrToFloat(ss(EditCalc->text()));
+    operand = StrToNumber(ss(EditCalc->text()));
   } catch (const EConvertError &e) {
     UI().ShowError(e.what());
     return;
