@@ -40,6 +40,15 @@ std::string JoinPath(const std::string &folder, const std::string &fileName) {
   return folder + "/" + fileName;
 }
 
+std::string CleanFolder(const std::string &folder) {
+  if (folder.empty())
+    return folder;
+  std::string clean = std::filesystem::path(folder).lexically_normal().string();
+  if (clean.empty() || clean.back() != '/')
+    clean += '/';
+  return clean;
+}
+
 double LogBase(std::int32_t base, double x) {
   return static_cast<double>(std::log10(static_cast<long double>(x)) /
                              std::log10(static_cast<long double>(base)));

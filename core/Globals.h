@@ -18,6 +18,10 @@ void ReplaceFirst(const std::string &oldText, const std::string &newText, std::s
 // current folder.
 std::string JoinPath(const std::string &folder, const std::string &fileName);
 
+// A chosen folder as the program keeps it: without "." and ".." steps and
+// with one trailing separator ("/x/empty/../t1" gives "/x/t1/"); empty stays empty.
+std::string CleanFolder(const std::string &folder);
+
 // log10(x) / log10(base), in extended precision.
 double LogBase(std::int32_t base, double x);
 

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QShowEvent>
 #include <QSplitter>
@@ -490,7 +491,7 @@ void TformProject::sgProjectPropertiesDblClick(int row) {
       UI().ChooseFolder("Default Path", ss(sgProjectProperties->Cells(1, row)));
   if (!folder)
     return;
-  sgProjectProperties->SetCell(1, row, qs(*folder));
+  sgProjectProperties->SetCell(1, row, qs(CleanFolder(*folder)));
 }
 
 // --- the project as a whole ---
@@ -741,7 +742,15 @@ void TformProject::closeEvent(QCloseEvent *event) {
 }
 
 bool TformProject::eventFilter(QObject *watched, QEvent *event) {
-  if (event->type() == QEvent::ChildPolished && watched == sgProjectProperties->viewport()) {
+  if (event->type() == QEvent::MouseButtonDblClick && watched == sgProjectProperties->viewport()) {
+    // The value cell of the Default Path row opens the chooser too, rather
+    // than an editor in place.
+    const int row = sgProjectProperties->rowAt(static_cast<QMouseEvent *>(event)->position().toPoint().y());
+    if (row >= 0 && sgProjectProperties->Cells(0, row) == QStringLiteral("Default Path")) {
+      sgProjectPropertiesDblClick(row);
+      return true;
+    }
+  } else if (event->type() == QEvent::ChildPolished && watched == sgProjectProperties->viewport()) {
     if (auto *editor = qobject_cast<QLineEdit *>(static_cast<QChildEvent *>(event)->child()))
       connect(editor, &QLineEdit::textEdited, this, [this] { Modified = true; });
   } else if (event->type() == QEvent::KeyRelease) {

@@ -176,6 +176,15 @@ INSTANTIATE_TEST_SUITE_P(Locales, NumberReader, ::testing::Values("C", "de_DE.UT
                            return std::string(info.index == 0 ? "C" : "de_DE");
                          });
 
+TEST(Globals, CleanFolderDropsDotStepsAndEndsWithOneSeparator) {
+  const struct {
+    const char *Chosen, *Kept;
+  } cases[] = {{"/x/empty/../t1/", "/x/t1/"}, {"/x/empty/../t1", "/x/t1/"}, {"/x/./t1//", "/x/t1/"},
+               {"/x/t1/", "/x/t1/"},          {"/", "/"},                 {"", ""}};
+  for (const auto &c : cases)
+    EXPECT_EQ(CleanFolder(c.Chosen), c.Kept) << c.Chosen;
+}
+
 TEST(Globals, StrToFloatAndStrToInt) {
   struct Case {
     const char *text;

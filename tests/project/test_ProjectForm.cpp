@@ -432,9 +432,23 @@ TEST_F(ProjectForm, DefaultPathRowOpensAFolderChooser) {
   Project->sgProjectPropertiesDblClick(3);
   EXPECT_EQ(Project->getDefaultPath(), Dir.Path() + "/");
   Project->sgProjectPropertiesDblClick(3);
-  EXPECT_EQ(Project->getDefaultPath(), Dir.Path() + "/chosen");
+  EXPECT_EQ(Project->getDefaultPath(), Dir.Path() + "/chosen/");
   EXPECT_EQ(ui.Texts("folder"), Files(2, "Default Path"));
   EXPECT_FALSE(Project->Modified);
+
+  // A double click on either cell of the row opens the chooser, never an
+  // editor; the folder comes back cleaned, with its trailing separator.
+  TStringGrid *grid = Project->sgProjectProperties;
+  QApplication::processEvents();
+  for (int col : {0, 1}) {
+    ui.TextAnswers = {Dir.Path() + "/empty/../t" + std::to_string(col)};
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {},
+                       grid->visualRect(grid->model()->index(3, col)).center());
+    EXPECT_EQ(Project->getDefaultPath(), Dir.Path() + "/t" + std::to_string(col) + "/") << col;
+    for (QLineEdit *editor : grid->viewport()->findChildren<QLineEdit *>())
+      EXPECT_FALSE(editor->isVisible()) << col;
+  }
+  EXPECT_EQ(ui.Texts("folder"), Files(4, "Default Path"));
 }
 
 TEST_F(ProjectForm, CloseQuestion) {
