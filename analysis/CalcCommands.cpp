@@ -206,6 +206,7 @@ void TFormMain::SurrogateStatistics1Click() {
     significance += record.Name + "\t" + std::to_string(record.Cm) + "\t" + real(record.C) + "\t" +
                     figure(record.SD) + "\t" + figure(record.Z) + "\t" + real(record.P) + "\r\n";
   results->SetReport(significance);
+  results->AlignReportColumns();
   std::vector<std::vector<std::string>> rows;
   for (const TRecSurrogateStatistics &record : statistics.Records)
     rows.push_back({record.Name, real(record.R), std::to_string(record.Cm), real(record.C), real(record.H),

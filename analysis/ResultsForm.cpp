@@ -11,6 +11,7 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QImageWriter>
 #include <QKeyEvent>
 #include <QLabel>
@@ -21,6 +22,8 @@
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTextCursor>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -172,6 +175,30 @@ void TformResults::SetImage(const QImage &image) {
 }
 
 void TformResults::SetReport(const std::string &text) { Memo1->setPlainText(ReportText(text)); }
+
+void TformResults::AlignReportColumns() {
+  const QFontMetricsF metrics(Memo1->font());
+  std::vector<qreal> widths;
+  for (const QString &line : Memo1->toPlainText().split(QChar('\n'))) {
+    const QStringList cells = line.split(QChar('\t'));
+    // The last cell of a line needs no stop after it.
+    for (qsizetype i = 0; i + 1 < cells.size(); ++i) {
+      if (widths.size() <= static_cast<std::size_t>(i))
+        widths.push_back(0);
+      widths[i] = std::max(widths[i], metrics.horizontalAdvance(cells[i]));
+    }
+  }
+  const qreal gap = metrics.horizontalAdvance(QStringLiteral("  "));
+  QList<QTextOption::Tab> stops;
+  qreal at = 0;
+  for (qreal width : widths) {
+    at += width + gap;
+    stops.append(QTextOption::Tab(at, QTextOption::LeftTab));
+  }
+  QTextOption option = Memo1->document()->defaultTextOption();
+  option.setTabs(stops);
+  Memo1->document()->setDefaultTextOption(option);
+}
 
 void TformResults::FitColumns() { StringGrid1->resizeColumnsToContents(); }
 
