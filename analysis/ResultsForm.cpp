@@ -20,6 +20,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -52,6 +53,19 @@ QString withCrLf(QString text) {
   text.replace(QChar('\n'), QStringLiteral("\r\n"));
   return text;
 }
+
+// A cell is one line: a line break in it (the line feed of Symbol
+// Statistics) shows as the invisible character it is, not as an elided
+// second line. The cell keeps the byte for Copy.
+class TOneLineDelegate : public QStyledItemDelegate {
+public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QString displayText(const QVariant &value, const QLocale &locale) const override {
+    QString text = QStyledItemDelegate::displayText(value, locale);
+    text.remove(QChar::LineSeparator).remove(QChar::ParagraphSeparator).remove(QChar('\n')).remove(QChar('\r'));
+    return text;
+  }
+};
 
 bool endsWithPng(const std::string &fileName) {
   return QString::fromStdString(fileName).endsWith(QStringLiteral(".png"), Qt::CaseInsensitive);
@@ -88,6 +102,7 @@ TformResults::TformResults(QWidget *parent) : TChildForm(parent) {
   StringGrid1->SetFixedRows(1);
   StringGrid1->SetFixedCols(1);
   StringGrid1->SetEditing(false);
+  StringGrid1->setItemDelegate(new TOneLineDelegate(StringGrid1));
   auto *gridLayout = new QVBoxLayout(tsGrid);
   gridLayout->setContentsMargins(0, 0, 0, 0);
   gridLayout->addWidget(StringGrid1);
