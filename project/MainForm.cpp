@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 
 #include <algorithm>
@@ -178,11 +179,38 @@ bool TFormMain::SaveIfFileExists(const std::string &fileName) {
   return UI().AskYesNo("Do you want to replace \"" + fileName + "\"?");
 }
 
+namespace {
+
+// A window a command opens stands one title bar below and right of the one
+// opened before it, so it never hides it; at the work area's edge it starts
+// again from the top or the left.
+void cascade(QMdiArea *area, QMdiSubWindow *window) {
+  QMdiSubWindow *previous = nullptr;
+  for (QMdiSubWindow *other : area->subWindowList(QMdiArea::CreationOrder))
+    if (other != window && other->testAttribute(Qt::WA_DeleteOnClose) && other->isVisible() &&
+        !other->isMinimized() && !other->isMaximized())
+      previous = other;
+  if (!previous)
+    return;
+  const int step = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+  QPoint at = previous->pos() + QPoint(step, step);
+  const QSize room = area->viewport()->size();
+  if (at.x() + window->width() > room.width())
+    at.setX(0);
+  if (at.y() + window->height() > room.height())
+    at.setY(0);
+  window->move(at);
+}
+
+} // namespace
+
 QMdiSubWindow *TFormMain::AddChild(TChildForm *form, bool deleteOnClose) {
   QMdiSubWindow *window = MdiArea->addSubWindow(form);
   window->setAttribute(Qt::WA_DeleteOnClose, deleteOnClose);
   form->setAttribute(Qt::WA_DeleteOnClose, deleteOnClose);
   form->show();
+  if (deleteOnClose && !window->isMaximized())
+    cascade(MdiArea, window);
   MergeMenus();
   return window;
 }

@@ -369,3 +369,21 @@ TEST_F(MatrixForm, DragShowsTheSelectedRange) {
   QApplication::processEvents();
   EXPECT_EQ(form->cbRange->currentText(), "(X,Y) = (3,2)");
 }
+
+// Each new tree window stands apart from the one before it, inside the work area.
+TEST_F(MatrixForm, NewTreeWindowsCascadeInsideTheWorkArea) {
+  TformMatrix *form = newWindow();
+  form->PasteDemo1Click();
+  std::vector<QRect> frames;
+  for (int i = 0; i < 8; ++i) {
+    form->BuildPhylogeneticTree1Click();
+    frames.push_back(last<TformResults>()->parentWidget()->geometry());
+  }
+  const QRect area(QPoint(0, 0), Main->WorkArea()->viewport()->size());
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    EXPECT_TRUE(area.contains(frames[i])) << i;
+    if (i > 0) {
+      EXPECT_NE(frames[i].topLeft(), frames[i - 1].topLeft()) << i;
+    }
+  }
+}
