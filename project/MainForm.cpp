@@ -46,6 +46,10 @@ TFormMain::TFormMain(QWidget *parent)
     Panels[i]->setTextFormat(Qt::PlainText);
     statusBar()->addWidget(Panels[i], widths[i] > 0 ? 0 : 1);
   }
+  // The Task panel shows its text on one line, elided to the room it has,
+  // with the whole text as its tooltip; the bar keeps its height.
+  Panels[2]->setSizePolicy(QSizePolicy::Ignored, Panels[2]->sizePolicy().verticalPolicy());
+  Panels[2]->installEventFilter(this);
   createMenus();
 }
 
@@ -162,13 +166,33 @@ QList<QMenu *> TFormMain::VisibleMenus() const {
 void TFormMain::StatusBar(int panel, const QString &text) {
   if (panel < 0 || panel > 2)
     return;
-  Panels[panel]->setText(text);
+  if (panel == 2) {
+    Panels[2]->setToolTip(text);
+    showTaskText();
+  } else {
+    Panels[panel]->setText(text);
+  }
   Panels[panel]->repaint();
+}
+
+void TFormMain::showTaskText() {
+  QString line = Panels[2]->toolTip();
+  line.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(QChar('\n'), QChar(' ')).replace(QChar('\r'), QChar(' '));
+  const int room = Panels[2]->contentsRect().width() - 2 * Panels[2]->margin();
+  Panels[2]->setText(Panels[2]->fontMetrics().elidedText(line.simplified(), Qt::ElideRight, std::max(room, 0)));
+}
+
+bool TFormMain::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == Panels[2] && event->type() == QEvent::Resize)
+    showTaskText();
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void TFormMain::StatusBar(int panel, const std::string &text) { StatusBar(panel, qs(text)); }
 
 QString TFormMain::StatusText(int panel) const {
+  if (panel == 2)
+    return Panels[2]->toolTip();
   return panel >= 0 && panel <= 2 ? Panels[panel]->text() : QString();
 }
 
