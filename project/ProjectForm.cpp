@@ -139,6 +139,8 @@ TformProject::TformProject(QWidget *parent) : TChildForm(parent) {
   ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
   ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
   ListView1->header()->setStretchLastSection(false);
+  // Names of one batch differ at their end: a narrowed column keeps it.
+  ListView1->setTextElideMode(Qt::ElideMiddle);
   listLayout->addWidget(ListView1);
   rightLayout->addWidget(PanelListView1);
 
@@ -325,8 +327,10 @@ QTreeWidgetItem *TformProject::AddSequence(const std::string &caption, const std
   TProjectNode *node = addSequenceNode(group, caption, fileName);
   Modified = true;
   // A group on show lists its new sequence at once; the list keeps its selection.
-  if (group == FListedGroup && !FLoading)
+  if (group == FListedGroup && !FLoading) {
     ListView1->insertTopLevelItem(group->indexOfChild(node), listItem(node));
+    fitColumns();
+  }
   return node;
 }
 

@@ -595,3 +595,21 @@ TEST_F(ProjectForm, OpenProjectCommand) {
 }
 
 } // namespace
+
+// Names that differ only at their end stay told apart in the List view:
+// every name is drawn whole.
+TEST_F(ProjectForm, ListViewShowsWholeNames) {
+  const std::vector<std::string> names = {"New_1_logistic-map-surrogate_1.txt", "New_1_logistic-map-surrogate_2.txt",
+                                          "New_1_logistic-map-surrogate_10.txt"};
+  for (const std::string &name : names)
+    Project->AddSequenceToGroup(Dir.Write(name, "ab"), "Surrogates");
+  clickTree(node("Surrogates"));
+  QApplication::processEvents();
+  QTreeWidget *list = Project->ListView1;
+  ASSERT_EQ(list->topLevelItemCount(), 3);
+  for (int i = 0; i < list->topLevelItemCount(); ++i) {
+    QTreeWidgetItem *item = list->topLevelItem(i);
+    const int needed = list->fontMetrics().horizontalAdvance(item->text(0)) + list->iconSize().width();
+    EXPECT_GE(list->columnWidth(0), needed) << item->text(0).toStdString();
+  }
+}
