@@ -161,7 +161,7 @@ bool TStringGrid::gridLineAt(const QPoint &pos, Qt::Orientation &orientation, in
 }
 
 void TStringGrid::mousePressEvent(QMouseEvent *event) {
-  Qt::Orientation orientation;
+  Qt::Orientation orientation = Qt::Horizontal;
   int index = 0;
   if (event->button() == Qt::LeftButton && gridLineAt(event->position().toPoint(), orientation, index)) {
     FDragOrientation = orientation;
@@ -184,7 +184,7 @@ void TStringGrid::mouseMoveEvent(QMouseEvent *event) {
       setRowHeight(FDragIndex, size);
     return;
   }
-  Qt::Orientation orientation;
+  Qt::Orientation orientation = Qt::Horizontal;
   int index = 0;
   if (gridLineAt(pos, orientation, index))
     viewport()->setCursor(orientation == Qt::Horizontal ? Qt::SplitHCursor : Qt::SplitVCursor);
