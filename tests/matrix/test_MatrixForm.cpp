@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMimeData>
 #include <QPointer>
 #include <QRadioButton>
@@ -386,4 +387,23 @@ TEST_F(MatrixForm, NewTreeWindowsCascadeInsideTheWorkArea) {
       EXPECT_NE(frames[i].topLeft(), frames[i - 1].topLeft()) << i;
     }
   }
+}
+
+// Under a comma locale the demo's "0.095" reads, and the figures come out
+// with commas.
+TEST_F(MatrixForm, DemoBuildsUnderACommaLocale) {
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  struct TRestore {
+    ~TRestore() { QLocale::setDefault(QLocale::c()); }
+  } restore;
+  TScriptedUserInterface ui;
+  TformMatrix *form = newWindow();
+  form->PasteDemo1Click();
+  ASSERT_TRUE(form->updateRangeStatistics(*form->sgMatrix));
+  EXPECT_EQ(form->EditMax->text(), "0,225");
+  EXPECT_EQ(form->EditAvg->text(), "0,07156");
+  form->BuildPhylogeneticTree1Click();
+  EXPECT_TRUE(ui.Messages().empty());
+  ASSERT_NE(last<TformResults>(), nullptr);
+  EXPECT_EQ(last<TformResults>()->windowTitle(), "Results - Phylogenetic Tree");
 }
