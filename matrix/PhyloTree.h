@@ -52,7 +52,7 @@ public:
   void BuildTree(const std::vector<std::string> &names, const std::vector<double> &lower);
 
   // Reads the taxa (column 0) and the strict lower triangle of a matrix grid
-  // (an empty cell is 0) with `decimalSeparator`, then builds. False, with the
+  // (an empty cell is 0) with `decimalSeparator` or ".", then builds. False, with the
   // cell that is not a number, when a distance cannot be read.
   bool BuildTree(const TCellGrid &grid, const std::string &decimalSeparator, int &failCol,
                  int &failRow);

@@ -43,10 +43,12 @@ void PaintTree(TPhyloTree &tree, QPainter &painter, bool showNodeLabel) {
   tree.LayoutTree();
   const int height = tree.ImageHeight;
   painter.setRenderHint(QPainter::Antialiasing, false);
-  painter.setRenderHint(QPainter::TextAntialiasing, false);
+  // Smoothed texts: at 10 px a dot drawn in black and white alone shrinks to
+  // one pixel against its letter, so "x.txt" reads as "x txt".
+  painter.setRenderHint(QPainter::TextAntialiasing, true);
   QFont font(QStringLiteral("DejaVu Sans"));
   font.setPixelSize(10);
-  font.setStyleStrategy(QFont::NoAntialias);
+  font.setStyleStrategy(QFont::PreferAntialias);
   painter.setFont(font);
   painter.setClipRect(QRect(0, 0, tree.ImageWidth, height));
   painter.setPen(QPen(Qt::black, 0));

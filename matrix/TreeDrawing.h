@@ -12,9 +12,9 @@ class QPainter;
 #include <string>
 
 // The picture of a tree: a rectangular cladogram on a light yellow plot
-// area, the title and subtitle above and the footer below, drawn without
-// antialiasing so every dot and line sits on whole pixels. Needs a
-// QGuiApplication for the texts.
+// area, the title and subtitle above and the footer below. Lines and dots
+// are drawn without antialiasing so they sit on whole pixels; texts are
+// smoothed. Needs a QGuiApplication for the texts.
 
 // Lays out the tree and draws it on a new white image of ImageWidth x
 // ImageHeight (at least 1 x 1).
