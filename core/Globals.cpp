@@ -282,10 +282,54 @@ bool TryParseFloat(const std::string &text, const std::string &decimalSeparator,
   return true;
 }
 
+namespace {
+
+// The powers of ten that doubles hold exactly.
+constexpr double exactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The sign of v * 10^s - t (s >= 0) or v / 10^-s - t (s < 0), exactly: one
+// fused operation rounds once, and rounding keeps the sign.
+int scaledSign(double v, int s, double t) {
+  const double power = exactPowersOfTen[s < 0 ? -s : s];
+  const double difference = s >= 0 ? std::fma(v, power, -t) : std::fma(-t, power, v);
+  return (difference > 0) - (difference < 0);
+}
+
+} // namespace
+
 double RoundTo15Digits(double value) {
-  double back = value;
-  TryParseFloat(FormatFloat(value, "."), ".", back);
-  return back;
+  // Exact decimal rounding for the usual range: the digits d of |value| *
+  // 10^s decided by exact sign tests, then d / 10^s rounded once, which is
+  // what reading the 15-digit text gives. Elsewhere the text round trip.
+  const double magnitude = std::fabs(value);
+  int binaryExponent = 0;
+  if (value == 0.0 || !std::isfinite(value)) {
+    double back = value;
+    TryParseFloat(FormatFloat(value, "."), ".", back);
+    return back;
+  }
+  std::frexp(magnitude, &binaryExponent);  // magnitude in [2^(e-1), 2^e)
+  // floor((e - 1) log10 2) is the decimal exponent or one below it.
+  int s = 14 - static_cast<int>(std::floor((binaryExponent - 1) * 0.30102999566398120));
+  if (s >= -22 && s <= 22 && scaledSign(magnitude, s, 1e15) >= 0)
+    --s;
+  if (s < -22 || s > 22) {
+    double back = value;
+    TryParseFloat(FormatFloat(value, "."), ".", back);
+    return back;
+  }
+  const double power = exactPowersOfTen[s < 0 ? -s : s];
+  const double estimate = s >= 0 ? magnitude * power : magnitude / power;
+  // The estimate is within 1/16 of the exact product, so the nearest
+  // integer is floor(estimate) or the next; ties go to the even one.
+  const double below = std::floor(estimate);
+  const int half = scaledSign(magnitude, s, below + 0.5);
+  const double digits =
+      half > 0 || (half == 0 && std::fmod(below, 2.0) != 0.0) ? below + 1 : below;
+  const double rounded = s >= 0 ? digits / power : digits * power;
+  return value < 0 ? -rounded : rounded;
 }
 
 bool TryStrToFloat(const std::string &text, double &value) {

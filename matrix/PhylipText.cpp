@@ -1,6 +1,11 @@
 #include "matrix/PhylipText.h"
 
 #include "core/Globals.h"
+#include "core/LineReader.h"
+#include "matrix/MatrixText.h"
+
+#include <algorithm>
+#include <deque>
 
 #include <sstream>
 
@@ -20,7 +25,7 @@ std::vector<std::string> words(const std::string &text) {
 bool numbers(const std::vector<std::string> &texts, std::size_t from, std::vector<double> &values) {
   for (std::size_t i = from; i < texts.size(); ++i) {
     double value = 0;
-    if (!TryParseFloat(texts[i], ".", value))
+    if (!ParseDistance(texts[i], ".", value))
       return false;
     values.push_back(value);
   }
@@ -90,41 +95,56 @@ std::string PhylipText(const std::vector<std::string> &names, const std::vector<
   return text;
 }
 
-bool ParsePhylip(const std::string &text, TRecPhylipMatrix &matrix, std::string &error) {
-  std::vector<std::string> lines;
-  {
-    std::string line;
-    for (std::size_t i = 0; i <= text.size(); ++i) {
-      const char c = i < text.size() ? text[i] : '\n';
-      if (c == '\r' || c == '\n') {
-        if (!TrimBlanks(line).empty())
-          lines.push_back(line);
-        line.clear();
-      } else {
-        line += c;
+namespace {
+
+// The non-blank lines still to read, the next ones kept for looking ahead.
+class TPendingLines {
+public:
+  explicit TPendingLines(const TPhylipLines &source) : FSource(source) {}
+  // The k-th line from the current one, or null past the end.
+  const std::string *At(std::size_t k) {
+    while (FLines.size() <= k) {
+      std::string line;
+      bool blank = true;
+      while (blank) {
+        if (!FSource(line))
+          return nullptr;
+        blank = line.find_first_not_of(" \t") == std::string::npos;
       }
+      FLines.push_back(std::move(line));
     }
+    return &FLines[k];
   }
-  matrix = TRecPhylipMatrix();
-  if (lines.empty()) {
+  void Drop(std::size_t count) { FLines.erase(FLines.begin(), FLines.begin() + static_cast<std::ptrdiff_t>(count)); }
+
+private:
+  const TPhylipLines &FSource;
+  std::deque<std::string> FLines;
+};
+
+} // namespace
+
+bool ReadPhylipRows(const TPhylipLines &source, const TPhylipRow &row, std::string &error) {
+  TPendingLines lines(source);
+  if (!lines.At(0)) {
     error = "the file is empty";
     return false;
   }
-  const std::vector<std::string> head = words(lines.front());
+  const std::vector<std::string> head = words(*lines.At(0));
   std::int64_t count = 0;
   if (head.empty() || !TryStrToInt(head.front(), count) || count < 1 || count > 100000) {
     error = "the first line does not give the number of taxa";
     return false;
   }
+  lines.Drop(1);
   const std::size_t n = static_cast<std::size_t>(count);
-  std::size_t next = 1;
   bool lowerTriangular = false;
   for (std::size_t j = 0; j < n; ++j) {
-    if (next >= lines.size()) {
+    if (!lines.At(0)) {
       error = "the file ends before " + rowLabel(j);
       return false;
     }
-    const std::vector<TReading> readings = taxonReadings(lines[next]);
+    std::vector<TReading> readings = taxonReadings(*lines.At(0));
     if (readings.empty()) {
       error = rowLabel(j) + " holds a distance that is not a number";
       return false;
@@ -133,16 +153,15 @@ bool ParsePhylip(const std::string &text, TRecPhylipMatrix &matrix, std::string 
     // row, come to the row's count.
     bool found = false;
     std::size_t got = 0;
-    for (TReading reading : readings) {
+    for (TReading &reading : readings) {
       // The first row tells the shape: no distance at all in a lower triangle.
       // A lone taxon with nothing after its name is a lower triangle too.
-      const bool lower =
-          j == 0 ? reading.Values.empty() && (n > 1 || next + 1 >= lines.size()) : lowerTriangular;
+      const bool lower = j == 0 ? reading.Values.empty() && (n > 1 || !lines.At(1)) : lowerTriangular;
       const std::size_t expected = lower ? j : n;
-      std::size_t after = next + 1;
-      while (reading.Values.size() < expected && after < lines.size()) {
+      std::size_t after = 1;
+      while (reading.Values.size() < expected && lines.At(after)) {
         std::vector<double> more;
-        if (!numbers(words(lines[after]), 0, more))
+        if (!numbers(words(*lines.At(after)), 0, more))
           break;
         reading.Values.insert(reading.Values.end(), more.begin(), more.end());
         ++after;
@@ -151,9 +170,8 @@ bool ParsePhylip(const std::string &text, TRecPhylipMatrix &matrix, std::string 
       if (got != expected)
         continue;
       lowerTriangular = lower;
-      matrix.Names.push_back(reading.Name);
-      matrix.Rows.push_back(reading.Values);
-      next = after;
+      row(n, j, reading.Name, reading.Values);
+      lines.Drop(after);
       found = true;
       break;
     }
@@ -163,11 +181,63 @@ bool ParsePhylip(const std::string &text, TRecPhylipMatrix &matrix, std::string 
       return false;
     }
   }
-  if (next < lines.size()) {
+  if (lines.At(0)) {
     error = "more rows than the " + std::to_string(n) + " taxa the first line gives";
     return false;
   }
   return true;
+}
+
+bool ParsePhylip(const std::string &text, TRecPhylipMatrix &matrix, std::string &error) {
+  matrix = TRecPhylipMatrix();
+  std::size_t start = 0;
+  // Lines end at every CR or LF; the empty lines between are blank.
+  const TPhylipLines source = [&](std::string &line) {
+    if (start > text.size())
+      return false;
+    std::size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string::npos)
+      end = text.size();
+    line.assign(text, start, end - start);
+    start = end + 1;
+    return true;
+  };
+  return ReadPhylipRows(
+      source,
+      [&](std::size_t, std::size_t, std::string &name, std::vector<double> &values) {
+        matrix.Names.push_back(std::move(name));
+        matrix.Rows.push_back(std::move(values));
+      },
+      error);
+}
+
+int ReadPhylipLower(const std::string &fileName, std::vector<std::string> &names,
+                    std::vector<double> &lower, std::string &error) {
+  TLineReader reader;
+  if (const int failure = reader.Open(fileName))
+    return failure;
+  names.clear();
+  lower.clear();
+  const TPhylipLines source = [&](std::string &line) { return reader.Next(line); };
+  const bool read = ReadPhylipRows(
+      source,
+      [&](std::size_t n, std::size_t j, std::string &name, std::vector<double> &values) {
+        if (j == 0) {
+          // Every distance takes two bytes of text at least; a first line
+          // that claims more taxa than the file holds reserves no more.
+          const std::uint64_t cells = static_cast<std::uint64_t>(n) * (n - 1) / 2;
+          lower.reserve(static_cast<std::size_t>(reader.Size() > 0 ? std::min(cells, reader.Size() / 2) : 0));
+          names.reserve(n);
+        }
+        names.push_back(std::move(name));
+        lower.insert(lower.end(), values.begin(), values.begin() + static_cast<std::ptrdiff_t>(j));
+      },
+      error);
+  if (reader.Error())
+    return reader.Error();
+  if (!read)
+    return -1;
+  return 0;
 }
 
 void PhylipToGrid(const TRecPhylipMatrix &matrix, const std::string &decimalSeparator, TCellGrid &grid) {

@@ -1,6 +1,8 @@
 #include "matrix/PhyloTree.h"
 
 #include "core/Globals.h"
+#include "matrix/FastNeighborJoining.h"
+#include "matrix/FastPairGroup.h"
 #include "matrix/NeighborJoining.h"
 #include "matrix/PhylipText.h"
 
@@ -40,8 +42,20 @@ int TPhyloTree::AddMerge(std::int32_t child1, std::int32_t child2, double value)
 
 void TPhyloTree::BuildTree(const std::vector<std::string> &names,
                            const std::vector<double> &lower) {
+  BuildTree(names, std::vector<double>(lower));
+}
+
+void TPhyloTree::BuildTree(const std::vector<std::string> &names, std::vector<double> &&lower) {
+  if (Method == TTreeMethod::NeighborJoining)
+    BuildNeighborJoiningFast(*this, names, lower);
+  else
+    BuildPairGroupFast(*this, names, lower);
+}
+
+void TPhyloTree::BuildReferenceTree(const std::vector<std::string> &names,
+                                    const std::vector<double> &lower) {
   if (Method == TTreeMethod::NeighborJoining) {
-    BuildNeighborJoining(*this, names, lower);
+    BuildNeighborJoiningReference(*this, names, lower);
     return;
   }
   const int n = static_cast<int>(names.size());
@@ -94,7 +108,7 @@ bool TPhyloTree::BuildTree(const TCellGrid &grid, const std::string &decimalSepa
   std::vector<double> lower;
   if (!GridToPhylip(grid, decimalSeparator, names, lower, failCol, failRow))
     return false;
-  BuildTree(names, lower);
+  BuildTree(names, std::move(lower));
   return true;
 }
 

@@ -47,6 +47,11 @@ public:
   // the smallest distance met first row by row, left to right, is joined
   // first, and new distances are kept to 15 significant digits.
   void BuildTree(const std::vector<std::string> &names, const std::vector<double> &lower);
+  // The same, working in `lower` itself, which it consumes.
+  void BuildTree(const std::vector<std::string> &names, std::vector<double> &&lower);
+  // The same tree by the straightforward methods (a full scan of the
+  // distances for every join), against which the fast ones are checked.
+  void BuildReferenceTree(const std::vector<std::string> &names, const std::vector<double> &lower);
 
   // Reads the taxa (column 0) and the strict lower triangle of a matrix grid
   // (an empty cell is 0) with `decimalSeparator`, then builds. False, with the

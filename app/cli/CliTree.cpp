@@ -11,13 +11,14 @@
 #include "matrix/Newick.h"
 #include "matrix/PhylipText.h"
 #include "matrix/PhyloTree.h"
-#include "matrix/TextGrid.h"
 #include "matrix/TreeDrawing.h"
 
 #include <QGuiApplication>
 
 #include <cstdio>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -146,31 +147,29 @@ int RunTree(const std::vector<std::string> &args) {
   const std::string format = cli.Value("format", isPhylipName(fileName) ? "phylip" : "matrix");
   if (format != "matrix" && format != "phylip")
     return usage("unknown format " + format + " (matrix or phylip)");
-  std::string text;
-  if (!ReadMatrixFile(fileName, text)) {
+  // Read line by line straight into the triangle the tree is built in.
+  std::vector<std::string> names;
+  std::vector<double> lower;
+  int failCol = 0, failRow = 0;
+  const int read = format == "phylip" ? ReadPhylipLower(fileName, names, lower, error)
+                                      : ReadMatrixLower(fileName, names, lower, failCol, failRow);
+  if (read > 0) {
     std::fprintf(stderr, "ERROR reading matrix from %s\n", fileName.c_str());
     return ExitInputError;
   }
-  TTextGrid grid;
-  if (format == "phylip") {
-    TRecPhylipMatrix matrix;
-    if (!ParsePhylip(text, matrix, error)) {
-      std::fprintf(stderr, "ERROR reading matrix from %s: %s\n", fileName.c_str(), error.c_str());
-      return ExitInputError;
-    }
-    PhylipToGrid(matrix, ".", grid);
-  } else {
-    ReadMatrixText(grid, text);
-  }
-  if (grid.RowCount() < 2) {
-    std::fprintf(stderr, "ERROR: the matrix in %s has no taxon\n", fileName.c_str());
+  if (read < 0 && format == "phylip") {
+    std::fprintf(stderr, "ERROR reading matrix from %s: %s\n", fileName.c_str(), error.c_str());
     return ExitInputError;
   }
-  int failCol = 0, failRow = 0;
-  if (!tree.BuildTree(grid, ".", failCol, failRow)) {
+  if (read < 0) {
     std::fprintf(stderr, "%s\n", NonNumericMessage(failCol, failRow).c_str());
     return ExitInputError;
   }
+  if (names.empty()) {
+    std::fprintf(stderr, "ERROR: the matrix in %s has no taxon\n", fileName.c_str());
+    return ExitInputError;
+  }
+  tree.BuildTree(names, std::move(lower));
 
   if (cli.Has("image")) {
     tree.Title = cli.Value("title", "Phylogenetic Tree for Matrix File");
