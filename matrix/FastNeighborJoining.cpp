@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 namespace {
 
@@ -48,6 +49,27 @@ void netDivergences(const std::vector<double> &d, std::size_t m, std::vector<dou
   }
 }
 
+// Lowers `least` to the smallest steps * row[b] - r[b] - ra, b < count; the
+// minimum does not depend on the order, so four run side by side.
+void rowLeast(const double *row, const double *r, std::size_t count, int steps, double ra,
+              double &least) {
+  double l0 = least, l1 = least, l2 = least, l3 = least;
+  std::size_t b = 0;
+  for (; b + 4 <= count; b += 4) {
+    const double v0 = steps * row[b] - r[b] - ra, v1 = steps * row[b + 1] - r[b + 1] - ra;
+    const double v2 = steps * row[b + 2] - r[b + 2] - ra, v3 = steps * row[b + 3] - r[b + 3] - ra;
+    l0 = v0 < l0 ? v0 : l0;
+    l1 = v1 < l1 ? v1 : l1;
+    l2 = v2 < l2 ? v2 : l2;
+    l3 = v3 < l3 ? v3 : l3;
+  }
+  for (; b < count; ++b) {
+    const double v = steps * row[b] - r[b] - ra;
+    l0 = v < l0 ? v : l0;
+  }
+  least = std::min(std::min(l0, l1), std::min(l2, l3));
+}
+
 } // namespace
 
 void BuildNeighborJoiningFast(TPhyloTree &tree, const std::vector<std::string> &names,
@@ -84,16 +106,21 @@ void BuildNeighborJoiningFast(TPhyloTree &tree, const std::vector<std::string> &
       // largest r give a bound below every value of the row.
       if (steps * rowLow[a] - maxR - r[a] > best)
         continue;
+      // The row's smallest value first, without branches; the scan would
+      // take the row's first cell holding it, if it beats the best so far.
       const double *row = d.data() + rowStart(a);
       const double ra = r[a];
-      for (std::size_t b = 0; b < a; ++b) {
-        const double value = steps * row[b] - r[b] - ra;
-        if (best > value) {
-          best = value;
+      double least = best;
+      rowLeast(row, r.data(), a, steps, ra, least);
+      if (!(best > least))
+        continue;
+      for (std::size_t b = 0; b < a; ++b)
+        if (steps * row[b] - r[b] - ra == least) {
+          best = least;
           p = b;
           s = a;
+          break;
         }
-      }
     }
 
     const double dpq = d[rowStart(s) + p];
@@ -120,10 +147,15 @@ void BuildNeighborJoiningFast(TPhyloTree &tree, const std::vector<std::string> &
     for (std::size_t c = p + 1; c < m; ++c) {
       if (c == s)
         continue;
-      const double *row = d.data() + rowStart(c);
-      for (std::size_t b = 0; b < c; ++b)
-        if (b != p && b != s)
-          d[to++] = row[b];
+      // The row without cells p and s: up to three runs, moved down in place.
+      double *row = d.data() + rowStart(c);
+      double *out = d.data() + to;
+      const std::size_t upToS = std::min(c, s);
+      std::memmove(out, row, p * sizeof(double));
+      std::memmove(out + p, row + p + 1, (upToS - p - 1) * sizeof(double));
+      if (c > s)
+        std::memmove(out + upToS - 1, row + s + 1, (c - s - 1) * sizeof(double));
+      to += c - 1 - (c > s ? 1 : 0);
       nodeOf[position] = nodeOf[c];
       rowLow[position] = rowLow[c];
       ++position;

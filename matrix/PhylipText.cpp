@@ -6,23 +6,31 @@
 
 #include <algorithm>
 #include <deque>
-
-#include <sstream>
+#include <string_view>
 
 namespace {
 
 const std::size_t NameWidth = 10;
 
-std::vector<std::string> words(const std::string &text) {
-  std::istringstream in(text);
-  std::vector<std::string> result;
-  std::string word;
-  while (in >> word)
-    result.push_back(word);
+bool isBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// The blank-separated words of a text, as views into it.
+std::vector<std::string_view> words(std::string_view text) {
+  std::vector<std::string_view> result;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && isBlank(text[i]))
+      ++i;
+    const std::size_t start = i;
+    while (i < text.size() && !isBlank(text[i]))
+      ++i;
+    if (i > start)
+      result.push_back(text.substr(start, i - start));
+  }
   return result;
 }
 
-bool numbers(const std::vector<std::string> &texts, std::size_t from, std::vector<double> &values) {
+bool numbers(const std::vector<std::string_view> &texts, std::size_t from, std::vector<double> &values) {
   for (std::size_t i = from; i < texts.size(); ++i) {
     double value = 0;
     if (!ParseDistance(texts[i], ".", value))
@@ -34,26 +42,26 @@ bool numbers(const std::vector<std::string> &texts, std::size_t from, std::vecto
 
 // The readings of a taxon's line: a relaxed name (the first word), and a
 // name in the first 10 columns, which may hold blanks or touch a number.
+// Each is made only when the one before did not fit.
 struct TReading {
   std::string Name;
   std::vector<double> Values;
 };
 
-std::vector<TReading> taxonReadings(const std::string &line) {
-  std::vector<TReading> readings;
-  TReading relaxed;
-  const std::vector<std::string> all = words(line);
-  if (!all.empty() && numbers(all, 1, relaxed.Values)) {
-    relaxed.Name = all.front();
-    readings.push_back(relaxed);
-  }
-  TReading strict;
-  if (line.size() >= NameWidth) {
-    strict.Name = TrimBlanks(line.substr(0, NameWidth));
-    if (!strict.Name.empty() && numbers(words(line.substr(NameWidth)), 0, strict.Values))
-      readings.push_back(strict);
-  }
-  return readings;
+bool relaxedReading(const std::string &line, TReading &reading) {
+  const std::vector<std::string_view> all = words(line);
+  if (all.empty() || !numbers(all, 1, reading.Values))
+    return false;
+  reading.Name = std::string(all.front());
+  return true;
+}
+
+bool strictReading(const std::string &line, TReading &reading) {
+  if (line.size() < NameWidth)
+    return false;
+  reading.Name = TrimBlanks(line.substr(0, NameWidth));
+  return !reading.Name.empty() &&
+         numbers(words(std::string_view(line).substr(NameWidth)), 0, reading.Values);
 }
 
 std::string rowLabel(std::size_t i) { return "row " + std::to_string(i + 1); }
@@ -130,9 +138,9 @@ bool ReadPhylipRows(const TPhylipLines &source, const TPhylipRow &row, std::stri
     error = "the file is empty";
     return false;
   }
-  const std::vector<std::string> head = words(*lines.At(0));
+  const std::vector<std::string_view> head = words(*lines.At(0));
   std::int64_t count = 0;
-  if (head.empty() || !TryStrToInt(head.front(), count) || count < 1 || count > 100000) {
+  if (head.empty() || !TryStrToInt(std::string(head.front()), count) || count < 1 || count > 100000) {
     error = "the first line does not give the number of taxa";
     return false;
   }
@@ -144,16 +152,12 @@ bool ReadPhylipRows(const TPhylipLines &source, const TPhylipRow &row, std::stri
       error = "the file ends before " + rowLabel(j);
       return false;
     }
-    std::vector<TReading> readings = taxonReadings(*lines.At(0));
-    if (readings.empty()) {
-      error = rowLabel(j) + " holds a distance that is not a number";
-      return false;
-    }
     // The first reading whose distances, with the lines that continue the
     // row, come to the row's count.
-    bool found = false;
+    bool found = false, any = false;
     std::size_t got = 0;
-    for (TReading &reading : readings) {
+    auto fits = [&](TReading &reading) {
+      any = true;
       // The first row tells the shape: no distance at all in a lower triangle.
       // A lone taxon with nothing after its name is a lower triangle too.
       const bool lower = j == 0 ? reading.Values.empty() && (n > 1 || !lines.At(1)) : lowerTriangular;
@@ -168,12 +172,20 @@ bool ReadPhylipRows(const TPhylipLines &source, const TPhylipRow &row, std::stri
       }
       got = reading.Values.size();
       if (got != expected)
-        continue;
+        return false;
       lowerTriangular = lower;
       row(n, j, reading.Name, reading.Values);
       lines.Drop(after);
-      found = true;
-      break;
+      return true;
+    };
+    const std::string &line = *lines.At(0);
+    TReading relaxed, strict;
+    found = relaxedReading(line, relaxed) && fits(relaxed);
+    if (!found)
+      found = strictReading(line, strict) && fits(strict);
+    if (!any) {
+      error = rowLabel(j) + " holds a distance that is not a number";
+      return false;
     }
     if (!found) {
       error = rowLabel(j) + " has " + std::to_string(got) + " distances, not " +
