@@ -304,15 +304,17 @@ double RoundTo15Digits(double value) {
   // 10^s decided by exact sign tests, then d / 10^s rounded once, which is
   // what reading the 15-digit text gives. Elsewhere the text round trip.
   const double magnitude = std::fabs(value);
-  int binaryExponent = 0;
   if (value == 0.0 || !std::isfinite(value)) {
     double back = value;
     TryParseFloat(FormatFloat(value, "."), ".", back);
     return back;
   }
-  std::frexp(magnitude, &binaryExponent);  // magnitude in [2^(e-1), 2^e)
-  // floor((e - 1) log10 2) is the decimal exponent or one below it.
-  int s = 14 - static_cast<int>(std::floor((binaryExponent - 1) * 0.30102999566398120));
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &magnitude, sizeof bits);
+  const int binaryExponent = static_cast<int>(bits >> 52) - 1023;  // magnitude in [2^e, 2^(e+1)) when normal
+  // floor(e log10 2), by the integer identity that holds for |e| < 1650, is
+  // the decimal exponent or one below it.
+  int s = 14 - ((binaryExponent * 78913) >> 18);
   if (s >= -22 && s <= 22 && scaledSign(magnitude, s, 1e15) >= 0)
     --s;
   if (s < -22 || s > 22) {
@@ -323,11 +325,11 @@ double RoundTo15Digits(double value) {
   const double power = exactPowersOfTen[s < 0 ? -s : s];
   const double estimate = s >= 0 ? magnitude * power : magnitude / power;
   // The estimate is within 1/16 of the exact product, so the nearest
-  // integer is floor(estimate) or the next; ties go to the even one.
-  const double below = std::floor(estimate);
+  // integer is its whole part or the next; ties go to the even one.
+  const std::int64_t whole = static_cast<std::int64_t>(estimate);
+  const double below = static_cast<double>(whole);
   const int half = scaledSign(magnitude, s, below + 0.5);
-  const double digits =
-      half > 0 || (half == 0 && std::fmod(below, 2.0) != 0.0) ? below + 1 : below;
+  const double digits = half > 0 || (half == 0 && (whole & 1) != 0) ? below + 1 : below;
   const double rounded = s >= 0 ? digits / power : digits * power;
   return value < 0 ? -rounded : rounded;
 }
