@@ -303,32 +303,43 @@ double RoundTo15Digits(double value) {
   // Exact decimal rounding for the usual range: the digits d of |value| *
   // 10^s decided by exact sign tests, then d / 10^s rounded once, which is
   // what reading the 15-digit text gives. Elsewhere the text round trip.
-  const double magnitude = std::fabs(value);
-  if (value == 0.0 || !std::isfinite(value)) {
+  auto viaText = [value] {
     double back = value;
     TryParseFloat(FormatFloat(value, "."), ".", back);
     return back;
-  }
+  };
+  const double magnitude = std::fabs(value);
+  if (value == 0.0 || !std::isfinite(value))
+    return viaText();
   std::uint64_t bits = 0;
   std::memcpy(&bits, &magnitude, sizeof bits);
   const int binaryExponent = static_cast<int>(bits >> 52) - 1023;  // magnitude in [2^e, 2^(e+1)) when normal
   // floor(e log10 2), by the integer identity that holds for |e| < 1650, is
   // the decimal exponent or one below it.
   int s = 14 - ((binaryExponent * 78913) >> 18);
-  if (s >= -22 && s <= 22 && scaledSign(magnitude, s, 1e15) >= 0)
-    --s;
-  if (s < -22 || s > 22) {
-    double back = value;
-    TryParseFloat(FormatFloat(value, "."), ".", back);
-    return back;
+  auto scaled = [&](int by) {
+    const double power = exactPowersOfTen[by < 0 ? -by : by];
+    return by >= 0 ? magnitude * power : magnitude / power;
+  };
+  if (s < -22 || s > 22)
+    return viaText();
+  // One rounding puts the estimate within 1/16 of the exact product (below
+  // 10^16 its spacing is at most 1/8), so only estimates that close to a
+  // decision need the exact test.
+  double estimate = scaled(s);
+  if (estimate >= 1e15 - 1 && (estimate >= 1e15 + 1 || scaledSign(magnitude, s, 1e15) >= 0)) {
+    if (--s < -22)
+      return viaText();
+    estimate = scaled(s);
   }
   const double power = exactPowersOfTen[s < 0 ? -s : s];
-  const double estimate = s >= 0 ? magnitude * power : magnitude / power;
-  // The estimate is within 1/16 of the exact product, so the nearest
-  // integer is its whole part or the next; ties go to the even one.
+  // The nearest integer is the whole part or the next; ties go to the even one.
   const std::int64_t whole = static_cast<std::int64_t>(estimate);
   const double below = static_cast<double>(whole);
-  const int half = scaledSign(magnitude, s, below + 0.5);
+  const double fraction = estimate - below;
+  int half = fraction < 0.375 ? -1 : fraction > 0.625 ? 1 : 0;
+  if (half == 0)
+    half = scaledSign(magnitude, s, below + 0.5);
   const double digits = half > 0 || (half == 0 && (whole & 1) != 0) ? below + 1 : below;
   const double rounded = s >= 0 ? digits / power : digits * power;
   return value < 0 ? -rounded : rounded;

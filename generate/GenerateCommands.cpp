@@ -15,7 +15,7 @@ void TFormMain::GenerateSequenceExecute() {
     formProject->AddSequence(dialog->sequenceFileName, dialog->sequenceFullName);
   if (dialog->cbShowInTextWindow->isChecked()) {
     auto *form = new TformSequence;
-    form->New(dialog->Generator.valueList, dialog->sequenceFileName, !dialog->savedOK);
+    form->New(dialog->Generator.Lines(), dialog->sequenceFileName, !dialog->savedOK);
     AddChild(form);
   }
 }
