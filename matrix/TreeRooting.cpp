@@ -17,7 +17,7 @@ std::vector<std::vector<TEdge>> graphOf(const TPhyloTree &tree) {
   for (std::size_t i = static_cast<std::size_t>(tree.LeafCount) + 1; i < tree.TreeNodes.size(); ++i) {
     const TRecPhyloTree &node = tree.TreeNodes[i];
     for (int child : {node.Child1, node.Child2}) {
-      const double length = std::max(0.0, tree.BranchLength(child, static_cast<int>(i)));
+      const double length = tree.BranchLength(child, static_cast<int>(i));
       graph[i].push_back({child, length});
       graph[static_cast<std::size_t>(child)].push_back({static_cast<int>(i), length});
     }
