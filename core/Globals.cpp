@@ -337,7 +337,7 @@ double RoundTo15Digits(double value) {
   const std::int64_t whole = static_cast<std::int64_t>(estimate);
   const double below = static_cast<double>(whole);
   const double fraction = estimate - below;
-  int half = fraction < 0.375 ? -1 : fraction > 0.625 ? 1 : 0;
+  int half = fraction < 0.436 ? -1 : fraction > 0.564 ? 1 : 0;
   if (half == 0)
     half = scaledSign(magnitude, s, below + 0.5);
   const double digits = half > 0 || (half == 0 && (whole & 1) != 0) ? below + 1 : below;

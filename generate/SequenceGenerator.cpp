@@ -322,16 +322,25 @@ bool TSequenceGenerator::PartitionValues(const std::string &separator) {
   ranks.erase(std::unique(ranks.begin(), ranks.end()), ranks.end());
   std::vector<double> ordered(ranks.size());
   if (!ranks.empty()) {
+    // The middle bound over all values first; then the bounds below it and
+    // those above it, each side on its own thread, each bound selected
+    // within the part the one before it left.
     std::vector<double> scratch = values;
-    std::size_t from = 0;
-    for (std::size_t r = 0; r < ranks.size(); ++r) {
-      if (r > 0 && 100 * r / ranks.size() != 100 * (r - 1) / ranks.size())
-        status(2, std::to_string(100 * r / ranks.size()) + " %");
+    const std::size_t middle = ranks.size() / 2;
+    auto select = [&](std::size_t r, std::size_t from, std::size_t to) {
       std::nth_element(scratch.begin() + static_cast<long>(from), scratch.begin() + static_cast<long>(ranks[r]),
-                       scratch.end());
+                       scratch.begin() + static_cast<long>(to));
       ordered[r] = scratch[ranks[r]];
-      from = ranks[r];
-    }
+    };
+    select(middle, 0, n);
+    status(2, "50 %");
+    std::thread below([&] {
+      for (std::size_t r = middle, to = ranks[middle]; r-- > 0; to = ranks[r])
+        select(r, 0, to);
+    });
+    for (std::size_t r = middle + 1; r < ranks.size(); ++r)
+      select(r, ranks[r - 1] + 1, n);
+    below.join();
   }
   auto statistic = [&](std::size_t rank) {
     if (rank == 0)
