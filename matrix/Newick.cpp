@@ -180,6 +180,12 @@ bool ParseNewick(const std::string &text, TPhyloTree &tree, std::string &error) 
     break;
   }
   const int top = 0;
+  // ";" alone is the empty tree, as NewickText writes it.
+  if (read.size() == 1 && read[0].Name.empty() && text.find(':') == std::string::npos) {
+    tree.StartTree({});
+    tree.OwnLengths = true;
+    return true;
+  }
   // Taxa in the order they appear, then inner nodes children first.
   std::vector<std::string> names;
   std::vector<int> taxonOf(read.size(), 0);

@@ -18,6 +18,7 @@ std::string NewickName(const std::string &name);
 // with "_" for a blank, comments in [], lengths optional and 0 when left
 // out) into `tree`: the taxa numbered in the order they appear, every
 // branch in Length (OwnLengths), a node of k > 2 children as k - 1 joins
-// from the right with zero branches between them, inner names as labels.
+// from the right with zero branches between them, inner names as labels;
+// ";" alone gives the empty tree.
 // False, with the reason and where, for text that is no single tree.
 bool ParseNewick(const std::string &text, TPhyloTree &tree, std::string &error);

@@ -204,6 +204,10 @@ int RunTree(const std::vector<std::string> &args) {
       std::fprintf(stderr, "ERROR reading tree from %s: %s\n", fileName.c_str(), error.c_str());
       return ExitInputError;
     }
+    if (tree.LeafCount == 0) {
+      std::fprintf(stderr, "ERROR: the tree in %s has no taxon\n", fileName.c_str());
+      return ExitInputError;
+    }
   } else {
     const int status = buildFromMatrix(cli, fileName, tree);
     if (status != ExitOk)

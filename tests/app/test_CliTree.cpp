@@ -130,6 +130,7 @@ TEST(CliTree, DrawsANewickTreeRootedAnew) {
     std::string Err;
   } failures[] = {{{"--newick", dir.Write("bad.nwk", "(a,b")}, 1, "ERROR reading tree from"},
                   {{"--newick", dir.File("missing.nwk")}, 1, "ERROR reading tree from"},
+                  {{"--newick", dir.Write("empty.nwk", ";\n")}, 1, "has no taxon"},
                   {{"--newick", file, "--outgroup", "Bonobo"}, 1, "no taxon is called Bonobo"},
                   {{"--newick", file, file}, 2, "no matrix file is read with it"},
                   {{"--newick", file, "--midpoint", "--outgroup", "Gibbon"}, 2, "choose one"}};
