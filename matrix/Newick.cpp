@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -60,6 +61,8 @@ std::string NewickText(const TPhyloTree &tree) {
         continue;
       }
       text += ')';
+      if (step.Node < static_cast<int>(tree.Support.size()) && std::isfinite(tree.Support[step.Node]))
+        text += FloatToStrC(tree.Support[step.Node]);
     } else {
       text += NewickName(node.Label);
     }

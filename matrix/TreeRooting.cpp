@@ -117,6 +117,8 @@ void rebuild(TPhyloTree &tree, const std::vector<std::vector<TEdge>> &graph, int
   nodes[0].Child1 = static_cast<std::int32_t>(nodes.size()) - 1;
   nodes[0].Length = 0;
   tree.TreeNodes = std::move(nodes);
+  // Support belonged to the groups of the old numbering.
+  tree.Support.clear();
   tree.MergeCount = static_cast<int>(tree.TreeNodes.size()) - n - 1;
   tree.OwnLengths = true;
 }

@@ -8,7 +8,7 @@
 // table is built again (taxa keep their numbers, inner nodes are numbered
 // children first, the old top node where it joined only two branches is
 // left out), every branch length goes to Length and OwnLengths is set.
-// Inner nodes rooted anew have Value 0.
+// Inner nodes rooted anew have Value 0, and support values are dropped.
 
 // The root in the middle of the longest path between two taxa. False when
 // the tree has fewer than two taxa.
