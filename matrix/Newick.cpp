@@ -225,6 +225,9 @@ bool ParseNewick(const std::string &text, TPhyloTree &tree, std::string &error) 
       continue;
     }
     int index = taxonOf[static_cast<std::size_t>(step.Node)];
+    // A node of one child stands for a longer branch of that child.
+    if (node.Children.size() == 1)
+      read[static_cast<std::size_t>(step.Node)].Length += read[static_cast<std::size_t>(node.Children[0])].Length;
     if (!node.Children.empty()) {
       index = indexOf[static_cast<std::size_t>(node.Children.back())];
       for (std::size_t k = node.Children.size() - 1; k-- > 0;) {

@@ -126,6 +126,8 @@ TEST(Newick, WrittenTreesReadBackToTheSameText) {
   EXPECT_EQ(tree.TreeNodes[3].Label, "C c");
   EXPECT_EQ(tree.TreeNodes[4].Label, "D's");
   EXPECT_EQ(NewickText(tree), "((A:0,B:0):0.1,'C c':2,'D''s':3);");
+  ASSERT_TRUE(ParseNewick("(((A:1):2):0.5,B:3);", tree, error)) << error;
+  EXPECT_EQ(NewickText(tree), "(A:3.5,B:3);");
 }
 
 TEST(Newick, RefusesTextThatIsNoTree) {
