@@ -345,6 +345,7 @@ void TformGenerateSequence::ButtonOKClick() {
   if (mode == TOutputMode::Empty) {
     // An empty sequence still gets its file, so the project entry and the
     // window refer to a real one.
+    Generator.values.clear();
     Generator.valueList.clear();
     savedOK = false;
     sequenceFileName = ss(EditFileName->text());

@@ -15,6 +15,7 @@
 #include "matrix/PhyloTree.h"
 #include "matrix/StringGridCells.h"
 #include "matrix/TreeDrawing.h"
+#include "matrix/TreeRooting.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -231,6 +232,9 @@ void TformMatrix::createBuildTreeTab() {
   methodLayout->addWidget(rbUPGMA);
   methodLayout->addWidget(rbWPGMA);
   methodLayout->addWidget(rbNeighborJoining);
+  cbMidpointRoot = new QCheckBox(QStringLiteral("Midpoint root"), gbMethod);
+  cbMidpointRoot->setToolTip(QStringLiteral("Root the tree in the middle of its longest path between two taxa"));
+  methodLayout->addWidget(cbMidpointRoot);
   methodLayout->addStretch(1);
 
   GroupBox2 = new QGroupBox(QStringLiteral("Image size"), tsBuildTree);
@@ -255,6 +259,11 @@ void TformMatrix::createBuildTreeTab() {
   sizeLayout->addWidget(cbShowNodeLabel, 1, 0, 1, 2);
   sizeLayout->addWidget(Label11, 1, 2);
   sizeLayout->addWidget(cbLabelWidth, 1, 3);
+  cbToScale = new QCheckBox(QStringLiteral("Branch lengths to scale"), GroupBox2);
+  cbFitToTree = new QCheckBox(QStringLiteral("Fit to the tree"), GroupBox2);
+  cbFitToTree->setToolTip(QStringLiteral("A row for every taxon and room for the longest name"));
+  sizeLayout->addWidget(cbToScale, 2, 0, 1, 2);
+  sizeLayout->addWidget(cbFitToTree, 2, 2, 1, 2);
 
   Label9 = new QLabel(QStringLiteral("Title"), tsBuildTree);
   EditTreeTitle = new QLineEdit(QStringLiteral("Phylogenetic Tree"), tsBuildTree);
@@ -597,6 +606,8 @@ void TformMatrix::buildTree() {
   tree.ImageHeight = cbImageHeight->currentText().toInt();
   tree.LabelWidth = static_cast<std::int32_t>(labelWidth);
   tree.ShowNodeLabel = cbShowNodeLabel->isChecked();
+  tree.ToScale = cbToScale->isChecked();
+  tree.FitToTree = cbFitToTree->isChecked();
   tree.Method = rbNeighborJoining->isChecked() ? TTreeMethod::NeighborJoining
                 : rbWPGMA->isChecked()         ? TTreeMethod::WPGMA
                                                : TTreeMethod::UPGMA;
@@ -607,6 +618,8 @@ void TformMatrix::buildTree() {
     sgMatrix->setCurrentCell(row, col);
     return;
   }
+  if (cbMidpointRoot->isChecked())
+    RootAtMidpoint(tree);
   showTree();
 }
 

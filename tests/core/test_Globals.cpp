@@ -9,8 +9,12 @@
 #include <cerrno>
 #include <clocale>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <iomanip>
+#include <random>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -221,3 +225,47 @@ TEST(Globals, DateTimeToStrUsesTheLocale) {
 }
 
 } // namespace
+
+// The rounding of new tree distances against the text it stands for: the
+// 15-digit general-format text read back. Random bit patterns over the whole
+// range, numbers of few bits (exact half-way cases), decimal boundaries and
+// means of short decimals as the tree methods make them.
+TEST(Globals, RoundTo15DigitsEqualsReadingBackTheText) {
+  auto viaText = [](double v) {
+    double back = v;
+    TryParseFloat(FormatFloat(v, "."), ".", back);
+    return back;
+  };
+  std::vector<double> values = {0.0, -0.0, 1e-300, 5e-324, 1.7976931348623157e308, 1e15, 1e14,
+                                999999999999999.5, 99999999999999.95, 0.1 + 0.2, 1e22, 1e23,
+                                123456789012345.5, 123456789012344.5, 1e-8, 9.999999999999999e-9};
+  std::mt19937_64 random(20261224);
+  for (int i = 0; i < 200000; ++i) {
+    std::uint64_t bits = random();
+    double v = 0;
+    std::memcpy(&v, &bits, sizeof v);
+    if (std::isfinite(v))
+      values.push_back(v);
+    // Integers and halves of up to 53 bits, scaled by powers of ten.
+    const double whole = static_cast<double>(random() >> (11 + random() % 40));
+    values.push_back((whole + 0.5 * (random() % 2)) * std::pow(10.0, static_cast<int>(random() % 40) - 20));
+    values.push_back(std::ldexp(whole + 0.5, -static_cast<int>(random() % 60)));
+    // Means of three-decimal distances, as UPGMA and WPGMA form them.
+    const double a = (random() % 100000) / 1000.0, b = (random() % 100000) / 1000.0;
+    values.push_back((a + b) / 2);
+    values.push_back((3 * a + 7 * b) / 10);
+    values.push_back((a + b - 0.095) / 2);
+  }
+  for (int e = -330; e <= 308; ++e) {
+    const double p = std::pow(10.0, e);
+    values.insert(values.end(), {p, std::nextafter(p, 0.0), std::nextafter(p, HUGE_VAL)});
+  }
+  int wrong = 0;
+  for (double v : values) {
+    const double expected = viaText(v);
+    const double got = RoundTo15Digits(v);
+    if (std::memcmp(&expected, &got, sizeof got) != 0 && ++wrong <= 10)
+      ADD_FAILURE() << std::setprecision(17) << v << " gives " << got << ", the text " << expected;
+  }
+  EXPECT_EQ(wrong, 0);
+}

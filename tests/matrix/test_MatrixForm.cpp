@@ -235,6 +235,32 @@ TEST_F(MatrixForm, BuildTreeShowsThePictureAndKeepsTheMatrix) {
   EXPECT_TRUE(ui.Events.empty());
 }
 
+// The publishing options of the Build Tree tab reach the picture and the
+// Newick text: the neighbor-joining demo rooted at its midpoint, fitted.
+TEST_F(MatrixForm, BuildTreeDrawsToScaleFittedAndMidpointRooted) {
+  TScriptedUserInterface ui;
+  TformMatrix *form = newWindow();
+  form->PasteDemo1Click();
+  form->rbNeighborJoining->setChecked(true);
+  form->cbImageHeight->setCurrentText("100");
+  form->cbToScale->setChecked(true);
+  form->cbFitToTree->setChecked(true);
+  form->cbMidpointRoot->setChecked(true);
+  form->BuildPhylogeneticTree1Click();
+  TformResults *results = windows<TformResults>().last();
+  // Five rows of 12 pixels and the scale bar need more than 100.
+  EXPECT_EQ(results->Image().height(), 40 + 20 + 5 * 12 + 16);
+  // Rooted anew, the tree is written with a root of two branches.
+  const std::string &newick = results->NewickText;
+  int depth = 0, topCommas = 0;
+  for (char c : newick) {
+    depth += c == '(' ? 1 : c == ')' ? -1 : 0;
+    topCommas += c == ',' && depth == 1;
+  }
+  EXPECT_EQ(topCommas, 1) << newick;
+  EXPECT_TRUE(ui.Events.empty());
+}
+
 TEST_F(MatrixForm, TreeWindowCopiesNewickBesideThePicture) {
   TScriptedUserInterface ui;
   TTempDir dir;

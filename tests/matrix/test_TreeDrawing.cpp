@@ -4,7 +4,14 @@
 
 #include "support/TempDir.h"
 
+#include <QFont>
+#include <QFontMetrics>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -108,4 +115,39 @@ TEST(TreeDrawing, LabelsKeepTheirDots) {
     EXPECT_GE(dotPixels, 2) << size;
     EXPECT_EQ(touching, 0) << size;
   }
+}
+
+// A thousand taxa fitted: a row of at least 12 pixels each, no two names on
+// one row, and the longest name inside the picture.
+TEST(TreeDrawing, FitToTheTreeGivesEveryTaxonItsRowAndEveryNameItsWidth) {
+  std::vector<std::string> names;
+  std::vector<double> lower;
+  for (int j = 0; j < 1000; ++j) {
+    names.push_back(j == 500 ? "Homo sapiens neanderthalensis" : "t" + std::to_string(j));
+    for (int i = 0; i < j; ++i)
+      lower.push_back((i * 7 + j * 13) % 101 + 1);
+  }
+  TPhyloTree tree;
+  tree.BuildTree(names, lower);
+  tree.FitToTree = true;
+  const QImage image = DrawTree(tree);
+  EXPECT_GE(image.height(), 40 + 20 + 12 * 1000);
+  EXPECT_EQ(image.height(), tree.ImageHeight);
+  std::vector<int> rows;
+  for (int i = 1; i <= 1000; ++i)
+    rows.push_back(tree.TreeNodes[i].Y);
+  std::sort(rows.begin(), rows.end());
+  for (std::size_t k = 1; k < rows.size(); ++k)
+    ASSERT_GE(rows[k] - rows[k - 1], 12);
+  QFont font(QStringLiteral("DejaVu Sans"));
+  font.setPixelSize(10);
+  const int longest = QFontMetrics(font).horizontalAdvance(QStringLiteral("Homo sapiens neanderthalensis"));
+  EXPECT_GE(tree.PlotRight() + 4 + longest, 0);
+  EXPECT_LE(tree.PlotRight() + 4 + longest, tree.ImageWidth);
+
+  // Unfitted, the settings stay as they were.
+  TPhyloTree plain;
+  plain.BuildTree(names, lower);
+  EXPECT_EQ(DrawTree(plain).size(), QSize(300, 300));
+  EXPECT_EQ(plain.LabelWidth, 50);
 }
