@@ -31,6 +31,13 @@ bool TryParseFloat(const std::string &text, const std::string &decimalSeparator,
 // `value` as its general-format text reads back: kept to 15 significant digits.
 double RoundTo15Digits(double value);
 
+// A real written with `decimalSeparator` or with ".": the reading of the
+// matrix window and the tree, which meet numbers written under either.
+bool TryParseNumber(const std::string &text, const std::string &decimalSeparator, double &value);
+// The same with the locale's separator; StrToNumber throws as StrToFloat.
+bool TryStrToNumber(const std::string &text, double &value);
+double StrToNumber(const std::string &text);
+
 // With the locale's separator.
 bool TryStrToFloat(const std::string &text, double &value);
 // Throws EConvertError "'text' is not a valid floating point value".

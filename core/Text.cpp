@@ -27,6 +27,15 @@ std::string JoinPath(const std::string &folder, const std::string &fileName) {
   return folder + "/" + fileName;
 }
 
+std::string CleanFolder(const std::string &folder) {
+  if (folder.empty())
+    return folder;
+  std::string clean = std::filesystem::path(folder).lexically_normal().string();
+  if (clean.empty() || clean.back() != '/')
+    clean += '/';
+  return clean;
+}
+
 std::string TrimBlanks(const std::string &text) {
   const std::size_t first = text.find_first_not_of(" \t");
   if (first == std::string::npos)

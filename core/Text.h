@@ -15,5 +15,9 @@ void ReplaceFirst(const std::string &oldText, const std::string &newText, std::s
 // current folder.
 std::string JoinPath(const std::string &folder, const std::string &fileName);
 
+// A chosen folder as the program keeps it: without "." and ".." steps and
+// with one trailing separator ("/x/empty/../t1" gives "/x/t1/"); empty stays empty.
+std::string CleanFolder(const std::string &folder);
+
 // The text without the blanks and TABs at its start and end.
 std::string TrimBlanks(const std::string &text);

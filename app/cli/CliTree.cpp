@@ -4,14 +4,16 @@
 
 #include "cli/CliArgs.h"
 #include "cli/CliCommands.h"
+#include "cli/CliGui.h"
 #include "cli/CliJson.h"
+#include "cli/CliTreeJson.h"
 
 #include "core/Globals.h"
 #include "matrix/MatrixText.h"
 #include "matrix/Newick.h"
 #include "matrix/PhylipText.h"
 #include "matrix/PhyloTree.h"
-#include "matrix/TextGrid.h"
+#include "matrix/TreeRooting.h"
 #include "matrix/TreeDrawing.h"
 #include "matrix/TreeValues.h"
 
@@ -20,11 +22,14 @@
 #include <cstdio>
 #include <memory>
 #include <new>
+#include <utility>
+#include <vector>
 
 namespace {
 
 const char *const helpText =
     "Usage: quorvant-cli tree [OPTIONS] MATRIXFILE\n"
+    "       quorvant-cli tree [OPTIONS] --newick TREEFILE\n"
     "\n"
     "Reads a distance matrix in the matrix window's text format (row 0 the\n"
     "matrix title and the column titles, column 0 the taxon names, cells\n"
@@ -54,6 +59,14 @@ const char *const helpText =
     "                       for Matrix File\")\n"
     "  --subtitle TEXT      subtitle (default the matrix file's name)\n"
     "  --show-node-labels   draw the root and the inner nodes with their labels\n"
+    "  --to-scale           draw branch lengths to scale, with a scale bar\n"
+    "  --fit                fit the picture to the tree: a row of 12 pixels per\n"
+    "                       taxon at least, and the label width of the longest name\n"
+    "  --midpoint           root the tree in the middle of its longest path\n"
+    "                       between two taxa (for neighbor joining above all)\n"
+    "  --outgroup NAME      root the tree on the branch above the taxon NAME\n"
+    "  --newick FILE        read a tree in Newick notation from FILE instead of\n"
+    "                       building one from a matrix, and write or draw it\n"
     "  --json               write one JSON document instead of the Newick line:\n"
     "                       method, newick, and the nodes (index, kind, label,\n"
     "                       children, join value and branch length)\n"
@@ -84,30 +97,59 @@ bool isPhylipName(const std::string &fileName) {
   return false;
 }
 
-std::string treeJson(const TPhyloTree &tree, const std::string &method) {
-  static const char *const kinds[] = {"root", "taxon", "inner"};
-  TJsonWriter json;
-  json.BeginObject().Field("method", method).Field("taxa", tree.LeafCount).Field("newick", NewickText(tree));
-  json.Key("nodes").BeginArray();
-  for (std::size_t i = 0; i < tree.TreeNodes.size(); ++i) {
-    const TRecPhyloTree &node = tree.TreeNodes[i];
-    json.BeginObject().Field("index", static_cast<std::int64_t>(i)).Field("kind", kinds[node.Kind % 3]);
-    json.Field("label", node.Label);
-    if (node.Kind != 1)
-      json.Field("child1", node.Child1);
-    if (node.Kind == 2)
-      json.Field("child2", node.Child2).Field("value", node.Value);
-    if (tree.Method == TTreeMethod::NeighborJoining && node.Kind != 0)
-      json.Field("length", node.Length);
-    json.EndObject();
-  }
-  json.EndArray().EndObject();
-  return json.Text();
-}
-
 std::string baseName(const std::string &fileName) {
   std::size_t slash = fileName.find_last_of('/');
   return slash == std::string::npos ? fileName : fileName.substr(slash + 1);
+}
+
+// Reads the matrix file and builds its tree; ExitOk or the exit status of
+// the failure, whose message it has written.
+int buildFromMatrix(const TCliArgs &cli, const std::string &fileName, TPhyloTree &tree) {
+  std::string error;
+  const std::string format = cli.Value("format", isPhylipName(fileName) ? "phylip" : "matrix");
+  if (format != "matrix" && format != "phylip")
+    return usage("unknown format " + format + " (matrix or phylip)");
+  // Read line by line straight into the triangle the tree is built in.
+  std::vector<std::string> names;
+  std::vector<double> lower;
+  int failCol = 0, failRow = 0;
+  int read = 0;
+  try {
+    read = format == "phylip" ? ReadPhylipLower(fileName, names, lower, error)
+                              : ReadMatrixLower(fileName, names, lower, failCol, failRow);
+  } catch (const std::bad_alloc &) {
+    std::fprintf(stderr, "Not enough memory to read the matrix from %s\n", fileName.c_str());
+    return ExitInputError;
+  }
+  if (read > 0) {
+    std::fprintf(stderr, "ERROR reading matrix from %s\n", fileName.c_str());
+    return ExitInputError;
+  }
+  if (read < 0 && format == "phylip") {
+    std::fprintf(stderr, "ERROR reading matrix from %s: %s\n", fileName.c_str(), error.c_str());
+    return ExitInputError;
+  }
+  if (read < 0) {
+    std::fprintf(stderr, "%s\n", NonNumericMessage(failCol, failRow).c_str());
+    return ExitInputError;
+  }
+  if (names.empty()) {
+    std::fprintf(stderr, "ERROR: the matrix in %s has no taxon\n", fileName.c_str());
+    return ExitInputError;
+  }
+  try {
+    tree.BuildTree(names, std::move(lower));
+  } catch (const std::bad_alloc &) {
+    std::fprintf(stderr, "%s\n", TreeMemoryMessage(static_cast<int>(names.size())).c_str());
+    return ExitInputError;
+  }
+  if (const TOutcome failure = NonFiniteTreeFailure(tree)) {
+    std::fprintf(stderr, "%s\n", failure->Text().c_str());
+    return ExitInputError;
+  }
+  if (HasNegativeTreeValue(tree))
+    std::fprintf(stderr, "quorvant-cli tree: warning: the tree has negative distances or branch lengths\n");
+  return ExitOk;
 }
 
 } // namespace
@@ -116,6 +158,7 @@ int RunTree(const std::vector<std::string> &args) {
   TCliArgs cli;
   cli.Option("method").Option("image").Option("width").Option("height").Option("label-width");
   cli.Option("title").Option("subtitle").Option("format").Flag("show-node-labels").Flag("json").Flag("help");
+  cli.Option("newick").Option("outgroup").Flag("midpoint").Flag("to-scale").Flag("fit");
   std::string error;
   if (!cli.Parse(args, error))
     return usage(error);
@@ -123,9 +166,14 @@ int RunTree(const std::vector<std::string> &args) {
     std::fputs(helpText, stdout);
     return ExitOk;
   }
-  if (cli.Positional().size() != 1)
+  const bool given = cli.Has("newick");
+  if (given && !cli.Positional().empty())
+    return usage("--newick draws a tree of its own; no matrix file is read with it");
+  if (!given && cli.Positional().size() != 1)
     return usage(cli.Positional().empty() ? "a matrix file is needed"
                                           : "only one matrix file is read");
+  if (cli.Has("midpoint") && cli.Has("outgroup"))
+    return usage("--midpoint and --outgroup each give the root; choose one");
 
   TPhyloTree tree;
   std::string method = cli.Value("method", "upgma");
@@ -144,63 +192,43 @@ int RunTree(const std::vector<std::string> &args) {
   if (!readPixels(cli, "label-width", 50, 0, tree.LabelWidth))
     return usage("--label-width must be a whole number from 0 to 10000");
 
-  const std::string fileName = cli.Positional().front();
-  const std::string format = cli.Value("format", isPhylipName(fileName) ? "phylip" : "matrix");
-  if (format != "matrix" && format != "phylip")
-    return usage("unknown format " + format + " (matrix or phylip)");
-  std::string text;
-  if (!ReadMatrixFile(fileName, text)) {
-    std::fprintf(stderr, "ERROR reading matrix from %s\n", fileName.c_str());
-    return ExitInputError;
-  }
-  TTextGrid grid;
-  if (format == "phylip") {
-    TRecPhylipMatrix matrix;
-    if (!ParsePhylip(text, matrix, error)) {
-      std::fprintf(stderr, "ERROR reading matrix from %s: %s\n", fileName.c_str(), error.c_str());
+  const std::string fileName = given ? cli.Value("newick") : cli.Positional().front();
+  if (given) {
+    std::string text;
+    if (ReadWholeFile(fileName, text)) {
+      std::fprintf(stderr, "ERROR reading tree from %s\n", fileName.c_str());
       return ExitInputError;
     }
-    PhylipToGrid(matrix, ".", grid);
+    if (!ParseNewick(text, tree, error)) {
+      std::fprintf(stderr, "ERROR reading tree from %s: %s\n", fileName.c_str(), error.c_str());
+      return ExitInputError;
+    }
+    if (tree.LeafCount == 0) {
+      std::fprintf(stderr, "ERROR: the tree in %s has no taxon\n", fileName.c_str());
+      return ExitInputError;
+    }
   } else {
-    ReadMatrixText(grid, text);
+    const int status = buildFromMatrix(cli, fileName, tree);
+    if (status != ExitOk)
+      return status;
   }
-  if (grid.RowCount() < 2) {
-    std::fprintf(stderr, "ERROR: the matrix in %s has no taxon\n", fileName.c_str());
+  if (cli.Has("midpoint") && !RootAtMidpoint(tree)) {
+    std::fprintf(stderr, "ERROR: a tree of one taxon has no midpoint\n");
     return ExitInputError;
   }
-  int failCol = 0, failRow = 0;
-  bool built = false;
-  try {
-    built = tree.BuildTree(grid, ".", failCol, failRow);
-  } catch (const std::bad_alloc &) {
-    std::fprintf(stderr, "%s\n", TreeMemoryMessage(grid.RowCount() - 1).c_str());
+  if (cli.Has("outgroup") && !RootAtOutgroup(tree, cli.Value("outgroup"), error)) {
+    std::fprintf(stderr, "ERROR rooting the tree: %s\n", error.c_str());
     return ExitInputError;
   }
-  if (!built) {
-    std::fprintf(stderr, "%s\n", NonNumericMessage(failCol, failRow).c_str());
-    return ExitInputError;
-  }
-  if (const TOutcome failure = NonFiniteTreeFailure(tree)) {
-    std::fprintf(stderr, "%s\n", failure->Text().c_str());
-    return ExitInputError;
-  }
-  if (HasNegativeTreeValue(tree))
-    std::fprintf(stderr, "quorvant-cli tree: warning: the tree has negative distances or branch lengths\n");
+  tree.ToScale = cli.Has("to-scale");
+  tree.FitToTree = cli.Has("fit");
 
   if (cli.Has("image")) {
     tree.Title = cli.Value("title", "Phylogenetic Tree for Matrix File");
     tree.SubTitle = cli.Value("subtitle", baseName(fileName));
     tree.Footer = "Quorvant 2.1 (Build 0.97)";
     tree.ShowNodeLabel = cli.Has("show-node-labels");
-    // Texts need a font database, which a GUI application without a display provides.
-    std::unique_ptr<QGuiApplication> app;
-    if (!QCoreApplication::instance()) {
-      qputenv("QT_QPA_PLATFORM", "offscreen");
-      static int argc = 1;
-      static char name[] = "quorvant-cli";
-      static char *argv[] = {name, nullptr};
-      app = std::make_unique<QGuiApplication>(argc, argv);
-    }
+    const std::unique_ptr<QGuiApplication> app = OffscreenGuiApplication();
     const std::string imageName = cli.Value("image");
     TOutcome failure;
     if (!SaveTree(tree, imageName, &failure)) {
@@ -211,7 +239,7 @@ int RunTree(const std::vector<std::string> &args) {
 
   std::string newick = NewickText(tree) + "\n";
   if (cli.Has("json"))
-    newick = treeJson(tree, method);
+    newick = TreeJson(tree, method);
   if (std::fwrite(newick.data(), 1, newick.size(), stdout) != newick.size() ||
       std::fflush(stdout) != 0) {
     std::fprintf(stderr, "ERROR writing to standard output\n");

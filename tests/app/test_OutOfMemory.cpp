@@ -24,11 +24,11 @@ TEST(OutOfMemory, EveryCommandSaysWhatItCouldNotDoAndEndsWithStatusOne) {
   if (Sanitized)
     GTEST_SKIP() << "the address sanitizer reserves more than the limit";
   TTempDir dir;
-  // 8000 taxa without distances: a short file, a tree of 8000 x 8000 cells.
+  // 20000 taxa without distances: a short file, a triangle of 2E8 cells.
   {
     std::ofstream wide(dir.File("wide.txt"), std::ios::binary);
     wide << "M\r\n";
-    for (int i = 0; i < 8000; ++i)
+    for (int i = 0; i < 20000; ++i)
       wide << "T" << i << "\r\n";
   }
   // Sparse: 2 GiB of zeros, 4 GiB of symbols, no disk taken.
@@ -41,7 +41,7 @@ TEST(OutOfMemory, EveryCommandSaysWhatItCouldNotDoAndEndsWithStatusOne) {
       {"generate", {"--length", "100000000", "-o", dir.File("g.txt")},
        "ERROR in White algorithm: not enough memory\n"},
       {"complexity", {"--", dir.File("huge")}, "Not enough memory to load " + dir.File("huge") + "\n"},
-      {"tree", {dir.File("wide.txt")}, "Not enough memory to build the tree of 8000 taxa\n"},
+      {"tree", {dir.File("wide.txt")}, "Not enough memory to read the matrix from " + dir.File("wide.txt") + "\n"},
   };
   for (const auto &c : cases) {
     const TCliResult r = RunCli(c.Command, c.Args, "ulimit -v 400000;");
