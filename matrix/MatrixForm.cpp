@@ -519,22 +519,27 @@ void TformMatrix::openFromTextFile() {
   if (!answer.Accepted())
     return;
   const std::string fileName = answer.Files.front();
-  std::string text;
-  if (!ReadMatrixFile(fileName, text)) {
-    UI().ShowError("ERROR reading matrix from " + fileName);
-    return;
-  }
-  TStringGridCells cells(*sgMatrix);
-  if (answer.SelectedFilter == PhylipFilter) {
-    TRecPhylipMatrix matrix;
-    std::string error;
-    if (!ParsePhylip(text, matrix, error)) {
-      UI().ShowError("ERROR reading matrix from " + fileName + ": " + error);
+  try {
+    std::string text;
+    if (!ReadMatrixFile(fileName, text)) {
+      UI().ShowError("ERROR reading matrix from " + fileName);
       return;
     }
-    PhylipToGrid(matrix, DecimalSeparator(), cells);
-  } else {
-    ReadMatrixText(cells, text);
+    TStringGridCells cells(*sgMatrix);
+    if (answer.SelectedFilter == PhylipFilter) {
+      TRecPhylipMatrix matrix;
+      std::string error;
+      if (!ParsePhylip(text, matrix, error)) {
+        UI().ShowError("ERROR reading matrix from " + fileName + ": " + error);
+        return;
+      }
+      PhylipToGrid(matrix, DecimalSeparator(), cells);
+    } else {
+      ReadMatrixText(cells, text);
+    }
+  } catch (const std::bad_alloc &) {
+    UI().ShowError("Not enough memory to read the matrix from " + fileName);
+    return;
   }
   fitColumns();
   updateRangeStatistics(*sgMatrix);
