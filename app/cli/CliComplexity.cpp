@@ -2,6 +2,7 @@
 #include "cli/CliArgs.h"
 #include "cli/CliCommands.h"
 #include "cli/CliJson.h"
+#include "cli/CliOutput.h"
 
 #include "core/Globals.h"
 #include "core/Sequences.h"
@@ -11,31 +12,24 @@
 #include "grammar/FastGrammar.h"
 #include "grammar/GrammarCalc.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace {
 
-const char *const Usage =
+const std::string Usage = std::string(
     "Usage: quorvant-cli complexity [OPTIONS] [--] FILE...\n"
     "\n"
     "Compresses each sequence file into a grammar and writes its grammatical\n"
     "complexity K. Every byte of a file that the character set does not exclude\n"
     "is one symbol.\n"
     "\n"
-    "Options:\n"
+    "Options:\n") + CharsetHelp + ReadingHelp +
     "  --engine ENGINE     fast (the default) or reference, the straightforward\n"
     "                      engine, to cross-check a result: both give the same\n"
     "                      grammar and K; --steps always uses the reference engine\n"
-    "  --charset SET       bytes that are not symbols:\n"
-    "                        default  control codes 0..31 except CR and LF (the default)\n"
-    "                        control  control codes 0..31\n"
-    "                        none     no byte is excluded\n"
-    "                        fasta    FASTA files: lines that begin with \">\" or \";\"\n"
-    "                                 are skipped, CR, LF, blanks and TABs are not\n"
-    "                                 symbols; the records make one sequence\n"
     "  --split-records     read each file as FASTA records and measure every record\n"
     "                      as a sequence of its own (named by its header line)\n"
     "  --window W          a complexity profile: K of every window of W symbols\n"
@@ -66,72 +60,35 @@ const char *const Usage =
     "length, alphabet, K or null, seconds, path), with its \"windows\" (start, end,\n"
     "K, K_per_symbol) under --window.\n"
     "\n"
+    "A file \"-\" is standard input. Names and paths in the table are written with\n"
+    "backslash, TAB, CR, LF and other control bytes escaped (\\\\, \\t, \\r, \\n,\n"
+    "\\xHH).\n"
+    "\n"
     "Exit status: 0 every file was read; 1 a file could not be read (it is named on\n"
-    "standard error and gets no row, the other files are still processed); 2 usage\n"
-    "error.\n";
+    "standard error and gets no row, the other files are still processed) or the\n"
+    "output could not be written; 2 usage error.\n";
 
-int usageError(const std::string &message) {
-  std::fprintf(stderr, "quorvant-cli complexity: %s\nRun \"quorvant-cli complexity --help\" for the options.\n",
-               message.c_str());
-  return ExitUsage;
-}
-
-void writeOut(const std::string &text) { std::fwrite(text.data(), 1, text.size(), stdout); }
-
-// Messages of the sequence loader go to standard error as usual; any message
-// means the file was not read completely.
-class TLoadWatch : public TConsoleUserInterface {
-public:
-  TLoadWatch() { SetUI(this); }
-  ~TLoadWatch() override { SetUI(nullptr); }
-  void ShowMessage(const std::string &text) override {
-    Failed = true;
-    TConsoleUserInterface::ShowMessage(text);
-  }
-  void ShowError(const std::string &text) override {
-    Failed = true;
-    TConsoleUserInterface::ShowError(text);
-  }
-  bool Failed = false;
-};
-
-// Appends one file to the sequence; false, with a message on standard error,
-// when it could not be read whole.
-bool addFile(TSequence &sequence, const std::string &fileName) {
-  std::error_code error;
-  if (std::filesystem::is_directory(fileName, error)) {
-    std::fprintf(stderr, "quorvant-cli complexity: %s is a folder, not a sequence file\n", fileName.c_str());
-    return false;
-  }
-  TLoadWatch watch;
-  return sequence.AddFile(fileName) && !watch.Failed;
-}
-
-// One sequence to measure: a file, or one FASTA record of a file.
-struct TRecInput {
-  std::string Name;
-  std::string Path;
-  bool Record;
-  std::string Text;  // a record's letters
-};
+int usageError(const std::string &message) { return CliUsageError("complexity", message); }
 
 } // namespace
 
 int RunComplexity(const std::vector<std::string> &args) {
   TCliArgs options;
-  options.Option("engine").Option("charset").Option("corpus").Flag("report").Flag("steps").Flag("rule-frequency").Flag("help");
+  DeclareReadingOptions(options, true);
+  options.Option("engine").Option("corpus").Flag("report").Flag("steps").Flag("rule-frequency").Flag("help");
   options.Option("window").Option("step").Flag("json").Flag("split-records");
   options.Alias("-h", "help");
   std::string error;
   if (!options.Parse(args, error))
     return usageError(error);
   if (options.Has("help")) {
-    std::fputs(Usage, stdout);
+    WriteOut(Usage);
     return ExitOk;
   }
 
-  TCharacterSet charset;
-  if (!CharsetOption(options, charset, error))
+  TRecSequenceReading reading;
+  TInputNames names;
+  if (!ReadingOptions(options, reading, error) || !NamesOption(options, names, error))
     return usageError(error);
   const std::string engine = options.Value("engine", "fast");
   if (engine != "fast" && engine != "reference")
@@ -159,17 +116,18 @@ int RunComplexity(const std::vector<std::string> &args) {
   if (report && (json || profile))
     return usageError("--report writes the text report, not with --json or --window");
 
+  const std::vector<std::string> &corpusFiles = options.Values("corpus");
+  std::vector<std::string> allInputs = files;
+  allInputs.insert(allInputs.end(), corpusFiles.begin(), corpusFiles.end());
+  if (std::count(allInputs.begin(), allInputs.end(), "-") > 1)
+    return usageError("standard input (-) can be read only once");
   TSequence sequence;
-  sequence.SetExcluded(ExcludedBytes(charset));
 
   // The corpus goes in front of every file; without all of it the figures
   // would be wrong, so an unreadable corpus stops the command.
-  const std::vector<std::string> &corpusFiles = options.Values("corpus");
   std::string corpusText;
-  for (const std::string &name : corpusFiles)
-    if (!addFile(sequence, name))
-      return ExitInputError;
-  corpusText = sequence.GetText();
+  if (!ReadCorpus("complexity", corpusFiles, reading, corpusText))
+    return ExitInputError;
 
   TComplexityReportOptions reportOptions;
   reportOptions.DecimalSeparator = ".";
@@ -179,42 +137,32 @@ int RunComplexity(const std::vector<std::string> &args) {
   reportOptions.CorpusHeader = CorpusHeaderText(corpusFiles);
 
   // The sequences to measure: the files, or every FASTA record of them.
-  std::vector<TRecInput> inputs;
-  int status = ExitOk;
-  const TByteSet excluded = ExcludedBytes(charset);
-  for (const std::string &fileName : files) {
-    if (!options.Has("split-records")) {
-      inputs.push_back({FileNameOnly(fileName), fileName, false, {}});
-      continue;
-    }
-    std::vector<std::pair<std::string, std::string>> records;
-    if (!ReadRecordTexts("complexity", fileName, excluded, records)) {
-      status = ExitInputError;
-      continue;
-    }
-    for (auto &[name, text] : records)
-      inputs.push_back({name, fileName, true, std::move(text)});
-  }
+  std::vector<TRecCliInput> inputs;
+  bool failed = false;
+  if (!CollectInputs("complexity", files, reading, names, inputs, failed))
+    return ExitUsage;
+  int status = failed ? ExitInputError : ExitOk;
 
   TJsonWriter document;
   document.BeginObject().Key("sequences").BeginArray();
   if (!report && !json)
-    writeOut(profile ? "name\tstart\tend\tK\tK_per_symbol\n" : "name\tlength\talphabet\tK\tseconds\tpath\n");
-  for (const TRecInput &input : inputs) {
+    WriteOut(profile ? "name\tstart\tend\tK\tK_per_symbol\n" : "name\tlength\talphabet\tK\tseconds\tpath\n");
+  for (TRecCliInput &input : inputs) {
     const std::string &fileName = input.Path;
-    sequence.LoadFromString(input.Record ? corpusText + input.Text : corpusText);
-    if (!input.Record && !addFile(sequence, fileName)) {
+    if (!LoadInput("complexity", reading, input)) {
       status = ExitInputError;
       continue;
     }
+    sequence.LoadFromString(corpusText + input.Text);
+    input.Text.clear();
     if (profile) {
       std::vector<TRecProfileWindow> windows;
       ComplexityProfile(sequence, static_cast<std::uint32_t>(window), static_cast<std::uint32_t>(step), windows);
       if (windows.empty())
-        std::fprintf(stderr, "quorvant-cli complexity: %s is shorter than one window\n", input.Name.c_str());
+        CliFail("complexity", input.Name + " is shorter than one window");
       if (json) {
-        document.BeginObject().Field("name", input.Name).Field("length", sequence.Count);
-        document.Field("alphabet", static_cast<unsigned>(sequence.AlphabetSize)).Field("path", fileName);
+        document.BeginObject().NameField("name", input.Name).Field("length", sequence.Count);
+        document.Field("alphabet", static_cast<unsigned>(sequence.AlphabetSize)).NameField("path", fileName);
         document.Key("windows").BeginArray();
         for (const TRecProfileWindow &w : windows)
           document.BeginObject().Field("start", w.Start).Field("end", w.End)
@@ -223,11 +171,10 @@ int RunComplexity(const std::vector<std::string> &args) {
       } else {
         std::string rows;
         for (const TRecProfileWindow &w : windows)
-          rows += input.Name + "\t" + std::to_string(w.Start) + "\t" + std::to_string(w.End) + "\t" +
+          rows += TsvField(input.Name) + "\t" + std::to_string(w.Start) + "\t" + std::to_string(w.End) + "\t" +
                   std::to_string(w.K) + "\t" + FloatToStrC(w.KPerSymbol) + "\n";
-        writeOut(rows);
+        WriteOut(rows);
       }
-      std::fflush(stdout);
       continue;
     }
     // Only the reference engine writes the step-by-step text.
@@ -239,30 +186,26 @@ int RunComplexity(const std::vector<std::string> &args) {
     const bool ran = useReference ? reference.Run(sequence) : fast.Run(sequence);
     if (report) {
       if (ran)
-        writeOut(ComplexityReportSection(grammar, sequence, fileName, reportOptions));
+        WriteOut(ComplexityReportSection(grammar, sequence, fileName, reportOptions));
       else
-        std::fprintf(stderr, "quorvant-cli complexity: %s has fewer than 2 symbols, no grammar\n",
-                     fileName.c_str());
+        CliFail("complexity", fileName + " has fewer than 2 symbols, no grammar");
     } else if (json) {
-      document.BeginObject().Field("name", input.Name).Field("length", sequence.Count);
+      document.BeginObject().NameField("name", input.Name).Field("length", sequence.Count);
       document.Field("alphabet", static_cast<unsigned>(sequence.AlphabetSize)).Key("K");
       if (ran)
         document.Integer(static_cast<std::int64_t>(grammar.GetK())).Field("seconds", grammar.Seconds());
       else
         document.Null().Key("seconds").Null();
-      document.Field("path", fileName).EndObject();
+      document.NameField("path", fileName).EndObject();
     } else {
-      writeOut(input.Name + "\t" + std::to_string(sequence.Count) + "\t" +
+      WriteOut(TsvField(input.Name) + "\t" + std::to_string(sequence.Count) + "\t" +
                std::to_string(sequence.AlphabetSize) + "\t" + (ran ? std::to_string(grammar.GetK()) : "") +
-               "\t" + (ran ? FloatToStrC(grammar.Seconds()) : "") + "\t" + fileName + "\n");
+               "\t" + (ran ? FloatToStrC(grammar.Seconds()) : "") + "\t" + TsvField(fileName) + "\n");
     }
-    std::fflush(stdout);
+    // Rows appear as they are measured, for a reader at the pipe's end.
+    FlushOut();
   }
   if (json)
-    writeOut(document.EndArray().EndObject().Text());
-  if (std::ferror(stdout)) {
-    std::fprintf(stderr, "quorvant-cli complexity: cannot write to standard output\n");
-    return ExitInputError;
-  }
-  return status;
+    WriteOut(document.EndArray().EndObject().Text());
+  return FinishStandardOutput("complexity", status);
 }

@@ -5,6 +5,7 @@
 #include "cli/CliArgs.h"
 #include "cli/CliCommands.h"
 #include "cli/CliJson.h"
+#include "cli/CliOutput.h"
 
 #include "core/Globals.h"
 #include "core/Random.h"
@@ -55,9 +56,11 @@ const char *const helpText =
     "                       modes, alphabet and all symbols in one text (not\n"
     "                       with --debug)\n"
     "  -o, --output-file FILE  write FILE, replacing it, instead of standard output\n"
-    "  --help               show this text\n"
+    "                       (- is standard output)\n"
+    "  -h, --help           show this text\n"
     "\n"
-    "Exit status: 0 success, 1 the source failed or FILE could not be written,\n"
+    "Exit status: 0 success, 1 the source failed, FILE or standard output could\n"
+    "not be written, or memory ran out,\n"
     "2 a wrong option or value.\n";
 
 int usage(const std::string &message) {
@@ -94,12 +97,12 @@ int RunGenerate(const std::vector<std::string> &args) {
   cli.Option("source").Option("length").Option("n").Option("p").Option("r").Option("t");
   cli.Option("output").Option("alphabet-size").Option("alphabet").Option("partition");
   cli.Option("seed").Option("output-file").Alias("-o", "output-file");
-  cli.Flag("debug").Flag("json").Flag("help");
+  cli.Flag("debug").Flag("json").Flag("help").Alias("-h", "help");
   std::string error;
   if (!cli.Parse(args, error))
     return usage("quorvant-cli generate: " + error);
   if (cli.Has("help")) {
-    std::fputs(helpText, stdout);
+    WriteOut(helpText);
     return ExitOk;
   }
   if (!cli.Positional().empty())
@@ -184,15 +187,13 @@ int RunGenerate(const std::vector<std::string> &args) {
 
   std::string text = json ? generateJson(generator, cli.Value("source", "white"), cli.Value("output", "numbers"))
                           : generator.Text();
-  if (cli.Has("output-file")) {
-    std::string fileName = cli.Value("output-file");
-    if (AtomicWriteFile(fileName, text) != 0) {
-      std::fprintf(stderr, "ERROR saving sequence to %s\n", fileName.c_str());
-      return ExitInputError;
-    }
-  } else if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
-             std::fflush(stdout) != 0) {
-    std::fprintf(stderr, "ERROR saving sequence to standard output\n");
+  const std::string fileName = cli.Value("output-file", "-");
+  if (fileName == "-") {
+    WriteOut(text);
+    return FinishStandardOutput("generate", ExitOk);
+  }
+  if (const int error = AtomicWriteFile(fileName, text); error != 0) {
+    CliFail("generate", "ERROR saving sequence to " + fileName, error);
     return ExitInputError;
   }
   return ExitOk;

@@ -5,11 +5,13 @@
 #include "cli/CliArgs.h"
 #include "cli/CliCommands.h"
 #include "cli/CliJson.h"
+#include "cli/CliOutput.h"
 
 #include "analysis/SurrogateStatistics.h"
 #include "core/Globals.h"
 #include "core/Random.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -26,7 +28,7 @@ const std::string Usage = std::string(
     "(N - 1 in the denominator), z = (C - Cm) / sd, and the empirical p-value\n"
     "p = (1 + the number of surrogates with a complexity <= Cm) / (N + 1).\n"
     "\n"
-    "Options:\n") + CharsetHelp +
+    "Options:\n") + CharsetHelp + ReadingHelp +
     "  --count N           number of surrogates per file, 1 to 1000 (default 10)\n"
     "  --seed S            seed of the random generator (0 to 2^63 - 1), so that a run\n"
     "                      can be repeated exactly; without it the clock seeds it\n"
@@ -45,24 +47,29 @@ const std::string Usage = std::string(
     "the decimal point. A file of fewer than 2 symbols has no grammar and gets no\n"
     "row. sd is empty for one surrogate, z when sd is 0.\n"
     "\n"
+    "A file \"-\" is standard input. Names and paths are written with backslash,\n"
+    "TAB, CR, LF and other control bytes escaped (\\\\, \\t, \\r, \\n, \\xHH).\n"
+    "\n"
     "Exit status: 0 every file was read; 1 a file could not be read (it is named on\n"
-    "standard error and gets no row, the other files are still processed); 2 usage\n"
-    "error.\n";
+    "standard error and gets no row, the other files are still processed) or the\n"
+    "output could not be written; 2 usage error.\n";
 
 } // namespace
 
 int RunSurrogates(const std::vector<std::string> &args) {
   TCliArgs options;
-  options.Option("charset").Option("count").Option("seed").Option("threads").Flag("json").Flag("split-records").Flag("help").Alias("-h", "help");
+  DeclareReadingOptions(options, true);
+  options.Option("count").Option("seed").Option("threads").Flag("json").Flag("help").Alias("-h", "help");
   std::string error;
   if (!options.Parse(args, error))
     return CliUsageError("surrogates", error);
   if (options.Has("help")) {
-    std::fputs(Usage.c_str(), stdout);
+    WriteOut(Usage);
     return ExitOk;
   }
-  TCharacterSet charset;
-  if (!CharsetOption(options, charset, error))
+  TRecSequenceReading reading;
+  TInputNames names;
+  if (!ReadingOptions(options, reading, error) || !NamesOption(options, names, error))
     return CliUsageError("surrogates", error);
   std::int64_t count = 10;
   if (options.Has("count") && (!TryStrToInt(options.Value("count"), count) || count < 1 || count > 1000))
@@ -77,57 +84,53 @@ int RunSurrogates(const std::vector<std::string> &args) {
   if (options.Has("threads") &&
       (!TryStrToInt(options.Value("threads"), threads) || threads < 1 || threads > 4096))
     return CliUsageError("surrogates", "--threads takes a number from 1 to 4096");
-  if (options.Positional().empty())
+  const std::vector<std::string> &files = options.Positional();
+  if (files.empty())
     return CliUsageError("surrogates", "no sequence file given");
+  if (std::count(files.begin(), files.end(), "-") > 1)
+    return CliUsageError("surrogates", "standard input (-) can be read only once");
 
-  int status = ExitOk;
+  std::vector<TRecCliInput> inputs;
+  bool failed = false;
+  if (!CollectInputs("surrogates", files, reading, names, inputs, failed))
+    return ExitUsage;
+  int status = failed ? ExitInputError : ExitOk;
   const bool json = options.Has("json");
   TJsonWriter document;
   document.BeginObject().Field("count", count).Key("sequences").BeginArray();
-  bool written = json || WriteOut("name\tR\tCm\tC\tH\tlength\talphabet\tpath\tsd\tz\tp\n");
-  for (const std::string &fileName : options.Positional()) {
-    TLoadWatch watch("surrogates");
-    TSurrogateStatistics statistics;
-    statistics.Threads = static_cast<int>(threads);
-    TProgress quiet;
-    std::vector<std::string> names{fileName};
-    if (options.Has("split-records")) {
-      if (!ReadRecordTexts("surrogates", fileName, ExcludedBytes(charset), statistics.Texts)) {
-        status = ExitInputError;
-        continue;
-      }
-      names.assign(statistics.Texts.size(), fileName);
-    }
-    if (watch.Readable(fileName))
-      statistics.Run(names, ExcludedBytes(charset), static_cast<int>(count), quiet, quiet);
-    if (watch.Failed) {
+  if (!json)
+    WriteOut("name\tR\tCm\tC\tH\tlength\talphabet\tpath\tsd\tz\tp\n");
+  for (TRecCliInput &input : inputs) {
+    if (!LoadInput("surrogates", reading, input)) {
       status = ExitInputError;
       continue;
     }
+    TSurrogateStatistics statistics;
+    statistics.Threads = static_cast<int>(threads);
+    statistics.Texts = {{input.Name, std::move(input.Text)}};
+    input.Text.clear();
+    TProgress quiet;
+    statistics.Run({input.Path}, TByteSet(), static_cast<int>(count), quiet, quiet);
     auto cell = [](double value) { return std::isfinite(value) ? FloatToStrC(value) : std::string(); };
     for (const TRecSurrogateStatistics &r : statistics.Records) {
       if (json) {
-        document.BeginObject().Field("name", r.Name).Field("R", r.R).Field("Cm", static_cast<std::int64_t>(r.Cm));
+        document.BeginObject().NameField("name", r.Name).Field("R", r.R).Field("Cm", static_cast<std::int64_t>(r.Cm));
         document.Field("C", r.C).Field("sd", r.SD).Field("z", r.Z).Field("p", r.P).Field("H", r.H);
-        document.Field("length", r.Length).Field("alphabet", r.AlphabetSize).Field("path", r.Path);
+        document.Field("length", r.Length).Field("alphabet", r.AlphabetSize).NameField("path", r.Path);
         document.Key("surrogates").BeginArray();
         for (std::uint64_t k : r.SurrogateK)
           document.Integer(static_cast<std::int64_t>(k));
         document.EndArray().EndObject();
         continue;
       }
-      written = WriteOut(r.Name + "\t" + FloatToStrC(r.R) + "\t" + std::to_string(r.Cm) + "\t" + FloatToStrC(r.C) +
+      WriteOut(TsvField(r.Name) + "\t" + FloatToStrC(r.R) + "\t" + std::to_string(r.Cm) + "\t" + FloatToStrC(r.C) +
                          "\t" + FloatToStrC(r.H) + "\t" + std::to_string(r.Length) + "\t" +
-                         std::to_string(r.AlphabetSize) + "\t" + r.Path + "\t" + cell(r.SD) + "\t" + cell(r.Z) +
-                         "\t" + FloatToStrC(r.P) + "\n") && written;
+                         std::to_string(r.AlphabetSize) + "\t" + TsvField(r.Path) + "\t" + cell(r.SD) + "\t" + cell(r.Z) +
+                         "\t" + FloatToStrC(r.P) + "\n");
     }
-    std::fflush(stdout);
+    FlushOut();
   }
   if (json)
-    written = WriteOut(document.EndArray().EndObject().Text());
-  if (std::fflush(stdout) != 0 || !written) {
-    std::fprintf(stderr, "quorvant-cli surrogates: cannot write to standard output\n");
-    return ExitInputError;
-  }
-  return status;
+    WriteOut(document.EndArray().EndObject().Text());
+  return FinishStandardOutput("surrogates", status);
 }

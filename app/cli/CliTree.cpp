@@ -4,7 +4,9 @@
 
 #include "cli/CliArgs.h"
 #include "cli/CliCommands.h"
+#include "cli/CliAnalysisInput.h"
 #include "cli/CliJson.h"
+#include "cli/CliOutput.h"
 
 #include "core/Globals.h"
 #include "matrix/MatrixText.h"
@@ -14,6 +16,7 @@
 #include "matrix/TextGrid.h"
 #include "matrix/TreeDrawing.h"
 
+#include <QBuffer>
 #include <QGuiApplication>
 
 #include <cstdio>
@@ -26,8 +29,10 @@ const char *const helpText =
     "\n"
     "Reads a distance matrix in the matrix window's text format (row 0 the\n"
     "matrix title and the column titles, column 0 the taxon names, cells\n"
-    "separated by TAB) or in the PHYLIP format, builds its tree and writes it\n"
-    "in Newick notation to standard output. Only the strict lower triangle is\n"
+    "separated by TAB; also what distance writes with --format lsmat), the\n"
+    "three blocks of distance's table format (the d block, or the block\n"
+    "--matrix names) or the PHYLIP format, builds its tree and writes it\n"
+    "in Newick notation to standard output. MATRIXFILE \"-\" is standard input. Only the strict lower triangle is\n"
     "read; an empty cell is distance 0. For the pair-group methods branch\n"
     "lengths are differences of node heights, a node's height being half its\n"
     "join distance; neighbor joining has branch lengths of its own and its\n"
@@ -38,12 +43,18 @@ const char *const helpText =
     "                       weighted by cluster size), wpgma (both parts\n"
     "                       weigh the same) or nj (neighbor joining, drawn\n"
     "                       rooted at its last join)\n"
-    "  --format FORMAT      matrix (the matrix window's text) or phylip (square\n"
-    "                       or lower-triangular, names of 10 characters or\n"
-    "                       relaxed); the default is phylip for names ending in\n"
-    "                       .phy, .phylip or .dist, else matrix\n"
+    "  --format FORMAT      matrix (the matrix window's text, or distance's table)\n"
+    "                       or phylip (square or lower-triangular, names of 10\n"
+    "                       characters or relaxed); by default told by the\n"
+    "                       content: a first line holding one whole number is\n"
+    "                       PHYLIP\n"
+    "  --matrix M           from distance's table of three blocks: the block D or\n"
+    "                       d (the default)\n"
     "  --image FILE         also draw the tree into FILE: SVG when the name ends\n"
-    "                       in .svg (labels stay text), PNG for .png, otherwise BMP\n"
+    "                       in .svg (labels stay text), PNG for .png, otherwise BMP;\n"
+    "                       - writes the picture to standard output instead of the\n"
+    "                       Newick text, and needs --image-format\n"
+    "  --image-format F     png, bmp or svg, whatever the name's ending\n"
     "  --width N            image width in pixels, 1 to 10000 (default 300)\n"
     "  --height N           image height in pixels, 1 to 10000 (default 300)\n"
     "  --label-width N      pixels kept right of the taxa for their names,\n"
@@ -55,16 +66,13 @@ const char *const helpText =
     "  --json               write one JSON document instead of the Newick line:\n"
     "                       method, newick, and the nodes (index, kind, label,\n"
     "                       children, join value and branch length)\n"
-    "  --help               show this text\n"
+    "  -h, --help           show this text\n"
     "\n"
     "Exit status: 0 success, 1 the file could not be read, holds no taxon or a\n"
-    "distance that is not a number, or the image could not be written, 2 a\n"
-    "wrong option or value.\n";
+    "distance that is not a number, or the image or standard output could not\n"
+    "be written, or the image is the matrix file, 2 a wrong option or value.\n";
 
-int usage(const std::string &message) {
-  std::fprintf(stderr, "quorvant-cli tree: %s\n", message.c_str());
-  return ExitUsage;
-}
+int usage(const std::string &message) { return CliUsageError("tree", message); }
 
 bool readPixels(const TCliArgs &cli, const std::string &name, int fallback, int min, int &value) {
   std::int64_t number = fallback;
@@ -74,12 +82,54 @@ bool readPixels(const TCliArgs &cli, const std::string &name, int fallback, int 
   return number >= min && number <= 10000;
 }
 
-bool isPhylipName(const std::string &fileName) {
-  const QString name = QString::fromStdString(fileName);
-  for (const char *suffix : {".phy", ".phylip", ".dist"})
-    if (name.endsWith(QLatin1String(suffix), Qt::CaseInsensitive))
-      return true;
-  return false;
+// PHYLIP begins with a line that holds the number of taxa alone.
+bool looksLikePhylip(const std::string &text) {
+  std::size_t pos = text.find_first_not_of(" \t\r\n");
+  if (pos == std::string::npos)
+    return false;
+  const std::size_t end = text.find_first_of("\r\n", pos);
+  const std::string line = TrimBlanks(text.substr(pos, end == std::string::npos ? std::string::npos : end - pos));
+  return !line.empty() && line.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// From distance's table of three blocks (D, d and s, an empty row between
+// them) the lines of the block `title` ("D(x,y)"); other texts unchanged.
+std::string tableBlock(const std::string &text, const std::string &title) {
+  if (text.rfind("D(x,y)\t", 0) != 0)
+    return text;
+  std::string block;
+  bool inBlock = false;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t end = text.find('\n', pos);
+    if (end == std::string::npos)
+      end = text.size();
+    const std::string line = text.substr(pos, end - pos + 1);
+    pos = end + 1;
+    if (line.rfind(title + "\t", 0) == 0)
+      inBlock = true;
+    else if (inBlock && line.find_first_not_of("\t\r\n") == std::string::npos)
+      break;
+    if (inBlock)
+      block += line;
+  }
+  return block;
+}
+
+// The picture in the format the name's ending chooses, as bytes.
+bool TreePicture(TPhyloTree &tree, const std::string &name, std::string &bytes) {
+  if (IsSvgName(name)) {
+    bytes = TreeSvg(tree).toStdString();
+    return !bytes.empty();
+  }
+  const bool png = QString::fromStdString(name).endsWith(QStringLiteral(".png"), Qt::CaseInsensitive);
+  QByteArray data;
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::WriteOnly);
+  if (!DrawTree(tree).save(&buffer, png ? "PNG" : "BMP"))
+    return false;
+  bytes = data.toStdString();
+  return true;
 }
 
 std::string treeJson(const TPhyloTree &tree, const std::string &method) {
@@ -114,11 +164,12 @@ int RunTree(const std::vector<std::string> &args) {
   TCliArgs cli;
   cli.Option("method").Option("image").Option("width").Option("height").Option("label-width");
   cli.Option("title").Option("subtitle").Option("format").Flag("show-node-labels").Flag("json").Flag("help");
+  cli.Option("matrix").Option("image-format").Alias("-h", "help");
   std::string error;
   if (!cli.Parse(args, error))
     return usage(error);
   if (cli.Has("help")) {
-    std::fputs(helpText, stdout);
+    WriteOut(helpText);
     return ExitOk;
   }
   if (cli.Positional().size() != 1)
@@ -143,32 +194,43 @@ int RunTree(const std::vector<std::string> &args) {
     return usage("--label-width must be a whole number from 0 to 10000");
 
   const std::string fileName = cli.Positional().front();
-  const std::string format = cli.Value("format", isPhylipName(fileName) ? "phylip" : "matrix");
-  if (format != "matrix" && format != "phylip")
-    return usage("unknown format " + format + " (matrix or phylip)");
-  std::string text;
-  if (!ReadMatrixFile(fileName, text)) {
-    std::fprintf(stderr, "ERROR reading matrix from %s\n", fileName.c_str());
+  const std::string block = cli.Value("matrix", "d");
+  if (block != "D" && block != "d")
+    return usage("--matrix takes D or d: s is a similarity, not a distance");
+  if (cli.Has("format") && cli.Value("format") != "matrix" && cli.Value("format") != "phylip")
+    return usage("unknown format " + cli.Value("format") + " (matrix or phylip)");
+  const std::string imageName = cli.Value("image");
+  const std::string imageFormat = cli.Value("image-format");
+  if (cli.Has("image-format") && imageFormat != "png" && imageFormat != "bmp" && imageFormat != "svg")
+    return usage("--image-format takes png, bmp or svg");
+  if (imageName == "-" && imageFormat.empty())
+    return usage("--image - writes to standard output: say which picture with --image-format png, bmp or svg");
+  if (imageName == "-" && cli.Has("json"))
+    return usage("--image - writes the picture to standard output, not the JSON document");
+  if (cli.Has("image") && !OutputIsNotInput("tree", imageName, {fileName}))
     return ExitInputError;
-  }
+  std::string text;
+  if (!ReadInputBytes("tree", fileName, text, "ERROR reading matrix from " + fileName))
+    return ExitInputError;
+  const std::string format = cli.Value("format", looksLikePhylip(text) ? "phylip" : "matrix");
   TTextGrid grid;
   if (format == "phylip") {
     TRecPhylipMatrix matrix;
     if (!ParsePhylip(text, matrix, error)) {
-      std::fprintf(stderr, "ERROR reading matrix from %s: %s\n", fileName.c_str(), error.c_str());
+      CliFail("tree", "ERROR reading matrix from " + fileName + ": " + error);
       return ExitInputError;
     }
     PhylipToGrid(matrix, ".", grid);
   } else {
-    ReadMatrixText(grid, text);
+    ReadMatrixText(grid, tableBlock(text, block + "(x,y)"));
   }
   if (grid.RowCount() < 2) {
-    std::fprintf(stderr, "ERROR: the matrix in %s has no taxon\n", fileName.c_str());
+    CliFail("tree", "ERROR: the matrix in " + fileName + " has no taxon");
     return ExitInputError;
   }
   int failCol = 0, failRow = 0;
   if (!tree.BuildTree(grid, ".", failCol, failRow)) {
-    std::fprintf(stderr, "%s\n", NonNumericMessage(failCol, failRow).c_str());
+    CliFail("tree", NonNumericMessage(failCol, failRow));
     return ExitInputError;
   }
 
@@ -186,9 +248,20 @@ int RunTree(const std::vector<std::string> &args) {
       static char *argv[] = {name, nullptr};
       app = std::make_unique<QGuiApplication>(argc, argv);
     }
-    const std::string imageName = cli.Value("image");
-    if (!SaveTree(tree, imageName)) {
-      std::fprintf(stderr, "ERROR saving image to %s\n", imageName.c_str());
+    if (imageName == "-" || cli.Has("image-format")) {
+      std::string picture;
+      if (!TreePicture(tree, imageFormat.empty() ? imageName : "tree." + imageFormat, picture)) {
+        CliFail("tree", "ERROR saving image to " + imageName);
+        return ExitInputError;
+      }
+      if (imageName == "-") {
+        WriteOut(picture);
+        return FinishStandardOutput("tree", ExitOk);
+      }
+      if (!WriteOutput("tree", imageName, picture))
+        return ExitInputError;
+    } else if (!SaveTree(tree, imageName)) {
+      CliFail("tree", "ERROR saving image to " + imageName);
       return ExitInputError;
     }
   }
@@ -196,10 +269,6 @@ int RunTree(const std::vector<std::string> &args) {
   std::string newick = NewickText(tree) + "\n";
   if (cli.Has("json"))
     newick = treeJson(tree, method);
-  if (std::fwrite(newick.data(), 1, newick.size(), stdout) != newick.size() ||
-      std::fflush(stdout) != 0) {
-    std::fprintf(stderr, "ERROR writing to standard output\n");
-    return ExitInputError;
-  }
-  return ExitOk;
+  WriteOut(newick);
+  return FinishStandardOutput("tree", ExitOk);
 }
