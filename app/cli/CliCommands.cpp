@@ -1,6 +1,7 @@
 #include "cli/CliCommands.h"
 
 #include "cli/CliOutput.h"
+#include "cli/CliUserInterface.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -45,8 +46,7 @@ void CliFail(const std::string &command, const std::string &message, int cause) 
 }
 
 int CliUsageError(const std::string &command, const std::string &message) {
-  std::fprintf(stderr, "quorvant-cli %s: %s\nRun \"quorvant-cli %s --help\" for the options.\n", command.c_str(),
-               message.c_str(), command.c_str());
+  CliFail(command, message);
   return ExitUsage;
 }
 
@@ -59,6 +59,7 @@ int RunCliCommand(const TCliCommand &command, const std::vector<std::string> &ar
       return FinishStandardOutput(command.Name, ExitOk);
     }
   }
+  TCliUserInterface messages(command.Name);
   int status = ExitOk;
   try {
     status = command.Run(args);

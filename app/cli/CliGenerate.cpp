@@ -63,10 +63,7 @@ const char *const helpText =
     "not be written, or memory ran out,\n"
     "2 a wrong option or value.\n";
 
-int usage(const std::string &message) {
-  std::fprintf(stderr, "%s\n", message.c_str());
-  return ExitUsage;
-}
+int usage(const std::string &message) { return CliUsageError("generate", message); }
 
 std::string generateJson(const TSequenceGenerator &generator, const std::string &source,
                          const std::string &output) {
@@ -100,13 +97,13 @@ int RunGenerate(const std::vector<std::string> &args) {
   cli.Flag("debug").Flag("json").Flag("help").Alias("-h", "help");
   std::string error;
   if (!cli.Parse(args, error))
-    return usage("quorvant-cli generate: " + error);
+    return usage("" + error);
   if (cli.Has("help")) {
     WriteOut(helpText);
     return ExitOk;
   }
   if (!cli.Positional().empty())
-    return usage("quorvant-cli generate: unexpected argument " + cli.Positional().front());
+    return usage("unexpected argument " + cli.Positional().front());
 
   static const std::map<std::string, int> sources = {
       {"white", smWhiteNoise},   {"exponential", smExponentialNoise}, {"gaussian", smGaussianNoise},
@@ -126,15 +123,15 @@ int RunGenerate(const std::vector<std::string> &args) {
   TRecGenerateSettings &settings = generator.Settings;
   auto source = sources.find(cli.Value("source", "white"));
   if (source == sources.end())
-    return usage("quorvant-cli generate: unknown source " + cli.Value("source"));
+    return usage("unknown source " + cli.Value("source"));
   settings.Source = source->second;
   auto output = outputs.find(cli.Value("output", "numbers"));
   if (output == outputs.end())
-    return usage("quorvant-cli generate: unknown output mode " + cli.Value("output"));
+    return usage("unknown output mode " + cli.Value("output"));
   settings.Output = output->second;
   auto partition = partitions.find(cli.Value("partition", "frequency"));
   if (partition == partitions.end())
-    return usage("quorvant-cli generate: unknown partition " + cli.Value("partition"));
+    return usage("unknown partition " + cli.Value("partition"));
   settings.Partition = partition->second;
   settings.Length = cli.Value("length", settings.Length);
   settings.AlphabetSize = cli.Value("alphabet-size", settings.AlphabetSize);
@@ -145,7 +142,7 @@ int RunGenerate(const std::vector<std::string> &args) {
   settings.DebugMode = cli.Has("debug");
   const bool json = cli.Has("json");
   if (json && settings.DebugMode)
-    return usage("quorvant-cli generate: --json and --debug do not go together");
+    return usage("--json and --debug do not go together");
 
   bool symbols = settings.Output != TOutputMode::Numbers;
   try {
@@ -164,9 +161,9 @@ int RunGenerate(const std::vector<std::string> &args) {
         for (const std::string &entry : AlphabetList())
           known = known || entry == alphabet;
         if (!known)
-          return usage("quorvant-cli generate: unknown alphabet " + alphabet);
+          return usage("unknown alphabet " + alphabet);
         if (static_cast<std::int64_t>(alphabet.size()) < size)
-          return usage("quorvant-cli generate: alphabet " + alphabet + " has fewer than " +
+          return usage("alphabet " + alphabet + " has fewer than " +
                        std::to_string(size) + " letters");
         settings.Alphabet = alphabet;
       }
