@@ -3,6 +3,9 @@
 #include "cli/CliCommands.h"
 #include "cli/CliJson.h"
 #include "cli/CliOutput.h"
+#include "cli/CliPictures.h"
+
+#include "analysis/ProfilePlot.h"
 
 #include "core/Globals.h"
 #include "core/Sequences.h"
@@ -35,6 +38,11 @@ const std::string Usage = std::string(
     "  --window W          a complexity profile: K of every window of W symbols\n"
     "                      (at least 2) along each sequence\n"
     "  --step S            with --window: a window starts every S symbols (default W)\n"
+    "  --plot FILE         with --window and one sequence: also draw the profile\n"
+    "                      into FILE, SVG when the name ends in .svg, PNG for .png,\n"
+    "                      otherwise BMP; - writes the picture to standard output\n"
+    "                      instead of the table, and needs --image-format\n"
+    "  --image-format F    png, bmp or svg, whatever the name's ending\n"
     "  --json              write one JSON document with the same figures\n"
     "  --corpus FILE       put FILE in front of each sequence; repeat the option to\n"
     "                      join several corpus files in the order given\n"
@@ -70,13 +78,34 @@ const std::string Usage = std::string(
 
 int usageError(const std::string &message) { return CliUsageError("complexity", message); }
 
+// The profile as the Complexity Profile command draws it, to a file or to
+// standard output ("-").
+bool writePlot(const std::string &name, const std::string &fileName, const std::string &imageFormat,
+               const std::vector<TRecProfileWindow> &windows, std::int64_t window, std::int64_t step) {
+  const auto app = OffscreenApplication();
+  const std::string title = "Complexity Profile of " + name;
+  const std::string subtitle = "window " + std::to_string(window) + ", step " + std::to_string(step);
+  const std::string format = PictureFormat(fileName, imageFormat);
+  std::string bytes;
+  bool drawn = true;
+  if (format == "svg")
+    bytes = ComplexityProfileSvg(windows, title, subtitle, 640, 360, ".").toStdString();
+  else
+    drawn = ImageBytes(DrawComplexityProfile(windows, title, subtitle, 640, 360, "."), format, bytes);
+  if (!drawn || bytes.empty()) {
+    CliFail("complexity", "ERROR saving image to " + fileName);
+    return false;
+  }
+  return WriteOutput("complexity", fileName, bytes);
+}
+
 } // namespace
 
 int RunComplexity(const std::vector<std::string> &args) {
   TCliArgs options;
   DeclareReadingOptions(options, true);
   options.Option("engine").Option("corpus").Flag("report").Flag("steps").Flag("rule-frequency").Flag("help");
-  options.Option("window").Option("step").Flag("json").Flag("split-records");
+  options.Option("window").Option("step").Flag("json").Option("plot").Option("image-format");
   options.Alias("-h", "help");
   std::string error;
   if (!options.Parse(args, error))
@@ -115,6 +144,20 @@ int RunComplexity(const std::vector<std::string> &args) {
   }
   if (report && (json || profile))
     return usageError("--report writes the text report, not with --json or --window");
+  const std::string plotName = options.Value("plot");
+  const std::string imageFormat = options.Value("image-format");
+  if (options.Has("plot") && !profile)
+    return usageError("--plot draws the profile of --window");
+  if (options.Has("image-format") && imageFormat != "png" && imageFormat != "bmp" && imageFormat != "svg")
+    return usageError("--image-format takes png, bmp or svg");
+  if (options.Has("image-format") && !options.Has("plot"))
+    return usageError("--image-format belongs to --plot");
+  if (plotName == "-" && imageFormat.empty())
+    return usageError("--plot - writes to standard output: say which picture with --image-format png, bmp or svg");
+  if (plotName == "-" && json)
+    return usageError("--plot - writes the picture to standard output, not the JSON document");
+  if (options.Has("plot") && !OutputIsNotInput("complexity", plotName, files))
+    return ExitInputError;
 
   const std::vector<std::string> &corpusFiles = options.Values("corpus");
   std::vector<std::string> allInputs = files;
@@ -142,10 +185,13 @@ int RunComplexity(const std::vector<std::string> &args) {
   if (!CollectInputs("complexity", files, reading, names, inputs, failed))
     return ExitUsage;
   int status = failed ? ExitInputError : ExitOk;
+  if (options.Has("plot") && inputs.size() != 1)
+    return usageError("--plot draws the profile of one sequence; " + std::to_string(inputs.size()) + " are given");
+  const bool plotOnly = plotName == "-";
 
   TJsonWriter document;
   document.BeginObject().Key("sequences").BeginArray();
-  if (!report && !json)
+  if (!report && !json && !plotOnly)
     WriteOut(profile ? "name\tstart\tend\tK\tK_per_symbol\n" : "name\tlength\talphabet\tK\tseconds\tpath\n");
   for (TRecCliInput &input : inputs) {
     const std::string &fileName = input.Path;
@@ -158,6 +204,10 @@ int RunComplexity(const std::vector<std::string> &args) {
     if (profile) {
       std::vector<TRecProfileWindow> windows;
       ComplexityProfile(sequence, static_cast<std::uint32_t>(window), static_cast<std::uint32_t>(step), windows);
+      if (options.Has("plot") && !writePlot(input.Name, plotName, imageFormat, windows, window, step))
+        status = ExitInputError;
+      if (plotOnly)
+        continue;
       if (windows.empty())
         CliFail("complexity", input.Name + " is shorter than one window");
       if (json) {

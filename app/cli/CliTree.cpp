@@ -7,6 +7,7 @@
 #include "cli/CliAnalysisInput.h"
 #include "cli/CliJson.h"
 #include "cli/CliOutput.h"
+#include "cli/CliPictures.h"
 
 #include "core/Globals.h"
 #include "matrix/MatrixText.h"
@@ -16,7 +17,6 @@
 #include "matrix/TextGrid.h"
 #include "matrix/TreeDrawing.h"
 
-#include <QBuffer>
 #include <QGuiApplication>
 
 #include <cstdio>
@@ -116,20 +116,13 @@ std::string tableBlock(const std::string &text, const std::string &title) {
   return block;
 }
 
-// The picture in the format the name's ending chooses, as bytes.
-bool TreePicture(TPhyloTree &tree, const std::string &name, std::string &bytes) {
-  if (IsSvgName(name)) {
+// The picture in the chosen format, as bytes.
+bool treePicture(TPhyloTree &tree, const std::string &format, std::string &bytes) {
+  if (format == "svg") {
     bytes = TreeSvg(tree).toStdString();
     return !bytes.empty();
   }
-  const bool png = QString::fromStdString(name).endsWith(QStringLiteral(".png"), Qt::CaseInsensitive);
-  QByteArray data;
-  QBuffer buffer(&data);
-  buffer.open(QIODevice::WriteOnly);
-  if (!DrawTree(tree).save(&buffer, png ? "PNG" : "BMP"))
-    return false;
-  bytes = data.toStdString();
-  return true;
+  return ImageBytes(DrawTree(tree), format, bytes);
 }
 
 std::string treeJson(const TPhyloTree &tree, const std::string &method) {
@@ -240,17 +233,10 @@ int RunTree(const std::vector<std::string> &args) {
     tree.Footer = "Quorvant 2.1 (Build 0.97)";
     tree.ShowNodeLabel = cli.Has("show-node-labels");
     // Texts need a font database, which a GUI application without a display provides.
-    std::unique_ptr<QGuiApplication> app;
-    if (!QCoreApplication::instance()) {
-      qputenv("QT_QPA_PLATFORM", "offscreen");
-      static int argc = 1;
-      static char name[] = "quorvant-cli";
-      static char *argv[] = {name, nullptr};
-      app = std::make_unique<QGuiApplication>(argc, argv);
-    }
+    const auto app = OffscreenApplication();
     if (imageName == "-" || cli.Has("image-format")) {
       std::string picture;
-      if (!TreePicture(tree, imageFormat.empty() ? imageName : "tree." + imageFormat, picture)) {
+      if (!treePicture(tree, PictureFormat(imageName, imageFormat), picture)) {
         CliFail("tree", "ERROR saving image to " + imageName);
         return ExitInputError;
       }

@@ -6,6 +6,9 @@
 
 #include "support/TempDir.h"
 
+#include "analysis/ProfilePlot.h"
+#include "core/Sequences.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -365,6 +368,34 @@ TEST(CliReading, KTablesHoldTheReadingAndOldTablesAreRefused) {
   EXPECT_EQ(merged.Status, 1);
   EXPECT_NE(merged.Err.find("another version (1)"), std::string::npos) << merged.Err;
   EXPECT_EQ(RunCli("distance", {"--shard", "1/2", "-"}).Status, 2);
+}
+
+// The plot the Complexity Profile window shows, as PNG or SVG.
+TEST(CliPlot, ComplexityPlotIsThePictureOfTheWindow) {
+  TTempDir dir;
+  std::string text;
+  for (int i = 0; i < 300; ++i)
+    text += "ACGTTGCAAGGT"[(i * i + i / 7) % 12];
+  const std::string file = dir.Write("s.txt", text);
+  const std::string png = dir.File("p.png");
+  const TCliResult r = RunCli("complexity", {"--window", "60", "--step", "20", "--plot", png, file});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(r.Out.substr(0, 5), "name\t");
+  TSequence sequence;
+  sequence.LoadFromString(text);
+  std::vector<TRecProfileWindow> windows;
+  ComplexityProfile(sequence, 60, 20, windows);
+  const QImage expected = DrawComplexityProfile(windows, "Complexity Profile of s.txt", "window 60, step 20", 640,
+                                                360, ".");
+  EXPECT_EQ(QImage(QString::fromStdString(png)).convertToFormat(expected.format()), expected);
+  const TCliResult svg = RunCli("complexity", {"--window", "60", "--plot", "-", "--image-format", "svg", file});
+  EXPECT_EQ(svg.Status, 0);
+  EXPECT_EQ(svg.Out.rfind("<?xml", 0), 0u) << svg.Out.substr(0, 40);
+  EXPECT_NE(svg.Out.find("Complexity Profile of s.txt"), std::string::npos);
+  EXPECT_EQ(RunCli("complexity", {"--window", "60", "--plot", "-", file}).Status, 2);
+  EXPECT_EQ(RunCli("complexity", {"--plot", png, file}).Status, 2);
+  EXPECT_EQ(RunCli("complexity", {"--window", "60", "--plot", file, file}).Status, 1);
+  EXPECT_EQ(TTempDir::Read(file), text);
 }
 
 } // namespace
