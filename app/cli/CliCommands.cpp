@@ -1,6 +1,7 @@
 #include "cli/CliCommands.h"
 
 #include "cli/CliOutput.h"
+#include "cli/CliProgress.h"
 #include "cli/CliUserInterface.h"
 
 #include <cerrno>
@@ -39,6 +40,7 @@ const TCliCommand *FindCliCommand(const std::string &name) {
 }
 
 void CliFail(const std::string &command, const std::string &message, int cause) {
+  TCliProgress::ClearActive();
   std::string line = "quorvant-cli" + (command.empty() ? std::string() : " " + command) + ": " + message;
   if (cause != 0)
     line += std::string(": ") + std::strerror(cause);

@@ -4,6 +4,7 @@
 #include "cli/CliJson.h"
 #include "cli/CliOutput.h"
 #include "cli/CliPictures.h"
+#include "cli/CliProgress.h"
 
 #include "analysis/ProfilePlot.h"
 
@@ -53,6 +54,7 @@ const std::string Usage = std::string(
     "                      terminal text each one expands to\n"
     "  --steps             with --report: add the step-by-step text of the compression\n"
     "                      (slow for sequences longer than a few thousand symbols)\n"
+    + std::string(TCliProgress::Help) +
     "  -h, --help          show this text\n"
     "\n"
     "Output without --report: a tab-separated table with the header line\n"
@@ -106,6 +108,7 @@ int RunComplexity(const std::vector<std::string> &args) {
   DeclareReadingOptions(options, true);
   options.Option("engine").Option("corpus").Flag("report").Flag("steps").Flag("rule-frequency").Flag("help");
   options.Option("window").Option("step").Flag("json").Option("plot").Option("image-format");
+  TCliProgress::Declare(options);
   options.Alias("-h", "help");
   std::string error;
   if (!options.Parse(args, error))
@@ -193,8 +196,11 @@ int RunComplexity(const std::vector<std::string> &args) {
   document.BeginObject().Key("sequences").BeginArray();
   if (!report && !json && !plotOnly)
     WriteOut(profile ? "name\tstart\tend\tK\tK_per_symbol\n" : "name\tlength\talphabet\tK\tseconds\tpath\n");
-  for (TRecCliInput &input : inputs) {
+  TCliProgress progress("complexity", options);
+  for (std::size_t item = 0; item < inputs.size(); ++item) {
+    TRecCliInput &input = inputs[item];
     const std::string &fileName = input.Path;
+    progress.Item(input.Name, static_cast<std::int64_t>(item), static_cast<std::int64_t>(inputs.size()));
     if (!LoadInput("complexity", reading, input)) {
       status = ExitInputError;
       continue;
@@ -203,7 +209,8 @@ int RunComplexity(const std::vector<std::string> &args) {
     input.Text.clear();
     if (profile) {
       std::vector<TRecProfileWindow> windows;
-      ComplexityProfile(sequence, static_cast<std::uint32_t>(window), static_cast<std::uint32_t>(step), windows);
+      ComplexityProfile(sequence, static_cast<std::uint32_t>(window), static_cast<std::uint32_t>(step), windows,
+                        &progress);
       if (options.Has("plot") && !writePlot(input.Name, plotName, imageFormat, windows, window, step))
         status = ExitInputError;
       if (plotOnly)
@@ -255,6 +262,7 @@ int RunComplexity(const std::vector<std::string> &args) {
     // Rows appear as they are measured, for a reader at the pipe's end.
     FlushOut();
   }
+  progress.Finish();
   if (json)
     WriteOut(document.EndArray().EndObject().Text());
   return FinishStandardOutput("complexity", status);

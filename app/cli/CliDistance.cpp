@@ -7,6 +7,7 @@
 #include "cli/CliCommands.h"
 #include "cli/CliJson.h"
 #include "cli/CliOutput.h"
+#include "cli/CliProgress.h"
 
 #include "analysis/AlgorithmicDistanceCalc.h"
 #include "analysis/ContentHash.h"
@@ -80,6 +81,7 @@ const std::string Usage = std::string(
     "                      standard output; - is standard output\n"
     "  --stats             tell on standard error how many engine runs were made\n"
     "                      and how many K values came from the cache\n"
+    + std::string(TCliProgress::Help) +
     "  -h, --help          show this text\n"
     "\n"
     "Output: tab-separated rows of N + 1 cells. Each block has a title row (its\n"
@@ -328,6 +330,7 @@ int RunDistance(const std::vector<std::string> &args) {
   options.Option("corpus").Option("matrix").Option("threads").Option("cache").Option("shard");
   options.Option("output").Alias("-o", "output").Flag("merge").Flag("stats").Flag("help").Alias("-h", "help");
   options.Option("format").Flag("json").Flag("hollow").Option("phylip-names").Option("name-map");
+  TCliProgress::Declare(options);
   std::string error;
   if (!options.Parse(args, error))
     return CliUsageError("distance", error);
@@ -424,7 +427,7 @@ int RunDistance(const std::vector<std::string> &args) {
   std::unique_ptr<TKCache> cache;
   if (options.Has("cache"))
     cache = std::make_unique<TKCache>(options.Value("cache"));
-  TProgress quiet;
+  TCliProgress progress("distance", options);
   TDistanceRuns runs;
   runs.SetTexts(std::move(texts));
   runs.Reading = reading.Key();
@@ -440,13 +443,15 @@ int RunDistance(const std::vector<std::string> &args) {
     table.Shards = shards;
     std::size_t first = 0, last = 0;
     TKTable::Slice(runs.Runs.size(), shard, shards, first, last);
-    runs.Compute(first, last, static_cast<int>(threads), cache.get(), quiet, names, 0,
+    runs.Compute(first, last, static_cast<int>(threads), cache.get(), progress, names, 0,
                  static_cast<std::int64_t>(last - first));
+    progress.Finish();
     table.Runs.assign(runs.Runs.begin() + static_cast<std::ptrdiff_t>(first),
                       runs.Runs.begin() + static_cast<std::ptrdiff_t>(last));
     status = writeResult(options, table.Text());
   } else {
-    runs.Compute(static_cast<int>(threads), cache.get(), quiet, names);
+    runs.Compute(static_cast<int>(threads), cache.get(), progress, names);
+    progress.Finish();
     TAlgorithmicDistance distance;
     distance.Prepare(names, TRecAnalysisTexts());
     distance.SetRuns(runs.Runs);

@@ -1,7 +1,10 @@
 #include "cli/CliOutput.h"
 
 #include "cli/CliCommands.h"
+#include "cli/CliProgress.h"
 #include "core/Globals.h"
+
+#include <unistd.h>
 
 #include <sys/stat.h>
 
@@ -17,6 +20,10 @@ bool stdoutTold = false;
 bool WriteOut(const std::string &text) {
   if (stdoutError != 0)
     return false;
+  // On one terminal with the progress line, the output starts on a clean line.
+  static const bool sameTerminal = ::isatty(1) && ::isatty(2);
+  if (sameTerminal)
+    TCliProgress::ClearActive();
   errno = 0;
   if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::ferror(stdout))
     stdoutError = errno != 0 ? errno : EIO;

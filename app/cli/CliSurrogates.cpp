@@ -6,6 +6,7 @@
 #include "cli/CliCommands.h"
 #include "cli/CliJson.h"
 #include "cli/CliOutput.h"
+#include "cli/CliProgress.h"
 
 #include "analysis/SurrogateStatistics.h"
 #include "core/Globals.h"
@@ -39,6 +40,7 @@ const std::string Usage = std::string(
     "                      as a sequence of its own (named by its header line)\n"
     "  --json              write one JSON document with the same figures (and the\n"
     "                      complexity of every surrogate); sd and z may be null\n"
+    + std::string(TCliProgress::Help) +
     "  -h, --help          show this text\n"
     "\n"
     "Output: a tab-separated table with the header line\n"
@@ -60,6 +62,7 @@ int RunSurrogates(const std::vector<std::string> &args) {
   TCliArgs options;
   DeclareReadingOptions(options, true);
   options.Option("count").Option("seed").Option("threads").Flag("json").Flag("help").Alias("-h", "help");
+  TCliProgress::Declare(options);
   std::string error;
   if (!options.Parse(args, error))
     return CliUsageError("surrogates", error);
@@ -100,7 +103,10 @@ int RunSurrogates(const std::vector<std::string> &args) {
   document.BeginObject().Field("count", count).Key("sequences").BeginArray();
   if (!json)
     WriteOut("name\tR\tCm\tC\tH\tlength\talphabet\tpath\tsd\tz\tp\n");
-  for (TRecCliInput &input : inputs) {
+  TCliProgress progress("surrogates", options);
+  for (std::size_t item = 0; item < inputs.size(); ++item) {
+    TRecCliInput &input = inputs[item];
+    progress.Item(input.Name, static_cast<std::int64_t>(item), static_cast<std::int64_t>(inputs.size()));
     if (!LoadInput("surrogates", reading, input)) {
       status = ExitInputError;
       continue;
@@ -110,7 +116,7 @@ int RunSurrogates(const std::vector<std::string> &args) {
     statistics.Texts = {{input.Name, std::move(input.Text)}};
     input.Text.clear();
     TProgress quiet;
-    statistics.Run({input.Path}, TByteSet(), static_cast<int>(count), quiet, quiet);
+    statistics.Run({input.Path}, TByteSet(), static_cast<int>(count), quiet, progress);
     auto cell = [](double value) { return std::isfinite(value) ? FloatToStrC(value) : std::string(); };
     for (const TRecSurrogateStatistics &r : statistics.Records) {
       if (json) {
@@ -130,6 +136,7 @@ int RunSurrogates(const std::vector<std::string> &args) {
     }
     FlushOut();
   }
+  progress.Finish();
   if (json)
     WriteOut(document.EndArray().EndObject().Text());
   return FinishStandardOutput("surrogates", status);

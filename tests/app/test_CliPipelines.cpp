@@ -370,6 +370,30 @@ TEST(CliReading, KTablesHoldTheReadingAndOldTablesAreRefused) {
   EXPECT_EQ(RunCli("distance", {"--shard", "1/2", "-"}).Status, 2);
 }
 
+// The progress line: forced by --progress, silenced by --quiet, and absent
+// by default where standard error is not a terminal.
+TEST(CliProgress, ShownOnlyWhereAsked) {
+  TTempDir dir;
+  const std::string fasta = dir.Write("x.fa", Fasta);
+  const struct {
+    std::vector<std::string> Options;
+    bool Shown;
+  } cases[] = {{{}, false}, {{"--progress"}, true}, {{"--quiet"}, false}, {{"--progress", "--quiet"}, false}};
+  for (const char *command : {"complexity", "distance", "surrogates"})
+    for (const auto &c : cases) {
+      std::vector<std::string> args = c.Options;
+      args.push_back(fasta);
+      const TCliResult r = RunCli(command, args);
+      EXPECT_EQ(r.Status, 0) << command;
+      EXPECT_EQ(r.Err.find("\rquorvant-cli " + std::string(command) + ": ") == 0 && r.Err.find('%') != std::string::npos,
+                c.Shown)
+          << command << ": " << r.Err;
+      if (!c.Shown) {
+        EXPECT_EQ(r.Err, "") << command;
+      }
+    }
+}
+
 // The plot the Complexity Profile window shows, as PNG or SVG.
 TEST(CliPlot, ComplexityPlotIsThePictureOfTheWindow) {
   TTempDir dir;
