@@ -370,6 +370,59 @@ TEST(CliReading, KTablesHoldTheReadingAndOldTablesAreRefused) {
   EXPECT_EQ(RunCli("distance", {"--shard", "1/2", "-"}).Status, 2);
 }
 
+// lsmat for scikit-bio and pandas, the hollow diagonal, and no similarity
+// where a distance format is asked for.
+TEST(CliMatrices, LsmatHollowAndSimilarityRefusal) {
+  TTempDir dir;
+  const std::string fasta = dir.Write("x.fa", Fasta);
+  const std::string lsmat = dir.File("m.lsmat");
+  ASSERT_EQ(RunCli("distance", {"--charset", "fasta", "--split-records", "--format", "lsmat", "-o", lsmat, fasta})
+                .Status,
+            0);
+  EXPECT_EQ(TTempDir::Read(lsmat).rfind("\tHomo sapiens\tPan troglodytes\tGorilla\tMus\nHomo sapiens\t0\t", 0), 0u);
+  const std::string script = dir.Write("read.py", "import sys\n"
+                                                  "try:\n"
+                                                  "    import pandas, skbio\n"
+                                                  "except ImportError:\n"
+                                                  "    sys.exit(77)\n"
+                                                  "m = skbio.DistanceMatrix.read(sys.argv[1], format='lsmat')\n"
+                                                  "f = pandas.read_csv(sys.argv[1], sep='\\t', index_col=0)\n"
+                                                  "assert list(m.ids) == list(f.columns) == list(f.index)\n"
+                                                  "assert abs(m['Gorilla', 'Mus'] - f.loc['Gorilla', 'Mus']) < 1e-12\n");
+  const int raw = std::system(("/usr/bin/python3 " + ShellQuoted(script) + " " + ShellQuoted(lsmat)).c_str());
+  if (WEXITSTATUS(raw) != 77) {
+    EXPECT_EQ(WEXITSTATUS(raw), 0);
+  }
+  // D(x,x) and d(x,x) are not 0 unless --hollow says so.
+  const std::string table = RunCli("distance", {"--matrix", "D", fasta}).Out;
+  const std::string hollow = RunCli("distance", {"--matrix", "D", "--hollow", fasta}).Out;
+  const std::string firstRow = table.substr(table.find('\n') + 1), hollowRow = hollow.substr(hollow.find('\n') + 1);
+  EXPECT_NE(firstRow, "x.fa\t0\n");
+  EXPECT_EQ(hollowRow, "x.fa\t0\n");
+  for (const char *format : {"phylip", "lsmat"}) {
+    const TCliResult s = RunCli("distance", {"--format", format, "--matrix", "s", fasta});
+    EXPECT_EQ(s.Status, 2) << format;
+    EXPECT_NE(s.Err.find("s is a similarity"), std::string::npos) << s.Err;
+  }
+}
+
+// The cache answers only for the same reading of the same symbols.
+TEST(CliReading, TheCacheKeyHoldsTheReading) {
+  TTempDir dir;
+  const std::string fasta = dir.Write("x.fa", Fasta);
+  const std::string cache = dir.File("cache");
+  auto stats = [&](const std::vector<std::string> &reading) {
+    std::vector<std::string> args = reading;
+    for (const std::string &arg : {std::string("--stats"), std::string("--cache"), cache, fasta})
+      args.push_back(arg);
+    return RunCli("distance", args).Err;
+  };
+  EXPECT_EQ(stats({"--charset", "fasta"}), "engine runs: 2; from the cache: 0\n");
+  EXPECT_EQ(stats({"--charset", "fasta"}), "engine runs: 0; from the cache: 2\n");
+  // The file is upper case already: the same symbols, another reading.
+  EXPECT_EQ(stats({"--charset", "fasta", "--fold-case"}), "engine runs: 2; from the cache: 0\n");
+}
+
 // The progress line: forced by --progress, silenced by --quiet, and absent
 // by default where standard error is not a terminal.
 TEST(CliProgress, ShownOnlyWhereAsked) {
