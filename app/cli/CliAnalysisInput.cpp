@@ -25,7 +25,9 @@ const char *const ReadingHelp =
     "  --fold-case         with --charset fasta: read lower-case letters as upper\n"
     "                      case (soft-masked genomes)\n"
     "  --drop CHARS        with --charset fasta: leave the letters CHARS out (after\n"
-    "                      --fold-case), for example N- for unknown bases and gaps\n"
+    "                      --fold-case), for example N- for unknown bases and gaps\n";
+
+const char *const NamesHelp =
     "  --names HOW         how inputs are named: file (the file name without folder,\n"
     "                      the default for files), path (as given), header (the\n"
     "                      whole header line, the default for records) or id (the\n"
@@ -41,10 +43,10 @@ bool CharsetOption(const TCliArgs &options, TCharacterSet &set, std::string &err
   return false;
 }
 
-void DeclareReadingOptions(TCliArgs &options, bool records) {
-  options.Option("charset").Flag("fold-case").Option("drop").Option("names");
-  if (records)
-    options.Flag("split-records");
+void DeclareReadingOptions(TCliArgs &options, bool manyInputs) {
+  options.Option("charset").Flag("fold-case").Option("drop");
+  if (manyInputs)
+    options.Flag("split-records").Option("names");
 }
 
 bool ReadingOptions(const TCliArgs &options, TRecSequenceReading &reading, std::string &error,

@@ -17,14 +17,15 @@ bool CharsetOption(const TCliArgs &options, TCharacterSet &set, std::string &err
                    const std::string &fallback = "default");
 extern const char *const CharsetHelp;
 
-// Declares --charset, --fold-case, --drop and --names; with `records` also
-// --split-records.
-void DeclareReadingOptions(TCliArgs &options, bool records);
+// Declares --charset, --fold-case and --drop; for commands of many inputs
+// also --split-records and --names.
+void DeclareReadingOptions(TCliArgs &options, bool manyInputs);
 // The reading they choose; false with the usage message.
 bool ReadingOptions(const TCliArgs &options, TRecSequenceReading &reading, std::string &error,
                     const std::string &charsetFallback = "default");
-// The help lines of --fold-case, --drop and --names.
+// The help lines of --fold-case and --drop, and of --names.
 extern const char *const ReadingHelp;
+extern const char *const NamesHelp;
 
 // How inputs are named in the outputs.
 enum class TInputNames { Default, File, Path, Header, Id };

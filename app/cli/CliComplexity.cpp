@@ -30,7 +30,7 @@ const std::string Usage = std::string(
     "complexity K. Every byte of a file that the character set does not exclude\n"
     "is one symbol.\n"
     "\n"
-    "Options:\n") + CharsetHelp + ReadingHelp +
+    "Options:\n") + CharsetHelp + ReadingHelp + NamesHelp +
     "  --engine ENGINE     fast (the default) or reference, the straightforward\n"
     "                      engine, to cross-check a result: both give the same\n"
     "                      grammar and K; --steps always uses the reference engine\n"

@@ -37,7 +37,7 @@ const std::string Usage = std::string(
     "s(x,y) = (1 - d(x,y)) * 100, y being the file given later. For N files the\n"
     "grammar is built N + N(N+1)/2 times.\n"
     "\n"
-    "Options:\n") + CharsetHelp + ReadingHelp +
+    "Options:\n") + CharsetHelp + ReadingHelp + NamesHelp +
     "  --split-records     read each file as FASTA records and make every record a\n"
     "                      taxon of its own (named by its header line)\n" +
     "  --corpus FILE       append FILE to every sequence (x C, and y C x C for a\n"

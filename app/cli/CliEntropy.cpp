@@ -22,7 +22,7 @@ const std::string Usage = std::string(
     "equally frequent; 0 for an empty file or a single symbol). Every byte that\n"
     "the character set does not exclude is one symbol.\n"
     "\n"
-    "Options:\n") + CharsetHelp + ReadingHelp +
+    "Options:\n") + CharsetHelp + ReadingHelp + NamesHelp +
     "  --split-records     read each file as FASTA records and write a row for every\n"
     "                      record, named by its header line\n"
     "  --json              write one JSON document with the same figures\n"

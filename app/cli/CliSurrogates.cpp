@@ -29,7 +29,7 @@ const std::string Usage = std::string(
     "(N - 1 in the denominator), z = (C - Cm) / sd, and the empirical p-value\n"
     "p = (1 + the number of surrogates with a complexity <= Cm) / (N + 1).\n"
     "\n"
-    "Options:\n") + CharsetHelp + ReadingHelp +
+    "Options:\n") + CharsetHelp + ReadingHelp + NamesHelp +
     "  --count N           number of surrogates per file, 1 to 1000 (default 10)\n"
     "  --seed S            seed of the random generator (0 to 2^63 - 1), so that a run\n"
     "                      can be repeated exactly; without it the clock seeds it\n"

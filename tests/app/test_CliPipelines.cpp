@@ -140,6 +140,8 @@ TEST(CliPipeline, EverySubcommandKeepsTheExitStatusesAndMessages) {
   }
   cases.push_back({"output is input", "distance", {"-o", link, seq}, "", "", 1,
                    "quorvant-cli distance: the output " + link + " is the input " + seq});
+  cases.push_back({"plot is input", "complexity", {"--window", "4", "--plot", link, seq}, "", "", 1,
+                   "quorvant-cli complexity: the output " + link + " is the input " + seq});
   cases.push_back({"image is input", "tree", {"--image", matrixLink, matrix}, "", "", 1,
                    "quorvant-cli tree: the output " + matrixLink + " is the input " + matrix});
   cases.push_back({"name map is input", "distance",
