@@ -205,8 +205,8 @@ int RunComplexity(const std::vector<std::string> &args) {
       status = ExitInputError;
       continue;
     }
-    sequence.LoadFromString(corpusText + input.Text);
-    input.Text.clear();
+    sequence.LoadFromString(corpusText.empty() ? input.Text : corpusText + input.Text);
+    input.Text = std::string();  // its memory goes back before the run
     if (profile) {
       std::vector<TRecProfileWindow> windows;
       ComplexityProfile(sequence, static_cast<std::uint32_t>(window), static_cast<std::uint32_t>(step), windows,

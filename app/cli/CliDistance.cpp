@@ -417,7 +417,7 @@ int RunDistance(const std::vector<std::string> &args) {
     names.push_back(input.Name);
     paths.push_back(input.Path);
     texts.push_back(std::move(input.Text) + corpus);
-    input.Text.clear();
+    input.Text = std::string();  // its memory goes back before the run
   }
   if (options.Has("shard"))
     for (const std::string &name : names)

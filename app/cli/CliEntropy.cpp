@@ -79,7 +79,7 @@ int RunEntropy(const std::vector<std::string> &args) {
     }
     TSequence sequence;
     sequence.LoadFromString(input.Text);
-    input.Text.clear();
+    input.Text = std::string();  // its memory goes back before the run
     if (json)
       document.BeginObject().NameField("name", input.Name).Field("length", sequence.Count)
           .Field("alphabet", static_cast<unsigned>(sequence.AlphabetSize)).Field("H", sequence.Entropy())

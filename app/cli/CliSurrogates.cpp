@@ -114,7 +114,7 @@ int RunSurrogates(const std::vector<std::string> &args) {
     TSurrogateStatistics statistics;
     statistics.Threads = static_cast<int>(threads);
     statistics.Texts = {{input.Name, std::move(input.Text)}};
-    input.Text.clear();
+    input.Text = std::string();  // its memory goes back before the run
     TProgress quiet;
     statistics.Run({input.Path}, TByteSet(), static_cast<int>(count), quiet, progress);
     auto cell = [](double value) { return std::isfinite(value) ? FloatToStrC(value) : std::string(); };
