@@ -3,8 +3,8 @@
 
 #include "analysis/CalcForm.h"
 #include "analysis/ProfilePlot.h"
-#include "analysis/CommandLock.h"
-#include "analysis/ResultsForm.h"
+#include "workbench/CommandLock.h"
+#include "workbench/ResultsForm.h"
 #include "analysis/WorkingForm.h"
 #include "analysis/WorkingProgress.h"
 #include "core/Globals.h"
@@ -13,8 +13,10 @@
 #include "core/UserInterface.h"
 #include "grammar/ComplexityProfile.h"
 #include "grammar/ComplexityReport.h"
-#include "project/MainForm.h"
-#include "project/ProjectForm.h"
+#include "analysis/CalcCommands.h"
+#include "workbench/Workbench.h"
+
+#include <QMainWindow>
 
 #include <algorithm>
 
@@ -36,11 +38,11 @@ std::optional<std::int64_t> askNumber(const std::string &prompt, const std::stri
 
 } // namespace
 
-void TFormMain::ComplexityProfile1Click() {
+void CalcCommands::ComplexityProfile1Click() {
   TCommandLock lock;
   if (!lock.Acquired())
     return;
-  const std::vector<std::string> files = formProject ? formProject->getSelectedFiles() : std::vector<std::string>();
+  const std::vector<std::string> files = Workbench() ? Workbench()->SelectedFiles() : std::vector<std::string>();
   if (files.size() != 1) {
     UI().ShowMessage("You must select only one sequence");
     return;
@@ -72,13 +74,13 @@ void TFormMain::ComplexityProfile1Click() {
   std::vector<TRecProfileWindow> windows;
   const bool complete = ComplexityProfile(sequence, static_cast<std::uint32_t>(*window),
                                           static_cast<std::uint32_t>(*step), windows, &progress);
-  if (!FormMain || !formWorking)
+  if (!Workbench() || !formWorking)
     return;
   formWorking->Finish();
   if (!complete)
     return;
 
-  auto *results = new TformResults(FormMain);
+  auto *results = new TformResults(Workbench()->MainWindow());
   results->HideTab(results->tsText);
   results->setWindowTitle(QStringLiteral("Results - Complexity Profile"));
   TStringGrid *grid = results->StringGrid1;
@@ -100,5 +102,5 @@ void TFormMain::ComplexityProfile1Click() {
                                           640, 360, DecimalSeparator()));
   results->SetActiveTab(results->tsImage);
   results->FitColumns();
-  FormMain->AddChild(results);
+  Workbench()->AddChild(results);
 }

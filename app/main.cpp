@@ -1,4 +1,4 @@
-#include "project/Application.h"
+#include "app/Application.h"
 
 #include <cstdio>
 #include <cstring>
