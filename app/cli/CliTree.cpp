@@ -18,6 +18,9 @@
 #include "matrix/TreeDrawing.h"
 
 #include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <cstdio>
 #include <memory>
@@ -30,8 +33,9 @@ const char *const helpText =
     "Reads a distance matrix in the matrix window's text format (row 0 the\n"
     "matrix title and the column titles, column 0 the taxon names, cells\n"
     "separated by TAB; also what distance writes with --format lsmat), the\n"
-    "three blocks of distance's table format (the d block, or the block\n"
-    "--matrix names) or the PHYLIP format, builds its tree and writes it\n"
+    "three blocks of distance's table format or its JSON document (the d\n"
+    "block, or the one --matrix names) or the PHYLIP format, builds its tree\n"
+    "and writes it\n"
     "in Newick notation to standard output. MATRIXFILE \"-\" is standard input. Only the strict lower triangle is\n"
     "read; an empty cell is distance 0. For the pair-group methods branch\n"
     "lengths are differences of node heights, a node's height being half its\n"
@@ -47,9 +51,9 @@ const char *const helpText =
     "                       or phylip (square or lower-triangular, names of 10\n"
     "                       characters or relaxed); by default told by the\n"
     "                       content: a first line holding one whole number is\n"
-    "                       PHYLIP\n"
-    "  --matrix M           from distance's table of three blocks: the block D or\n"
-    "                       d (the default)\n"
+    "                       PHYLIP, a text that begins with \"{\" distance's JSON\n"
+    "  --matrix M           from distance's table of three blocks or its JSON:\n"
+    "                       the block D or d (the default)\n"
     "  --image FILE         also draw the tree into FILE: SVG when the name ends\n"
     "                       in .svg (labels stay text), PNG for .png, otherwise BMP;\n"
     "                       - writes the picture to standard output instead of the\n"
@@ -125,6 +129,39 @@ bool treePicture(TPhyloTree &tree, const std::string &format, std::string &bytes
   return ImageBytes(DrawTree(tree), format, bytes);
 }
 
+// The names and one block (D or d) of the JSON document distance writes.
+bool jsonMatrix(const std::string &text, const std::string &block, TRecPhylipMatrix &matrix, std::string &error) {
+  QJsonParseError parse{};
+  const QJsonObject document = QJsonDocument::fromJson(QByteArray::fromStdString(text), &parse).object();
+  if (parse.error != QJsonParseError::NoError) {
+    error = "not a JSON document: " + parse.errorString().toStdString();
+    return false;
+  }
+  const QJsonArray names = document.value(QStringLiteral("names")).toArray();
+  const QJsonArray rows = document.value(QString::fromStdString(block)).toArray();
+  if (names.isEmpty() || rows.size() != names.size()) {
+    error = "the JSON document has no \"names\" with a \"" + block + "\" matrix of as many rows";
+    return false;
+  }
+  for (qsizetype i = 0; i < names.size(); ++i) {
+    matrix.Names.push_back(names[i].toString().toStdString());
+    const QJsonArray row = rows[i].toArray();
+    if (row.size() != names.size()) {
+      error = "row " + std::to_string(i + 1) + " of \"" + block + "\" does not hold a value for every name";
+      return false;
+    }
+    matrix.Rows.emplace_back();
+    for (const QJsonValue value : row) {
+      if (!value.isDouble()) {
+        error = "row " + std::to_string(i + 1) + " of \"" + block + "\" holds a value that is not a number";
+        return false;
+      }
+      matrix.Rows.back().push_back(value.toDouble());
+    }
+  }
+  return true;
+}
+
 std::string treeJson(const TPhyloTree &tree, const std::string &method) {
   static const char *const kinds[] = {"root", "taxon", "inner"};
   TJsonWriter json;
@@ -133,7 +170,7 @@ std::string treeJson(const TPhyloTree &tree, const std::string &method) {
   for (std::size_t i = 0; i < tree.TreeNodes.size(); ++i) {
     const TRecPhyloTree &node = tree.TreeNodes[i];
     json.BeginObject().Field("index", static_cast<std::int64_t>(i)).Field("kind", kinds[node.Kind % 3]);
-    json.Field("label", node.Label);
+    json.NameField("label", node.Label);
     if (node.Kind != 1)
       json.Field("child1", node.Child1);
     if (node.Kind == 2)
@@ -207,7 +244,15 @@ int RunTree(const std::vector<std::string> &args) {
     return ExitInputError;
   const std::string format = cli.Value("format", looksLikePhylip(text) ? "phylip" : "matrix");
   TTextGrid grid;
-  if (format == "phylip") {
+  if (!cli.Has("format") && text.find_first_not_of(" \t\r\n") != std::string::npos &&
+      text[text.find_first_not_of(" \t\r\n")] == '{') {
+    TRecPhylipMatrix matrix;
+    if (!jsonMatrix(text, block, matrix, error)) {
+      CliFail("tree", "ERROR reading matrix from " + fileName + ": " + error);
+      return ExitInputError;
+    }
+    PhylipToGrid(matrix, ".", grid);
+  } else if (format == "phylip") {
     TRecPhylipMatrix matrix;
     if (!ParsePhylip(text, matrix, error)) {
       CliFail("tree", "ERROR reading matrix from " + fileName + ": " + error);

@@ -84,7 +84,7 @@ TEST(CliPipeline, TreeReadsEveryDistanceFormat) {
   const std::string base = "\"$CLI\" distance --charset fasta --split-records --names id " + ShellQuoted(fasta);
   const std::string expected = shell(base + " --format phylip | \"$CLI\" tree -").Out;
   ASSERT_NE(expected.find("Homo"), std::string::npos);
-  for (const char *format : {"--format lsmat", "--format table", "--matrix d", "--format lsmat --matrix d"})
+  for (const char *format : {"--format lsmat", "--format table", "--matrix d", "--format lsmat --matrix d", "--json"})
     EXPECT_EQ(shell(base + " " + format + " | \"$CLI\" tree -").Out, expected) << format;
   EXPECT_NE(shell(base + " | \"$CLI\" tree --matrix D -").Out, expected);
 }
