@@ -25,8 +25,14 @@ TEST(Install, DocumentationAndDesktopIntegrationAreInstalled) {
     const std::string render = "man -l '" + file + "' 2>&1 | grep -q -- '--help'";
     EXPECT_EQ(std::system(render.c_str()), 0) << page;
   }
-  EXPECT_NE(TTempDir::Read(share + "/bash-completion/completions/quorvant-cli").find("complete -F"),
-            std::string::npos);
+  // The completion offers the subcommands and a subcommand's own options.
+  const std::string completion = share + "/bash-completion/completions/quorvant-cli";
+  const std::string complete = "PATH='" + prefix.File("bin") + "':$PATH bash -c '. \"" + completion +
+                               "\"; COMP_WORDS=(quorvant-cli di); COMP_CWORD=1; _quorvant_cli; echo \"${COMPREPLY[*]}\";"
+                               " COMP_WORDS=(quorvant-cli tree --im); COMP_CWORD=2; _quorvant_cli;"
+                               " echo \"${COMPREPLY[*]}\"' > '" + prefix.File("completed") + "'";
+  ASSERT_EQ(std::system(complete.c_str()), 0);
+  EXPECT_EQ(TTempDir::Read(prefix.File("completed")), "distance\n--image --image-format\n");
   EXPECT_NE(TTempDir::Read(share + "/mime/packages/quorvant.xml").find("<glob pattern=\"*.qvp\"/>"),
             std::string::npos);
   const std::string desktop = TTempDir::Read(share + "/applications/quorvant.desktop");
