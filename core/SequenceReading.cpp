@@ -153,8 +153,13 @@ bool ReadSequenceBytes(const std::string &fileName, const std::string &bytes, co
       sequences = SplitFastaRecords(bytes);
     else
       sequences.push_back({{}, filtered(bytes, excluded)});
-    for (TRecFastaRecord &record : sequences)
+    for (TRecFastaRecord &record : sequences) {
       record.Text = FastaRecordLetters(record, excluded);
+      if (record.Text.size() > 0xFFFFFFFFu) {
+        error = "Sequence too long (more than 4294967295 symbols): " + fileName;
+        return false;
+      }
+    }
     return true;
   }
   std::string plain;
@@ -180,6 +185,11 @@ bool ReadSequenceBytes(const std::string &fileName, const std::string &bytes, co
   }
   for (TRecFastaRecord &record : records)
     record.Text = sequenceLetters(FastaRecordLetters(record, excluded), reading);
+  for (const TRecFastaRecord &record : records)
+    if (record.Text.size() > 0xFFFFFFFFu) {
+      error = "Sequence too long (more than 4294967295 symbols): " + fileName;
+      return false;
+    }
   if (!reading.SplitRecords) {
     std::string all;
     for (const TRecFastaRecord &record : records)

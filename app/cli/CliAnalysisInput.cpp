@@ -1,9 +1,14 @@
 #include "cli/CliAnalysisInput.h"
 
 #include "cli/CliCommands.h"
+#include "cli/CliUserInterface.h"
 #include "analysis/SymbolStatistics.h"
 #include "core/Globals.h"
 #include "grammar/ComplexityReport.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -203,6 +208,44 @@ bool LoadInput(const std::string &command, const TRecSequenceReading &reading, T
     return false;
   input.Text = sequences.empty() ? std::string() : std::move(sequences.front().Text);
   input.Loaded = true;
+  return true;
+}
+
+namespace {
+
+// Whether the loader reads the file exactly as the reading would.
+bool streamsAsIs(const std::string &fileName, const TRecSequenceReading &reading) {
+  struct stat info {};
+  if (fileName == "-" || reading.SplitRecords || ::stat(fileName.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    return false;
+  if (reading.Charset != TCharacterSet::Fasta)
+    return true;
+  if (reading.FoldCase || !reading.Drop.empty())
+    return false;
+  // gzip and FASTQ show in their first bytes.
+  char head[2] = {0, 0};
+  const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0)
+    return false;
+  const ssize_t got = ::read(fd, head, sizeof head);
+  ::close(fd);
+  return got >= 0 && head[0] != '@' && !(got == 2 && head[0] == '\x1f' && head[1] == '\x8b');
+}
+
+} // namespace
+
+bool LoadInputSequence(const std::string &command, const TRecSequenceReading &reading, TRecCliInput &input,
+                       const std::string &prefix, TSequence &sequence) {
+  if (!input.Loaded && streamsAsIs(input.Path, reading)) {
+    sequence.SetExcluded(ExcludedBytes(reading.Charset));
+    sequence.LoadFromString(prefix);
+    const std::size_t told = TCliUserInterface::Told();
+    return sequence.AddFile(input.Path) && TCliUserInterface::Told() == told;
+  }
+  if (!LoadInput(command, reading, input))
+    return false;
+  sequence.LoadFromString(prefix.empty() ? input.Text : prefix + input.Text);
+  input.Text = std::string();  // its memory goes back before the run
   return true;
 }
 

@@ -57,6 +57,12 @@ bool CollectInputs(const std::string &command, const std::vector<std::string> &f
                    const TRecSequenceReading &reading, TInputNames names, std::vector<TRecCliInput> &inputs,
                    bool &failed);
 bool LoadInput(const std::string &command, const TRecSequenceReading &reading, TRecCliInput &input);
+// The input's symbols behind `prefix` in `sequence`. A plain file (a
+// regular file that needs no decompression, FASTQ layout, folding or
+// dropping) streams into it as the windows read files, without a copy of
+// the whole text; false after telling why it could not be read.
+bool LoadInputSequence(const std::string &command, const TRecSequenceReading &reading, TRecCliInput &input,
+                       const std::string &prefix, TSequence &sequence);
 // The symbols of the corpus files, joined; false when one cannot be read.
 bool ReadCorpus(const std::string &command, const std::vector<std::string> &files, const TRecSequenceReading &reading,
                 std::string &text);

@@ -201,12 +201,10 @@ int RunComplexity(const std::vector<std::string> &args) {
     TRecCliInput &input = inputs[item];
     const std::string &fileName = input.Path;
     progress.Item(input.Name, static_cast<std::int64_t>(item), static_cast<std::int64_t>(inputs.size()));
-    if (!LoadInput("complexity", reading, input)) {
+    if (!LoadInputSequence("complexity", reading, input, corpusText, sequence)) {
       status = ExitInputError;
       continue;
     }
-    sequence.LoadFromString(corpusText.empty() ? input.Text : corpusText + input.Text);
-    input.Text = std::string();  // its memory goes back before the run
     if (profile) {
       std::vector<TRecProfileWindow> windows;
       ComplexityProfile(sequence, static_cast<std::uint32_t>(window), static_cast<std::uint32_t>(step), windows,

@@ -73,13 +73,11 @@ int RunEntropy(const std::vector<std::string> &args) {
   if (!json)
     WriteOut("name\tlength\talphabet\tH\tpath\n");
   for (TRecCliInput &input : inputs) {
-    if (!LoadInput("entropy", reading, input)) {
+    TSequence sequence;
+    if (!LoadInputSequence("entropy", reading, input, {}, sequence)) {
       status = ExitInputError;
       continue;
     }
-    TSequence sequence;
-    sequence.LoadFromString(input.Text);
-    input.Text = std::string();  // its memory goes back before the run
     if (json)
       document.BeginObject().NameField("name", input.Name).Field("length", sequence.Count)
           .Field("alphabet", static_cast<unsigned>(sequence.AlphabetSize)).Field("H", sequence.Entropy())

@@ -65,11 +65,10 @@ int RunSymbols(const std::vector<std::string> &args) {
     return CliUsageError("symbols", "give exactly one sequence file");
 
   const std::string &fileName = options.Positional().front();
-  std::vector<TRecFastaRecord> sequences;
-  if (!ReadInputSequences("symbols", fileName, reading, sequences))
-    return ExitInputError;
+  TRecCliInput input{fileName, fileName, {}, false};
   TSequence sequence;
-  sequence.LoadFromString(sequences.front().Text);
+  if (!LoadInputSequence("symbols", reading, input, {}, sequence))
+    return ExitInputError;
   TSymbolStatistics statistics;
   statistics.Take(sequence);
   if (options.Has("json")) {
