@@ -16,14 +16,16 @@
 
 const char *const CharsetHelp =
     "  --charset SET       bytes that are not symbols:\n"
-    "                        default  control codes 0..31 except CR and LF (the default)\n"
+    "                        default  control codes 0..31 except CR and LF\n"
+    "                                 (the default)\n"
     "                        control  control codes 0..31\n"
     "                        none     no byte is excluded\n"
-    "                        fasta    FASTA files: lines that begin with \">\" or \";\" are\n"
-    "                                 skipped, CR, LF, blanks and TABs are not symbols;\n"
-    "                                 the records of a file make one sequence; gzip\n"
-    "                                 files are read decompressed, FASTQ files (four\n"
-    "                                 lines a record, the first beginning with \"@\")\n"
+    "                        fasta    FASTA files: lines that begin with \">\" or\n"
+    "                                 \";\" are skipped, CR, LF, blanks and TABs\n"
+    "                                 are not symbols; the records of a file\n"
+    "                                 make one sequence; gzip files are read\n"
+    "                                 decompressed, FASTQ files (four lines a\n"
+    "                                 record, the first beginning with \"@\")\n"
     "                                 by their sequence lines\n";
 
 const char *const ReadingHelp =
