@@ -159,14 +159,15 @@ int RunComplexity(const std::vector<std::string> &args) {
     return usageError("--plot - writes to standard output: say which picture with --image-format png, bmp or svg");
   if (plotName == "-" && json)
     return usageError("--plot - writes the picture to standard output, not the JSON document");
-  if (options.Has("plot") && !OutputIsNotInput("complexity", plotName, files))
-    return ExitInputError;
+
 
   const std::vector<std::string> &corpusFiles = options.Values("corpus");
   std::vector<std::string> allInputs = files;
   allInputs.insert(allInputs.end(), corpusFiles.begin(), corpusFiles.end());
   if (std::count(allInputs.begin(), allInputs.end(), "-") > 1)
     return usageError("standard input (-) can be read only once");
+  if (options.Has("plot") && !OutputIsNotInput("complexity", plotName, allInputs))
+    return ExitInputError;
   TSequence sequence;
 
   // The corpus goes in front of every file; without all of it the figures

@@ -242,10 +242,7 @@ bool resultText(const TAlgorithmicDistance &distance, const std::vector<std::str
       json.String(name);
     json.EndArray();
     // Names that are not UTF-8 keep their bytes, so they lead back to their files.
-    bool raw = false;
-    for (const std::string &name : names)
-      raw = raw || !IsValidUtf8(name);
-    if (raw) {
+    if (std::any_of(names.begin(), names.end(), [](const std::string &name) { return !IsValidUtf8(name); })) {
       json.Key("name_bytes").BeginArray();
       for (const std::string &name : names)
         json.String(HexBytes(name));
@@ -254,7 +251,14 @@ bool resultText(const TAlgorithmicDistance &distance, const std::vector<std::str
     json.Key("paths").BeginArray();
     for (const std::string &path : paths)
       json.String(path);
-    json.EndArray().Key("K").BeginArray();
+    json.EndArray();
+    if (std::any_of(paths.begin(), paths.end(), [](const std::string &path) { return !IsValidUtf8(path); })) {
+      json.Key("path_bytes").BeginArray();
+      for (const std::string &path : paths)
+        json.String(HexBytes(path));
+      json.EndArray();
+    }
+    json.Key("K").BeginArray();
     for (std::int64_t k : distance.SingleK)
       k < 0 ? json.Null() : json.Integer(k);
     json.EndArray();
