@@ -140,6 +140,12 @@ TEST(CliPipeline, EverySubcommandKeepsTheExitStatusesAndMessages) {
   }
   cases.push_back({"output is input", "distance", {"-o", link, seq}, "", "", 1,
                    "quorvant-cli distance: the output " + link + " is the input " + seq});
+  const std::string hard = dir.File("hard");
+  std::filesystem::create_hard_link(seq, hard);
+  cases.push_back({"output is a hard link of the input", "distance", {"-o", hard, seq}, "", "", 1,
+                   "quorvant-cli distance: the output " + hard + " is the input " + seq});
+  cases.push_back({"output is the input spelled otherwise", "distance", {"-o", dir.Path() + "/./x.fa", seq}, "", "",
+                   1, "quorvant-cli distance: the output " + dir.Path() + "/./x.fa is the input " + seq});
   cases.push_back({"plot is input", "complexity", {"--window", "4", "--plot", link, seq}, "", "", 1,
                    "quorvant-cli complexity: the output " + link + " is the input " + seq});
   cases.push_back({"image is input", "tree", {"--image", matrixLink, matrix}, "", "", 1,
