@@ -455,6 +455,25 @@ TEST(CliProgress, ShownOnlyWhereAsked) {
     }
 }
 
+// On a terminal a run of more than a second shows the line unasked, with
+// the time left, and clears it at the end.
+TEST(CliProgress, ATerminalShowsALongRun) {
+  if (std::system("command -v script > /dev/null 2>&1") != 0)
+    GTEST_SKIP() << "script (util-linux) is not installed";
+  TTempDir dir;
+  const std::string seq = dir.File("long.txt");
+  ASSERT_EQ(RunCli("generate", {"--length", "400000", "--output", "symbols-line", "--alphabet-size", "4", "-o", seq})
+                .Status,
+            0);
+  const std::string run = ShellQuoted(QUORVANT_CLI) + " surrogates --count 150 --threads 1 --seed 1 " +
+                          ShellQuoted(seq) + " > /dev/null";
+  const TCliResult r = shell("script -qec " + ShellQuoted(run) + " /dev/null");
+  EXPECT_EQ(r.Status, 0);
+  EXPECT_NE(r.Out.find("\rquorvant-cli surrogates: long.txt"), std::string::npos) << r.Out;
+  EXPECT_NE(r.Out.find("left"), std::string::npos) << r.Out;
+  EXPECT_EQ(r.Out.back(), '\r') << "the line is cleared at the end";
+}
+
 // The plot the Complexity Profile window shows, as PNG or SVG.
 TEST(CliPlot, ComplexityPlotIsThePictureOfTheWindow) {
   TTempDir dir;
