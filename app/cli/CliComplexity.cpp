@@ -98,7 +98,7 @@ bool writePlot(const std::string &name, const std::string &fileName, const std::
     CliFail("complexity", "ERROR saving image to " + fileName);
     return false;
   }
-  return WriteOutput("complexity", fileName, bytes);
+  return WriteOutput("complexity", fileName, bytes, "ERROR saving image to " + fileName);
 }
 
 } // namespace

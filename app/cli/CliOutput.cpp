@@ -49,7 +49,8 @@ int FinishStandardOutput(const std::string &command, int status) {
   return ExitInputError;
 }
 
-bool WriteOutput(const std::string &command, const std::string &target, const std::string &data) {
+bool WriteOutput(const std::string &command, const std::string &target, const std::string &data,
+                 const std::string &failText) {
   if (target == "-") {
     WriteOut(data);
     return FinishStandardOutput(command, ExitOk) == ExitOk;
@@ -57,7 +58,7 @@ bool WriteOutput(const std::string &command, const std::string &target, const st
   const int error = AtomicWriteFile(target, data);
   if (error == 0)
     return true;
-  CliFail(command, "cannot write " + target, error);
+  CliFail(command, failText.empty() ? "cannot write " + target : failText, error);
   return false;
 }
 

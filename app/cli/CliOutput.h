@@ -16,9 +16,10 @@ bool FlushOut();
 int FinishStandardOutput(const std::string &command, int status);
 
 // Writes `data` to `target` ("-" standard output, else the file replaced
-// atomically); false after telling standard error, with the cause, that
-// "`what` to `target`" could not be saved.
-bool WriteOutput(const std::string &command, const std::string &target, const std::string &data);
+// atomically); false after telling standard error `failText` ("cannot write
+// TARGET" when empty) and the cause.
+bool WriteOutput(const std::string &command, const std::string &target, const std::string &data,
+                 const std::string &failText = {});
 
 // False, after naming both, when the existing file `output` is one of
 // `inputs` by device and inode (any spelling, symbolic or hard link).

@@ -17,7 +17,6 @@
 #include "matrix/TextGrid.h"
 #include "matrix/TreeDrawing.h"
 
-#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -279,22 +278,17 @@ int RunTree(const std::vector<std::string> &args) {
     tree.ShowNodeLabel = cli.Has("show-node-labels");
     // Texts need a font database, which a GUI application without a display provides.
     const auto app = OffscreenApplication();
-    if (imageName == "-" || cli.Has("image-format")) {
-      std::string picture;
-      if (!treePicture(tree, PictureFormat(imageName, imageFormat), picture)) {
-        CliFail("tree", "ERROR saving image to " + imageName);
-        return ExitInputError;
-      }
-      if (imageName == "-") {
-        WriteOut(picture);
-        return FinishStandardOutput("tree", ExitOk);
-      }
-      if (!WriteOutput("tree", imageName, picture))
-        return ExitInputError;
-    } else if (!SaveTree(tree, imageName)) {
+    std::string picture;
+    if (!treePicture(tree, PictureFormat(imageName, imageFormat), picture)) {
       CliFail("tree", "ERROR saving image to " + imageName);
       return ExitInputError;
     }
+    if (imageName == "-") {
+      WriteOut(picture);
+      return FinishStandardOutput("tree", ExitOk);
+    }
+    if (!WriteOutput("tree", imageName, picture, "ERROR saving image to " + imageName))
+      return ExitInputError;
   }
 
   std::string newick = NewickText(tree) + "\n";
