@@ -8,6 +8,21 @@ _quorvant_cli() {
     COMPREPLY=($(compgen -W "$commands --help --version" -- "$cur"))
     return
   fi
+  local values=
+  case ${COMP_WORDS[COMP_CWORD-1]} in
+    --charset) values="default control none fasta" ;;
+    --names) values="file path header id" ;;
+    --format) [ "${COMP_WORDS[1]}" = tree ] && values="matrix phylip" || values="table phylip lsmat json" ;;
+    --matrix) values="D d s" ;;
+    --method) values="upgma wpgma nj" ;;
+    --image-format) values="png bmp svg" ;;
+    --phylip-names) values="relaxed strict" ;;
+    --engine) values="fast reference" ;;
+  esac
+  if [ -n "$values" ]; then
+    COMPREPLY=($(compgen -W "$values" -- "$cur"))
+    return
+  fi
   if [[ $cur == -* ]]; then
     local options
     options=$(quorvant-cli "${COMP_WORDS[1]}" --help 2>/dev/null | grep -o -- '--[a-z][a-z-]*' | sort -u)

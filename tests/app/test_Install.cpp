@@ -30,9 +30,10 @@ TEST(Install, DocumentationAndDesktopIntegrationAreInstalled) {
   const std::string complete = "PATH='" + prefix.File("bin") + "':$PATH bash -c '. \"" + completion +
                                "\"; COMP_WORDS=(quorvant-cli di); COMP_CWORD=1; _quorvant_cli; echo \"${COMPREPLY[*]}\";"
                                " COMP_WORDS=(quorvant-cli tree --im); COMP_CWORD=2; _quorvant_cli;"
-                               " echo \"${COMPREPLY[*]}\"' > '" + prefix.File("completed") + "'";
+                               " echo \"${COMPREPLY[*]}\"; COMP_WORDS=(quorvant-cli distance --names i); COMP_CWORD=3;"
+                               " _quorvant_cli; echo \"${COMPREPLY[*]}\"' > '" + prefix.File("completed") + "'";
   ASSERT_EQ(std::system(complete.c_str()), 0);
-  EXPECT_EQ(TTempDir::Read(prefix.File("completed")), "distance\n--image --image-format\n");
+  EXPECT_EQ(TTempDir::Read(prefix.File("completed")), "distance\n--image --image-format\nid\n");
   EXPECT_NE(TTempDir::Read(share + "/mime/packages/quorvant.xml").find("<glob pattern=\"*.qvp\"/>"),
             std::string::npos);
   const std::string desktop = TTempDir::Read(share + "/applications/quorvant.desktop");
