@@ -1,12 +1,11 @@
 #include "analysis/ProfilePlot.h"
 
 #include "core/Globals.h"
+#include "matrix/TreeDrawing.h"
 
-#include <QBuffer>
 #include <QFont>
 #include <QPainter>
 #include <QPainterPath>
-#include <QSvgGenerator>
 
 #include <algorithm>
 #include <cmath>
@@ -31,7 +30,6 @@ void PaintComplexityProfile(QPainter &painter, const std::vector<TRecProfileWind
                             const std::string &title, const std::string &subtitle, int width, int height,
                             const std::string &decimalSeparator) {
   auto qs = [](const std::string &text) { return QString::fromStdString(text); };
-  painter.fillRect(QRect(0, 0, width, height), Qt::white);
   painter.setRenderHint(QPainter::Antialiasing, true);
   QFont font(QStringLiteral("DejaVu Sans"));
   font.setPixelSize(11);
@@ -96,24 +94,15 @@ void PaintComplexityProfile(QPainter &painter, const std::vector<TRecProfileWind
 
 QImage DrawComplexityProfile(const std::vector<TRecProfileWindow> &windows, const std::string &title,
                              const std::string &subtitle, int width, int height, const std::string &decimalSeparator) {
-  QImage image(width, height, QImage::Format_RGB32);
-  QPainter painter(&image);
-  PaintComplexityProfile(painter, windows, title, subtitle, width, height, decimalSeparator);
-  return image;
+  return PictureImage(QSize(width, height), [&](QPainter &painter) {
+    PaintComplexityProfile(painter, windows, title, subtitle, width, height, decimalSeparator);
+  });
 }
 
 QByteArray ComplexityProfileSvg(const std::vector<TRecProfileWindow> &windows, const std::string &title,
                                 const std::string &subtitle, int width, int height,
                                 const std::string &decimalSeparator) {
-  QBuffer buffer;
-  QSvgGenerator generator;
-  generator.setOutputDevice(&buffer);
-  generator.setSize(QSize(width, height));
-  generator.setViewBox(QRect(0, 0, width, height));
-  generator.setTitle(QString::fromStdString(title));
-  QPainter painter(&generator);
-  PaintComplexityProfile(painter, windows, title, subtitle, width, height, decimalSeparator);
-  painter.end();
-  return buffer.data();
+  return PictureSvg(QSize(width, height), title, [&](QPainter &painter) {
+    PaintComplexityProfile(painter, windows, title, subtitle, width, height, decimalSeparator);
+  });
 }
-

@@ -3,6 +3,7 @@
 #include "cli/CliCommands.h"
 #include "cli/CliJson.h"
 #include "cli/CliOutput.h"
+#include "cli/CliGui.h"
 #include "cli/CliPictures.h"
 #include "cli/CliProgress.h"
 
@@ -84,7 +85,7 @@ int usageError(const std::string &message) { return CliUsageError("complexity", 
 // standard output ("-").
 bool writePlot(const std::string &name, const std::string &fileName, const std::string &imageFormat,
                const std::vector<TRecProfileWindow> &windows, std::int64_t window, std::int64_t step) {
-  const auto app = OffscreenApplication();
+  const std::unique_ptr<QGuiApplication> app = OffscreenGuiApplication();
   const std::string title = "Complexity Profile of " + name;
   const std::string subtitle = "window " + std::to_string(window) + ", step " + std::to_string(step);
   const std::string format = PictureFormat(fileName, imageFormat);

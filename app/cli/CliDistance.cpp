@@ -5,6 +5,7 @@
 #include "cli/CliAnalysisInput.h"
 #include "cli/CliArgs.h"
 #include "cli/CliCommands.h"
+#include "cli/CliGui.h"
 #include "cli/CliJson.h"
 #include "cli/CliOutput.h"
 #include "cli/CliProgress.h"
@@ -14,6 +15,7 @@
 #include "analysis/KTable.h"
 #include "core/Globals.h"
 #include "grammar/ComplexityReport.h"
+#include "matrix/HeatMap.h"
 #include "matrix/PhylipText.h"
 
 #include <cstdio>
@@ -77,6 +79,9 @@ const std::string Usage = std::string(
     "  --merge             the files are the K tables of all N shards of one\n"
     "                      computation: check that they cover every run exactly\n"
     "                      once and write the matrices as one unsharded run would\n"
+    "  --heatmap FILE      also draw d as a heat map into FILE, rows and columns in\n"
+    "                      the leaf order of its UPGMA tree drawn beside it (SVG\n"
+    "                      when the name ends in .svg, PNG for .png, else BMP)\n"
     "  -o, --output OUT    write to OUT (replaced whole at the end) instead of\n"
     "                      standard output; - is standard output\n"
     "  --stats             tell on standard error how many engine runs were made\n"
@@ -111,6 +116,21 @@ const std::string Usage = std::string(
 // Writes the result to standard output or, whole, to the --output file.
 int writeResult(const TCliArgs &options, const std::string &text) {
   return WriteOutput("distance", options.Value("output", "-"), text) ? ExitOk : ExitInputError;
+}
+
+// The heat map of d that --heatmap asks for.
+int writeHeatMap(const TCliArgs &options, const TAlgorithmicDistance &distance, const std::vector<std::string> &names) {
+  if (!options.Has("heatmap"))
+    return ExitOk;
+  THeatMap map;
+  map.Names = names;
+  map.Lower = distance.RelativeLower();
+  const std::unique_ptr<QGuiApplication> app = OffscreenGuiApplication();
+  map.Layout();
+  if (map.Save(options.Value("heatmap")))
+    return ExitOk;
+  CliFail("distance", "cannot write the heat map " + options.Value("heatmap"));
+  return ExitInputError;
 }
 
 // The rows of the grid as tab-separated lines, all blocks or one, titled by
@@ -323,7 +343,8 @@ int merge(const TCliArgs &options, const TRecDistanceOutput &output) {
   TAlgorithmicDistance distance;
   distance.Prepare(tables.front().Files, TRecAnalysisTexts());
   distance.SetRuns(runs);
-  return writeMatrices(options, distance, tables.front().Files, tables.front().Files, output);
+  const int status = writeMatrices(options, distance, tables.front().Files, tables.front().Files, output);
+  return status == ExitOk ? writeHeatMap(options, distance, tables.front().Files) : status;
 }
 
 } // namespace
@@ -331,7 +352,7 @@ int merge(const TCliArgs &options, const TRecDistanceOutput &output) {
 int RunDistance(const std::vector<std::string> &args) {
   TCliArgs options;
   DeclareReadingOptions(options, true);
-  options.Option("corpus").Option("matrix").Option("threads").Option("cache").Option("shard");
+  options.Option("corpus").Option("matrix").Option("threads").Option("cache").Option("shard").Option("heatmap");
   options.Option("output").Alias("-o", "output").Flag("merge").Flag("stats").Flag("help").Alias("-h", "help");
   options.Option("format").Flag("json").Flag("hollow").Option("phylip-names").Option("name-map");
   TCliProgress::Declare(options);
@@ -383,7 +404,7 @@ int RunDistance(const std::vector<std::string> &args) {
   allInputs.insert(allInputs.end(), corpusFiles.begin(), corpusFiles.end());
   if (std::count(allInputs.begin(), allInputs.end(), "-") > 1)
     return CliUsageError("distance", "standard input (-) can be read only once");
-  for (const std::string &target : {options.Value("output"), output.NameMap})
+  for (const std::string &target : {options.Value("output"), output.NameMap, options.Value("heatmap")})
     if (!target.empty() && !OutputIsNotInput("distance", target, allInputs))
       return ExitInputError;
   if (options.Has("merge")) {
@@ -395,7 +416,7 @@ int RunDistance(const std::vector<std::string> &args) {
       return CliUsageError("distance", "no K table given");
     return merge(options, output);
   }
-  if (options.Has("shard") && options.Has("matrix"))
+  if (options.Has("shard") && (options.Has("matrix") || options.Has("heatmap")))
     return CliUsageError("distance", "--shard writes a K table, not a matrix");
   if (files.empty())
     return CliUsageError("distance", "no sequence file given");
@@ -460,6 +481,8 @@ int RunDistance(const std::vector<std::string> &args) {
     distance.Prepare(names, TRecAnalysisTexts());
     distance.SetRuns(runs.Runs);
     status = writeMatrices(options, distance, names, paths, output);
+    if (status == ExitOk)
+      status = writeHeatMap(options, distance, names);
   }
   tellStats(options, runs.EngineRuns, runs.CacheHits);
   if (cache && cache->StoreFailures > 0)

@@ -1,18 +1,11 @@
 #pragma once
 
-#include <QGuiApplication>
 #include <QImage>
 
-#include <memory>
 #include <string>
 
-
-// What the subcommands that draw share: a GUI application without a display
-// for the font database, and the choice of the picture format.
-
-// A GUI application on the offscreen platform while the result lives, unless
-// one runs already.
-std::unique_ptr<QGuiApplication> OffscreenApplication();
+// What the subcommands that draw share: the choice of the picture format
+// and its encoding.
 
 // "svg", "png" or "bmp": `format` when given, else by the name's ending
 // (.svg, .png, anything else BMP).

@@ -4,17 +4,22 @@
 #include "cli/CliAnalysisInput.h"
 #include "cli/CliArgs.h"
 #include "cli/CliCommands.h"
+#include "cli/CliGui.h"
 #include "cli/CliJson.h"
 #include "cli/CliOutput.h"
 #include "cli/CliProgress.h"
 
+#include "analysis/SurrogateHistogram.h"
 #include "analysis/SurrogateStatistics.h"
 #include "core/Globals.h"
 #include "core/Random.h"
+#include "transform/BatchNames.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 
 namespace {
 
@@ -22,9 +27,9 @@ const std::string Usage = std::string(
     "Usage: quorvant-cli surrogates [OPTIONS] [--] FILE...\n"
     "\n"
     "Compresses each sequence file into a grammar (complexity Cm) and N random\n"
-    "surrogates of it, texts of the same length whose symbols are drawn\n"
-    "uniformly from the file's alphabet, and writes the mean complexity C of the\n"
-    "surrogates and the algorithmic redundancy R = 1 - Cm / C, with how far Cm\n"
+    "surrogates of it, texts of the same length that keep what --preserve names,\n"
+    "and writes the mean complexity C of the surrogates and the algorithmic\n"
+    "redundancy R = 1 - Cm / C, with how far Cm\n"
     "lies from the surrogates: sd, the standard deviation of their complexities\n"
     "(N - 1 in the denominator), z = (C - Cm) / sd, and the empirical p-value\n"
     "p = (1 + the number of surrogates with a complexity <= Cm) / (N + 1).\n"
@@ -33,6 +38,23 @@ const std::string Usage = std::string(
     "  --count N           number of surrogates per file, 1 to 1000 (default 10)\n"
     "  --seed S            seed of the random generator (0 to 2^63 - 1), so that a run\n"
     "                      can be repeated exactly; without it the clock seeds it\n"
+    "  --preserve WHAT     what each surrogate keeps of its sequence:\n"
+    "                        symbols      only the alphabet: every symbol drawn\n"
+    "                                     uniformly from it (the default)\n"
+    "                        frequencies  every symbol count: a random permutation\n"
+    "                        pairs        every count of two neighbouring symbols\n"
+    "                                     and the first symbol: a uniformly random\n"
+    "                                     sequence among all with those counts\n"
+    "                        triples      the same for three neighbouring symbols\n"
+    "                      a sequence shorter than 3 (pairs) or 4 (triples) symbols\n"
+    "                      is named on standard error and gets no row\n"
+    "  --write DIR         also write each surrogate measured to\n"
+    "                      DIR/NAME_SNUMBER.txt (NAME the file name without its\n"
+    "                      extension, or the record name under --split-records);\n"
+    "                      an input file is never replaced\n"
+    "  --plot FILE         also draw per file the histogram of the surrogates' K\n"
+    "                      with Cm marked and the p-value into FILE (SVG when the\n"
+    "                      name ends in .svg, PNG for .png, else BMP)\n"
     "  --threads N         run N engines at once (default: one per core); the\n"
     "                      surrogates are drawn in order on one thread, so the\n"
     "                      figures of a seed do not depend on N\n"
@@ -44,24 +66,26 @@ const std::string Usage = std::string(
     "  -h, --help          show this text\n"
     "\n"
     "Output: a tab-separated table with the header line\n"
-    "  name  R  Cm  C  H  length  alphabet  path  sd  z  p\n"
-    "(H the normalised entropy) and one row per file in the order given; \".\" is\n"
+    "  name  R  Cm  C  H  length  alphabet  path  sd  z  p  preserve\n"
+    "(H the normalised entropy, preserve the name of --preserve) and one row per file in the order given; \".\" is\n"
     "the decimal point. A file of fewer than 2 symbols has no grammar and gets no\n"
     "row. sd is empty for one surrogate, z when sd is 0.\n"
     "\n"
     "A file \"-\" is standard input. Names and paths are written with backslash,\n"
     "TAB, CR, LF and other control bytes escaped (\\\\, \\t, \\r, \\n, \\xHH).\n"
     "\n"
-    "Exit status: 0 every file was read; 1 a file could not be read (it is named on\n"
-    "standard error and gets no row, the other files are still processed) or the\n"
-    "output could not be written; 2 usage error.\n";
+    "Exit status: 0 every file was read and measured; 1 a file could not be read,\n"
+    "was too short for --preserve, a surrogate or the output could not be written\n"
+    "(it is named on standard error, the other files are still processed); 2 usage\n"
+    "error.\n";
 
 } // namespace
 
 int RunSurrogates(const std::vector<std::string> &args) {
   TCliArgs options;
   DeclareReadingOptions(options, true);
-  options.Option("count").Option("seed").Option("threads").Flag("json").Flag("help").Alias("-h", "help");
+  options.Option("count").Option("seed").Option("threads").Option("preserve").Option("write").Option("plot");
+  options.Flag("json").Flag("help").Alias("-h", "help");
   TCliProgress::Declare(options);
   std::string error;
   if (!options.Parse(args, error))
@@ -87,11 +111,22 @@ int RunSurrogates(const std::vector<std::string> &args) {
   if (options.Has("threads") &&
       (!TryStrToInt(options.Value("threads"), threads) || threads < 1 || threads > 4096))
     return CliUsageError("surrogates", "--threads takes a number from 1 to 4096");
+  TPreserve preserve = TPreserve::Symbols;
+  if (options.Has("preserve") && !PreserveFromName(options.Value("preserve"), preserve))
+    return CliUsageError("surrogates", "--preserve takes symbols, frequencies, pairs or triples");
   const std::vector<std::string> &files = options.Positional();
   if (files.empty())
     return CliUsageError("surrogates", "no sequence file given");
   if (std::count(files.begin(), files.end(), "-") > 1)
     return CliUsageError("surrogates", "standard input (-) can be read only once");
+  if (options.Has("plot") && !OutputIsNotInput("surrogates", options.Value("plot"), files))
+    return ExitInputError;
+  const bool write = options.Has("write");
+  const std::string folder = write ? options.Value("write") : std::string();
+  if (write && !std::filesystem::is_directory(folder)) {
+    CliFail("surrogates", folder + ": not a folder");
+    return ExitInputError;
+  }
 
   std::vector<TRecCliInput> inputs;
   bool failed = false;
@@ -100,9 +135,12 @@ int RunSurrogates(const std::vector<std::string> &args) {
   int status = failed ? ExitInputError : ExitOk;
   const bool json = options.Has("json");
   TJsonWriter document;
-  document.BeginObject().Field("count", count).Key("sequences").BeginArray();
+  const std::string preserveName = PreserveName(preserve);
+  TSurrogateHistogram histogram;
+  histogram.SubTitle = std::to_string(count) + " surrogates, preserve " + PreserveCaption(preserve);
+  document.BeginObject().Field("count", count).Field("preserve", preserveName).Key("sequences").BeginArray();
   if (!json)
-    WriteOut("name\tR\tCm\tC\tH\tlength\talphabet\tpath\tsd\tz\tp\n");
+    WriteOut("name\tR\tCm\tC\tH\tlength\talphabet\tpath\tsd\tz\tp\tpreserve\n");
   TCliProgress progress("surrogates", options);
   for (std::size_t item = 0; item < inputs.size(); ++item) {
     TRecCliInput &input = inputs[item];
@@ -113,15 +151,36 @@ int RunSurrogates(const std::vector<std::string> &args) {
     }
     TSurrogateStatistics statistics;
     statistics.Threads = static_cast<int>(threads);
+    statistics.Preserve = preserve;
     statistics.Texts = {{input.Name, std::move(input.Text)}};
     input.Text = std::string();  // its memory goes back before the run
+    if (write)
+      statistics.Drawn = [&](std::size_t, int number, const std::string &text) {
+        std::string name = reading.SplitRecords ? input.Name : FileNameValue(input.Path);
+        std::replace(name.begin(), name.end(), '/', '_');  // a record name stays inside DIR
+        const std::string target = JoinPath(folder, name + "_S" + std::to_string(number) + ".txt");
+        if (!FindSourceTarget(files, {target}).empty()) {
+          CliFail("surrogates", SourceTargetMessage(target));
+          status = ExitInputError;
+          return;
+        }
+        if (const int code = WriteTextFile(text, target); code != 0) {
+          CliFail("surrogates", target + ": cannot write", code);
+          status = ExitInputError;
+        }
+      };
     TProgress quiet;
     statistics.Run({input.Path}, TByteSet(), static_cast<int>(count), quiet, progress);
+    for (const std::string &problem : statistics.TooShort) {
+      CliFail("surrogates", problem);
+      status = ExitInputError;
+    }
     auto cell = [](double value) { return std::isfinite(value) ? FloatToStrC(value) : std::string(); };
+    histogram.Records.insert(histogram.Records.end(), statistics.Records.begin(), statistics.Records.end());
     for (const TRecSurrogateStatistics &r : statistics.Records) {
       if (json) {
         document.BeginObject().NameField("name", r.Name).Field("R", r.R).Field("Cm", static_cast<std::int64_t>(r.Cm));
-        document.Field("C", r.C).Field("sd", r.SD).Field("z", r.Z).Field("p", r.P).Field("H", r.H);
+        document.Field("C", r.C).Field("sd", r.SD).Field("z", r.Z).Field("p", r.P).Field("H", r.H).Field("preserve", preserveName);
         document.Field("length", r.Length).Field("alphabet", r.AlphabetSize).NameField("path", r.Path);
         document.Key("surrogates").BeginArray();
         for (std::uint64_t k : r.SurrogateK)
@@ -132,12 +191,19 @@ int RunSurrogates(const std::vector<std::string> &args) {
       WriteOut(TsvField(r.Name) + "\t" + FloatToStrC(r.R) + "\t" + std::to_string(r.Cm) + "\t" + FloatToStrC(r.C) +
                          "\t" + FloatToStrC(r.H) + "\t" + std::to_string(r.Length) + "\t" +
                          std::to_string(r.AlphabetSize) + "\t" + TsvField(r.Path) + "\t" + cell(r.SD) + "\t" + cell(r.Z) +
-                         "\t" + FloatToStrC(r.P) + "\n");
+                         "\t" + FloatToStrC(r.P) + "\t" + preserveName + "\n");
     }
     FlushOut();
   }
   progress.Finish();
   if (json)
     WriteOut(document.EndArray().EndObject().Text());
+  if (options.Has("plot")) {
+    const std::unique_ptr<QGuiApplication> app = OffscreenGuiApplication();
+    if (!histogram.Save(options.Value("plot"))) {
+      CliFail("surrogates", "cannot write the plot " + options.Value("plot"));
+      status = ExitInputError;
+    }
+  }
   return FinishStandardOutput("surrogates", status);
 }

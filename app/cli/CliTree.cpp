@@ -5,9 +5,11 @@
 #include "cli/CliArgs.h"
 #include "cli/CliCommands.h"
 #include "cli/CliAnalysisInput.h"
+#include "cli/CliGui.h"
 #include "cli/CliJson.h"
 #include "cli/CliOutput.h"
 #include "cli/CliPictures.h"
+#include "cli/CliTreeJson.h"
 
 #include "core/Globals.h"
 #include "matrix/MatrixText.h"
@@ -161,27 +163,6 @@ bool jsonMatrix(const std::string &text, const std::string &block, TRecPhylipMat
   return true;
 }
 
-std::string treeJson(const TPhyloTree &tree, const std::string &method) {
-  static const char *const kinds[] = {"root", "taxon", "inner"};
-  TJsonWriter json;
-  json.BeginObject().Field("method", method).Field("taxa", tree.LeafCount).Field("newick", NewickText(tree));
-  json.Key("nodes").BeginArray();
-  for (std::size_t i = 0; i < tree.TreeNodes.size(); ++i) {
-    const TRecPhyloTree &node = tree.TreeNodes[i];
-    json.BeginObject().Field("index", static_cast<std::int64_t>(i)).Field("kind", kinds[node.Kind % 3]);
-    json.NameField("label", node.Label);
-    if (node.Kind != 1)
-      json.Field("child1", node.Child1);
-    if (node.Kind == 2)
-      json.Field("child2", node.Child2).Field("value", node.Value);
-    if (tree.Method == TTreeMethod::NeighborJoining && node.Kind != 0)
-      json.Field("length", node.Length);
-    json.EndObject();
-  }
-  json.EndArray().EndObject();
-  return json.Text();
-}
-
 std::string baseName(const std::string &fileName) {
   std::size_t slash = fileName.find_last_of('/');
   return slash == std::string::npos ? fileName : fileName.substr(slash + 1);
@@ -277,7 +258,7 @@ int RunTree(const std::vector<std::string> &args) {
     tree.Footer = "Quorvant 2.1 (Build 0.97)";
     tree.ShowNodeLabel = cli.Has("show-node-labels");
     // Texts need a font database, which a GUI application without a display provides.
-    const auto app = OffscreenApplication();
+    const std::unique_ptr<QGuiApplication> app = OffscreenGuiApplication();
     std::string picture;
     if (!treePicture(tree, PictureFormat(imageName, imageFormat), picture)) {
       CliFail("tree", "ERROR saving image to " + imageName);
@@ -293,7 +274,7 @@ int RunTree(const std::vector<std::string> &args) {
 
   std::string newick = NewickText(tree) + "\n";
   if (cli.Has("json"))
-    newick = treeJson(tree, method);
+    newick = TreeJson(tree, method);
   WriteOut(newick);
   return FinishStandardOutput("tree", ExitOk);
 }

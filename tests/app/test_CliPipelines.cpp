@@ -119,22 +119,28 @@ TEST(CliPipeline, EverySubcommandKeepsTheExitStatusesAndMessages) {
     bool Oom = false;
   };
   std::vector<TCase> cases;
+  // support needs its replicates and at least three sequences.
+  const std::vector<std::string> supportArgs = {"--replicates", "2", dir.Write("y.fa", "ACGTTGCAAC"),
+                                                dir.Write("z.fa", "TTGACCAGTA")};
   const std::vector<std::string> commands = {"complexity", "distance", "entropy", "generate",
-                                             "surrogates", "symbols", "tree"};
+                                             "support",    "surrogates", "symbols", "tree"};
   for (const std::string &command : commands) {
     const std::string prefix = "quorvant-cli " + command + ": ";
     const bool generate = command == "generate", tree = command == "tree";
-    const std::string input = tree ? matrix : seq;
-    std::vector<std::string> good = generate ? std::vector<std::string>{} : std::vector<std::string>{input};
+    const std::vector<std::string> extra = command == "support" ? supportArgs : std::vector<std::string>{};
+    auto with = [&](const std::string &input) {
+      std::vector<std::string> args = extra;
+      args.push_back(input);
+      return args;
+    };
     cases.push_back({"version", command, {"--version"}, "", "", 0, ""});
     cases.push_back({"usage", command, {"--no-such-option"}, "", "", 2, prefix + "unknown option --no-such-option"});
     if (!generate)
-      cases.push_back({"unreadable", command, {missing}, "", "", 1,
+      cases.push_back({"unreadable", command, with(missing), "", "", 1,
                        prefix + (tree ? "ERROR reading matrix from " : "Sequence File not found: ") + missing + noSuch});
-    cases.push_back({"full", command, good, "", "> /dev/full", 1,
-                     prefix + "cannot write to standard output: No space left on device"});
-    cases.push_back({"oom", command, generate ? std::vector<std::string>{"--length", "400000000"}
-                                              : std::vector<std::string>{huge},
+    cases.push_back({"full", command, generate ? std::vector<std::string>{} : with(tree ? matrix : seq), "",
+                     "> /dev/full", 1, prefix + "cannot write to standard output: No space left on device"});
+    cases.push_back({"oom", command, generate ? std::vector<std::string>{"--length", "400000000"} : with(huge),
                      "ulimit -v 1048576;", "", 1, prefix + (generate ? "ERROR in White algorithm" : "Not enough memory"),
                      true});
   }

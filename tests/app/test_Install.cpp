@@ -18,7 +18,8 @@ TEST(Install, DocumentationAndDesktopIntegrationAreInstalled) {
   ASSERT_EQ(std::system(install.c_str()), 0);
   const std::string share = prefix.File("share");
   for (const std::string page : {"quorvant", "quorvant-cli", "quorvant-cli-complexity", "quorvant-cli-distance",
-                                 "quorvant-cli-entropy", "quorvant-cli-generate", "quorvant-cli-surrogates",
+                                 "quorvant-cli-entropy", "quorvant-cli-generate", "quorvant-cli-support",
+                                 "quorvant-cli-surrogates",
                                  "quorvant-cli-symbols", "quorvant-cli-tree"}) {
     const std::string file = share + "/man/man1/" + page + ".1";
     ASSERT_TRUE(std::filesystem::exists(file)) << file;
