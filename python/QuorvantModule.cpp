@@ -11,6 +11,7 @@
 #include "analysis/DistanceRuns.h"
 #include "analysis/SurrogateStatistics.h"
 #include "analysis/SymbolStatistics.h"
+#include "core/Shuffle.h"
 #include "core/FastaRecords.h"
 #include "core/Globals.h"
 #include "core/Random.h"
@@ -271,8 +272,11 @@ py::list symbols(py::handle data) {
 }
 
 py::dict surrogates(py::handle data, int count, py::object seed, const std::string &charset, int threads,
-                    py::object callback) {
+                    py::object callback, const std::string &preserveName) {
   const TByteSet excluded = CharsetArgument(charset);
+  TPreserve preserve = TPreserve::Symbols;
+  if (!PreserveFromName(preserveName, preserve))
+    throw py::value_error("preserve: symbols, frequencies, pairs or triples is needed");
   threadsArgument(threads);
   if (count < 1)
     throw py::value_error("count: at least 1 surrogate is needed");
@@ -280,9 +284,12 @@ py::dict surrogates(py::handle data, int count, py::object seed, const std::stri
   ReadInput(data, excluded, "", "data", input);
   if (input.Sequence.Count < 2)
     throw py::value_error("data: fewer than 2 symbols, no grammar");
+  if (input.Sequence.Count < PreserveMinimum(preserve))
+    throw py::value_error("data: " + TShuffle::TooShortMessage(input.Sequence.Count, preserve));
   std::unordered_map<std::int64_t, std::uint8_t> codes;
   TSurrogateStatistics statistics;
   statistics.Threads = threads;
+  statistics.Preserve = preserve;
   statistics.Texts.emplace_back(input.FileName, ByteSymbols(input, codes, "data"));
   input.Sequence = TSequence();
   if (!seed.is_none()) {
@@ -318,6 +325,7 @@ py::dict surrogates(py::handle data, int count, py::object seed, const std::stri
   result["K"] = ToArray(r.SurrogateK);
   result["length"] = r.Length;
   result["alphabet"] = r.AlphabetSize;
+  result["preserve"] = PreserveName(preserve);
   return result;
 }
 
@@ -393,10 +401,8 @@ py::object generate(const std::string &sourceName, py::handle length, py::handle
       letters += line;
     return py::bytes(letters);
   }
-  std::vector<double> values(generator.valueList.size());
-  for (std::size_t i = 0; i < values.size(); ++i)
-    TryParseFloat(generator.valueList[i], ".", values[i]);
-  return ToArray(values);
+  // The numbers as the file of numbers reads back.
+  return ToArray(generator.values);
 }
 
 } // namespace
@@ -480,7 +486,8 @@ PYBIND11_MODULE(_quorvant, m) {
   m.def("entropy", &entropy, py::arg("data"), py::arg("charset") = "default");
   m.def("symbols", &symbols, py::arg("data"));
   m.def("surrogates", &surrogates, py::arg("data"), py::arg("count") = 10, py::arg("seed") = py::none(),
-        py::arg("charset") = "default", py::arg("threads") = 0, py::arg("progress") = py::none());
+        py::arg("charset") = "default", py::arg("threads") = 0, py::arg("progress") = py::none(),
+        py::arg("preserve") = "symbols");
   m.def("read_fasta", &readFasta,
         "read_fasta(path) -> list of (header, bytes)\n\n"
         "The records of a FASTA file: the header without '>' (Latin-1) and the sequence letters.",

@@ -17,19 +17,26 @@
 #include "matrix/PhylipText.h"
 #include "matrix/PhyloTree.h"
 #include "matrix/TextGrid.h"
+#include "matrix/TreeRooting.h"
 #include "matrix/TreeDrawing.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
 const char *const helpText =
     "Usage: quorvant-cli tree [OPTIONS] MATRIXFILE\n"
+    "       quorvant-cli tree [OPTIONS] --newick TREEFILE\n"
     "\n"
     "Reads a distance matrix in the matrix window's text format (row 0 the\n"
     "matrix title and the column titles, column 0 the taxon names, cells\n"
@@ -68,6 +75,14 @@ const char *const helpText =
     "                       for Matrix File\")\n"
     "  --subtitle TEXT      subtitle (default the matrix file's name)\n"
     "  --show-node-labels   draw the root and the inner nodes with their labels\n"
+    "  --to-scale           draw branch lengths to scale, with a scale bar\n"
+    "  --fit                fit the picture to the tree: a row of 12 pixels per\n"
+    "                       taxon at least, and the label width of the longest name\n"
+    "  --midpoint           root the tree in the middle of its longest path\n"
+    "                       between two taxa (for neighbor joining above all)\n"
+    "  --outgroup NAME      root the tree on the branch above the taxon NAME\n"
+    "  --newick FILE        read a tree in Newick notation from FILE instead of\n"
+    "                       building one from a matrix, and write or draw it\n"
     "  --json               write one JSON document instead of the Newick line:\n"
     "                       method, newick, and the nodes (index, kind, label,\n"
     "                       children, join value and branch length)\n"
@@ -168,6 +183,101 @@ std::string baseName(const std::string &fileName) {
   return slash == std::string::npos ? fileName : fileName.substr(slash + 1);
 }
 
+// Reads the matrix file and builds its tree; ExitOk or the exit status of
+// the failure, whose message it has written.
+// The first bytes of a file, to tell its format without reading it whole.
+std::string headOf(const std::string &fileName) {
+  std::string head(65536, '\0');
+  const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0)
+    return {};
+  const ssize_t got = ::read(fd, head.data(), head.size());
+  ::close(fd);
+  head.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+  return head;
+}
+
+bool isJson(const std::string &text) {
+  const std::size_t first = text.find_first_not_of(" \t\r\n");
+  return first != std::string::npos && text[first] == '{';
+}
+
+bool isTable(const std::string &text) { return text.rfind("D(x,y)\t", 0) == 0; }
+
+// The tree of a grid read whole: standard input, distance's three-block
+// table and its JSON.
+int buildFromText(const std::string &fileName, const std::string &text, const std::string &format,
+                  const std::string &block, TPhyloTree &tree) {
+  std::string error;
+  TTextGrid grid;
+  TRecPhylipMatrix matrix;
+  if (format == "json" && !jsonMatrix(text, block, matrix, error)) {
+    CliFail("tree", "ERROR reading matrix from " + fileName + ": " + error);
+    return ExitInputError;
+  }
+  if (format == "phylip" && !ParsePhylip(text, matrix, error)) {
+    CliFail("tree", "ERROR reading matrix from " + fileName + ": " + error);
+    return ExitInputError;
+  }
+  if (format == "matrix")
+    ReadMatrixText(grid, tableBlock(text, block + "(x,y)"));
+  else
+    PhylipToGrid(matrix, ".", grid);
+  if (grid.RowCount() < 2) {
+    CliFail("tree", "ERROR: the matrix in " + fileName + " has no taxon");
+    return ExitInputError;
+  }
+  int failCol = 0, failRow = 0;
+  if (!tree.BuildTree(grid, ".", failCol, failRow)) {
+    CliFail("tree", NonNumericMessage(failCol, failRow));
+    return ExitInputError;
+  }
+  return ExitOk;
+}
+
+// The tree of the matrix file in whatever format distance writes, told by
+// its content unless --format says; plain matrices and PHYLIP files are read
+// line by line straight into the triangle the tree is built in.
+int buildFromMatrix(const TCliArgs &cli, const std::string &fileName, TPhyloTree &tree) {
+  const std::string block = cli.Value("matrix", "d");
+  const bool whole = fileName == "-";
+  std::string text = whole ? std::string() : headOf(fileName);
+  if (whole && !ReadInputBytes("tree", fileName, text, "ERROR reading matrix from " + fileName))
+    return ExitInputError;
+  std::string format = cli.Value("format");
+  if (format.empty())
+    format = isJson(text) ? "json" : looksLikePhylip(text) ? "phylip" : "matrix";
+  if (whole || format == "json" || (format == "matrix" && isTable(text))) {
+    if (!whole && !ReadInputBytes("tree", fileName, text, "ERROR reading matrix from " + fileName))
+      return ExitInputError;
+    return buildFromText(fileName, text, format, block, tree);
+  }
+  std::string error;
+  std::vector<std::string> names;
+  std::vector<double> lower;
+  int failCol = 0, failRow = 0;
+  const int read = format == "phylip" ? ReadPhylipLower(fileName, names, lower, error)
+                                      : ReadMatrixLower(fileName, names, lower, failCol, failRow);
+  if (read > 0) {
+    CliFail("tree", "ERROR reading matrix from " + fileName, read);
+    return ExitInputError;
+  }
+  if (read < 0 && format == "phylip") {
+    CliFail("tree", "ERROR reading matrix from " + fileName + ": " + error);
+    return ExitInputError;
+  }
+  if (read < 0) {
+    CliFail("tree", NonNumericMessage(failCol, failRow));
+    return ExitInputError;
+  }
+  if (names.empty()) {
+    CliFail("tree", "ERROR: the matrix in " + fileName + " has no taxon");
+    return ExitInputError;
+  }
+  tree.BuildTree(names, std::move(lower));
+  return ExitOk;
+}
+
 } // namespace
 
 int RunTree(const std::vector<std::string> &args) {
@@ -175,6 +285,7 @@ int RunTree(const std::vector<std::string> &args) {
   cli.Option("method").Option("image").Option("width").Option("height").Option("label-width");
   cli.Option("title").Option("subtitle").Option("format").Flag("show-node-labels").Flag("json").Flag("help");
   cli.Option("matrix").Option("image-format").Alias("-h", "help");
+  cli.Option("newick").Option("outgroup").Flag("midpoint").Flag("to-scale").Flag("fit");
   std::string error;
   if (!cli.Parse(args, error))
     return usage(error);
@@ -182,9 +293,14 @@ int RunTree(const std::vector<std::string> &args) {
     WriteOut(helpText);
     return ExitOk;
   }
-  if (cli.Positional().size() != 1)
+  const bool given = cli.Has("newick");
+  if (given && !cli.Positional().empty())
+    return usage("--newick draws a tree of its own; no matrix file is read with it");
+  if (!given && cli.Positional().size() != 1)
     return usage(cli.Positional().empty() ? "a matrix file is needed"
                                           : "only one matrix file is read");
+  if (cli.Has("midpoint") && cli.Has("outgroup"))
+    return usage("--midpoint and --outgroup each give the root; choose one");
 
   TPhyloTree tree;
   std::string method = cli.Value("method", "upgma");
@@ -203,9 +319,8 @@ int RunTree(const std::vector<std::string> &args) {
   if (!readPixels(cli, "label-width", 50, 0, tree.LabelWidth))
     return usage("--label-width must be a whole number from 0 to 10000");
 
-  const std::string fileName = cli.Positional().front();
-  const std::string block = cli.Value("matrix", "d");
-  if (block != "D" && block != "d")
+  const std::string fileName = given ? cli.Value("newick") : cli.Positional().front();
+  if (cli.Has("matrix") && cli.Value("matrix") != "D" && cli.Value("matrix") != "d")
     return usage("--matrix takes D or d: s is a similarity, not a distance");
   if (cli.Has("format") && cli.Value("format") != "matrix" && cli.Value("format") != "phylip")
     return usage("unknown format " + cli.Value("format") + " (matrix or phylip)");
@@ -219,38 +334,33 @@ int RunTree(const std::vector<std::string> &args) {
     return usage("--image - writes the picture to standard output, not the JSON document");
   if (cli.Has("image") && !OutputIsNotInput("tree", imageName, {fileName}))
     return ExitInputError;
-  std::string text;
-  if (!ReadInputBytes("tree", fileName, text, "ERROR reading matrix from " + fileName))
-    return ExitInputError;
-  const std::string format = cli.Value("format", looksLikePhylip(text) ? "phylip" : "matrix");
-  TTextGrid grid;
-  if (!cli.Has("format") && text.find_first_not_of(" \t\r\n") != std::string::npos &&
-      text[text.find_first_not_of(" \t\r\n")] == '{') {
-    TRecPhylipMatrix matrix;
-    if (!jsonMatrix(text, block, matrix, error)) {
-      CliFail("tree", "ERROR reading matrix from " + fileName + ": " + error);
+  if (given) {
+    std::string text;
+    if (!ReadInputBytes("tree", fileName, text, "ERROR reading tree from " + fileName))
+      return ExitInputError;
+    if (!ParseNewick(text, tree, error)) {
+      CliFail("tree", "ERROR reading tree from " + fileName + ": " + error);
       return ExitInputError;
     }
-    PhylipToGrid(matrix, ".", grid);
-  } else if (format == "phylip") {
-    TRecPhylipMatrix matrix;
-    if (!ParsePhylip(text, matrix, error)) {
-      CliFail("tree", "ERROR reading matrix from " + fileName + ": " + error);
+    if (tree.LeafCount == 0) {
+      CliFail("tree", "ERROR: the tree in " + fileName + " has no taxon");
       return ExitInputError;
     }
-    PhylipToGrid(matrix, ".", grid);
   } else {
-    ReadMatrixText(grid, tableBlock(text, block + "(x,y)"));
+    const int status = buildFromMatrix(cli, fileName, tree);
+    if (status != ExitOk)
+      return status;
   }
-  if (grid.RowCount() < 2) {
-    CliFail("tree", "ERROR: the matrix in " + fileName + " has no taxon");
+  if (cli.Has("midpoint") && !RootAtMidpoint(tree)) {
+    CliFail("tree", "ERROR: a tree of one taxon has no midpoint");
     return ExitInputError;
   }
-  int failCol = 0, failRow = 0;
-  if (!tree.BuildTree(grid, ".", failCol, failRow)) {
-    CliFail("tree", NonNumericMessage(failCol, failRow));
+  if (cli.Has("outgroup") && !RootAtOutgroup(tree, cli.Value("outgroup"), error)) {
+    CliFail("tree", "ERROR rooting the tree: " + error);
     return ExitInputError;
   }
+  tree.ToScale = cli.Has("to-scale");
+  tree.FitToTree = cli.Has("fit");
 
   if (cli.Has("image")) {
     tree.Title = cli.Value("title", "Phylogenetic Tree for Matrix File");

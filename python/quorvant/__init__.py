@@ -73,6 +73,7 @@ class Surrogates(NamedTuple):
     K: np.ndarray
     length: int
     alphabet: int
+    preserve: str
 
 
 def distance(sequences: Sequence[Any], names: Optional[Sequence[str]] = None, charset: str = "default",
@@ -98,13 +99,17 @@ def symbols(data: Any) -> List[Symbol]:
 
 
 def surrogates(data: Any, count: int = 10, seed: Optional[int] = None, charset: str = "default",
-               threads: int = 0, progress: Optional[Callable[[int, int], Any]] = None) -> Surrogates:
+               threads: int = 0, progress: Optional[Callable[[int, int], Any]] = None,
+               preserve: str = "symbols") -> Surrogates:
     """The complexity Cm of the sequence against `count` random surrogates of it.
 
     R = 1 - Cm / C, C the mean K of the surrogates, sd their standard deviation, z = (C - Cm) / sd,
-    p the empirical p-value and K the K of every surrogate. A seed repeats a run exactly; without
-    one the draws go on from the program's generator, seeded from the clock once.
+    p the empirical p-value and K the K of every surrogate. `preserve` tells what each surrogate
+    keeps, as quorvant-cli surrogates --preserve: "symbols" (the alphabet only), "frequencies"
+    (every symbol count), "pairs" or "triples" (every count of neighbouring pairs or triples).
+    A seed repeats a run exactly; without one the draws go on from the program's generator,
+    seeded from the clock once.
     """
-    return Surrogates(**_quorvant.surrogates(data, count, seed, charset, threads, progress))
+    return Surrogates(**_quorvant.surrogates(data, count, seed, charset, threads, progress, preserve))
 
 

@@ -71,6 +71,7 @@ class Surrogates(NamedTuple):
     K: npt.NDArray[np.uint64]
     length: int
     alphabet: int
+    preserve: str
 
 def complexity(data: SequenceData, charset: str = "default", engine: str = "fast",
                corpus: Union[None, FileName, Sequence[FileName]] = None, name: str = "") -> Grammar: ...
@@ -83,7 +84,7 @@ def tree(matrix: npt.ArrayLike, names: Sequence[str], method: str = "upgma") -> 
 def entropy(data: SequenceData, charset: str = "default") -> Entropy: ...
 def symbols(data: SequenceData) -> List[Symbol]: ...
 def surrogates(data: SequenceData, count: int = 10, seed: Optional[int] = None, charset: str = "default",
-               threads: int = 0, progress: Optional[Progress] = None) -> Surrogates: ...
+               threads: int = 0, progress: Optional[Progress] = None, preserve: str = "symbols") -> Surrogates: ...
 def generate(source: str = "white", length: Union[int, str] = 100, *, n: Union[int, str] = 1,
              p: Union[float, str] = 0.5, r: Union[float, str] = 4, t: Union[float, str] = 50,
              output: str = "numbers", alphabet_size: Union[int, str] = 2, alphabet: Optional[str] = None,

@@ -88,6 +88,8 @@ def test_str_bytes_and_file_give_the_same_grammar(tmp_path):
     (lambda: quorvant.profile(b"ACGT" * 10, 4, step=0), ValueError, "step"),
     (lambda: quorvant.entropy(b"ACGT", charset="latin"), ValueError, "charset"),
     (lambda: quorvant.surrogates(b"ACGT", 0), ValueError, "count"),
+    (lambda: quorvant.surrogates(b"ACGT", 3, preserve="quads"), ValueError, "preserve"),
+    (lambda: quorvant.surrogates(b"ACG", 3, preserve="triples"), ValueError, "too few"),
     (lambda: quorvant.read_fasta(pathlib.Path("/nonexistent.fa")), FileNotFoundError, "nonexistent.fa"),
     (lambda: quorvant.complexity(b"ACGT", corpus=5), TypeError, "corpus"),
 ])
@@ -135,13 +137,15 @@ def test_symbols_and_read_fasta(tmp_path):
     assert quorvant.read_fasta(path) == [("one", b"ACGT"), ("two words", b"TTA")]
 
 
-def test_surrogates_repeat_with_a_seed_and_match_the_command_line(in_samples):
+@pytest.mark.parametrize("preserve", ["symbols", "frequencies", "pairs", "triples"])
+def test_surrogates_repeat_with_a_seed_and_match_the_command_line(in_samples, preserve):
     name = "maps/logistic-r3.5.txt"
-    cli = run_cli("surrogates", "--count", "9", "--seed", "42", name).decode().splitlines()
+    cli = run_cli("surrogates", "--count", "9", "--seed", "42", "--preserve", preserve, name).decode().splitlines()
     header, row = cli[0].split("\t"), cli[1].split("\t")
-    result = quorvant.surrogates(pathlib.Path(name), 9, seed=42, threads=1)
+    result = quorvant.surrogates(pathlib.Path(name), 9, seed=42, threads=1, preserve=preserve)
+    assert result.preserve == row[header.index("preserve")] == preserve
     assert result.Cm == int(row[header.index("Cm")])
     for field in ("R", "C", "sd", "z", "p"):
         assert float("%.15g" % getattr(result, field)) == float(row[header.index(field)])
     assert len(result.K) == 9 and result.C == result.K.mean()
-    assert np.array_equal(quorvant.surrogates(pathlib.Path(name), 9, seed=42).K, result.K)
+    assert np.array_equal(quorvant.surrogates(pathlib.Path(name), 9, seed=42, preserve=preserve).K, result.K)
