@@ -23,8 +23,6 @@ constexpr std::uint32_t NotListed = 0xFFFFFFFFu;
 constexpr std::uint32_t HighCount = 65536;
 constexpr std::uint32_t UnknownLength = 0xFFFFFFFFu;
 constexpr std::uint32_t NoArray = 0xFFFFFFFFu;
-// Tables of this size and more ask for huge pages.
-constexpr std::size_t HugeTables = std::size_t{8} << 20;
 
 std::uint64_t pairKey(std::uint32_t a, std::uint32_t b) { return (std::uint64_t{a} << 32) | b; }
 
@@ -131,10 +129,6 @@ public:
     void *p = mmap(nullptr, FBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (p == MAP_FAILED)
       throw std::bad_alloc();
-    // Long arrays are read at random places: fewer pages, fewer translation
-    // misses.
-    if (FBytes >= HugeTables)
-      madvise(p, FBytes, MADV_HUGEPAGE);
     FData = static_cast<std::uint32_t *>(p);
   }
   ~TReservedWords() { munmap(FData, FBytes); }
@@ -1085,15 +1079,9 @@ bool TFastGrammar::Run(const TSequence &sequence) {
   FFindLimit = FLength - 2;
   try {
     {
-      // Huge pages where the system offers them: the rewrites jump all over
-      // the table, and fewer pages mean fewer address translation misses.
-      const std::size_t bytes = std::size_t{FLength} * 2 * sizeof(std::uint32_t);
-      const std::size_t hugePage = std::size_t{1} << 21;
-      void *table = nullptr;
-      if (bytes < HugeTables)
-        table = std::malloc(bytes);
-      else if (posix_memalign(&table, hugePage, bytes) == 0)
-        madvise(table, bytes, MADV_HUGEPAGE);
+      // No huge pages: where the kernel compacts memory to find them, the
+      // faults cost more than the translation misses they save.
+      void *table = std::malloc(std::size_t{FLength} * 2 * sizeof(std::uint32_t));
       if (!table)
         throw std::bad_alloc();
       FTable.reset(static_cast<std::uint32_t *>(table));
