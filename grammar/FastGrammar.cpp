@@ -89,6 +89,12 @@ public:
     --FSize;
   }
 
+  template <typename TVisit> void forEach(TVisit visit) {
+    for (TSlot &slot : FSlots)
+      if (slot.key != Empty)
+        visit(slot.value);
+  }
+
   // Room for `expected` entries at most half full.
   void rehash(std::size_t expected) {
     std::size_t capacity = 16;
@@ -936,19 +942,13 @@ struct TFastGrammar::TSubsequencePhase {
         ++e->count;
       }
     });
-    // Backwards, so that the candidate one node along is known first.
-    std::uint32_t u = g.prev(0);
-    for (;;) {
-      std::uint32_t v = g.next(u);
-      if (v != 0) {
-        TPairRec *e = pairs.find(pairKey(g.sym(u), g.sym(v)));
-        if (e && e->occ1 == u)
-          offer(*e);
-      }
-      if (u == 0)
-        break;
-      u = g.prev(u);
-    }
+    // Last first, so that the candidate one node along is known first;
+    // offers look pairs up but add none, so the records stay in place.
+    std::vector<std::pair<std::uint32_t, TPairRec *>> order;
+    pairs.forEach([&](TPairRec &e) { order.emplace_back(e.occ1, &e); });
+    std::sort(order.begin(), order.end(), [](const auto &x, const auto &y) { return x.first > y.first; });
+    for (const auto &[first, e] : order)
+      offer(*e);
   }
 
   // First node of the window around an occurrence at p: no skip is pending.
