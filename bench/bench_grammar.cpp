@@ -28,7 +28,6 @@
 #include <iostream>
 #include <random>
 #include <string>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -155,11 +154,16 @@ std::string writeInput(const std::string &folder, const std::string &name, const
   return path;
 }
 
-long residentKb() {
-  std::ifstream statm("/proc/self/statm");
-  long size = 0, resident = 0;
-  statm >> size >> resident;
-  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+// A "Vm...:" figure of this process in kB: VmRSS now, VmHWM its peak. A
+// forked child's peak starts at what it shares with its parent, unlike
+// ru_maxrss, which it may inherit from the parent's past.
+long statusKb(const char *field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind(field, 0) == 0)
+      return std::atol(line.c_str() + std::strlen(field));
+  return 0;
 }
 
 // One run in a child process: loads the file, runs the engine, reports.
@@ -174,7 +178,7 @@ TMeasure measureOnce(const std::string &path, bool reference, unsigned limitSeco
     if (limitSeconds > 0)
       alarm(limitSeconds);
     TMeasure m;
-    long baseline = residentKb();
+    long baseline = statusKb("VmRSS:");
     auto t0 = std::chrono::steady_clock::now();
     TSequence sequence;
     m.ok = sequence.LoadFromFile(path);
@@ -189,12 +193,11 @@ TMeasure measureOnce(const std::string &path, bool reference, unsigned limitSeco
       }
     }
     auto t2 = std::chrono::steady_clock::now();
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
+    const long peak = statusKb("VmHWM:");
     m.n = sequence.Count;
     m.seconds = std::chrono::duration<double>(t2 - t0).count();
     m.runSeconds = std::chrono::duration<double>(t2 - t1).count();
-    m.bytesPerSymbol = m.n ? (usage.ru_maxrss - baseline) * 1024.0 / static_cast<double>(m.n) : 0;
+    m.bytesPerSymbol = m.n ? (peak - baseline) * 1024.0 / static_cast<double>(m.n) : 0;
     ssize_t written = write(fds[1], &m, sizeof m);
     _exit(written == sizeof m ? 0 : 1);
   }
