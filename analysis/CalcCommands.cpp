@@ -1,9 +1,11 @@
+#include "analysis/CalcCommands.h"
+
 #include "analysis/AlgorithmicDistanceCalc.h"
 #include "analysis/CalcForm.h"
-#include "analysis/CommandLock.h"
+#include "workbench/CommandLock.h"
 #include "analysis/ComplexityAnalysis.h"
 #include "analysis/EntropyAnalysis.h"
-#include "analysis/ResultsForm.h"
+#include "workbench/ResultsForm.h"
 #include "analysis/SurrogateStatistics.h"
 #include "analysis/SymbolStatistics.h"
 #include "analysis/WorkingForm.h"
@@ -13,10 +15,10 @@
 #include "core/StringGrid.h"
 #include "core/UserInterface.h"
 #include "grammar/ComplexityReport.h"
-#include "project/MainForm.h"
-#include "project/ProjectForm.h"
+#include "workbench/Workbench.h"
 
 #include <QCheckBox>
+#include <QMainWindow>
 #include <QSpinBox>
 
 #include <cmath>
@@ -29,7 +31,7 @@
 namespace {
 
 std::vector<std::string> selectedFiles() {
-  return formProject ? formProject->getSelectedFiles() : std::vector<std::string>();
+  return Workbench() ? Workbench()->SelectedFiles() : std::vector<std::string>();
 }
 
 bool haveSelection() {
@@ -48,14 +50,14 @@ bool askOptions(QWidget *page, const QString &caption) {
 
 TRecAnalysisTexts windowTexts() {
   TRecAnalysisTexts texts;
-  texts.Title = ss(FormMain->AppTitle);
+  texts.Title = ss(Workbench()->AppTitle());
   texts.DecimalSeparator = DecimalSeparator();
   return texts;
 }
 
 // A new results window owned by the main window, with the given tabs.
 TformResults *newResults(const QString &caption, bool text, bool grid) {
-  auto *results = new TformResults(FormMain);
+  auto *results = new TformResults(Workbench()->MainWindow());
   results->HideTab(results->tsImage);
   if (!text)
     results->HideTab(results->tsText);
@@ -83,7 +85,7 @@ void fillTable(TStringGrid *grid, const std::vector<std::string> &header,
 
 void showResults(TformResults *results) {
   results->FitColumns();
-  FormMain->AddChild(results);
+  Workbench()->AddChild(results);
 }
 
 std::string real(double value) { return FormatFloat(value, DecimalSeparator()); }
@@ -91,7 +93,7 @@ std::string real(double value) { return FormatFloat(value, DecimalSeparator()); 
 // After the work: false when the program closed meanwhile, true when the
 // run was complete (and the progress window has said so and closed).
 bool finish(bool complete, bool quiet = false) {
-  if (!FormMain || !formWorking)
+  if (!Workbench() || !formWorking)
     return false;
   formWorking->Finish(quiet);
   return complete;
@@ -99,7 +101,7 @@ bool finish(bool complete, bool quiet = false) {
 
 } // namespace
 
-void TFormMain::GrammaticalComplexity1Click() {
+void CalcCommands::GrammaticalComplexity1Click() {
   TCommandLock lock;
   if (!lock.Acquired() || !haveSelection() ||
       !askOptions(formCalc->tsGrammar, QStringLiteral("Calc Grammatical Complexity")))
@@ -122,7 +124,7 @@ void TFormMain::GrammaticalComplexity1Click() {
   showResults(results);
 }
 
-void TFormMain::AlgorithmicDistance1Click() {
+void CalcCommands::AlgorithmicDistance1Click() {
   TCommandLock lock;
   if (!lock.Acquired() || !haveSelection() ||
       !askOptions(formCalc->tsDistances, QStringLiteral("Calc Algorithmic Distance")))
@@ -161,7 +163,7 @@ void TFormMain::AlgorithmicDistance1Click() {
   showResults(results);
 }
 
-void TFormMain::Entropy1Click() {
+void CalcCommands::Entropy1Click() {
   TCommandLock lock;
   if (!lock.Acquired() || !haveSelection() || !askOptions(formCalc->tsEntropy, QStringLiteral("Calc Entropy")))
     return;
@@ -183,7 +185,7 @@ void TFormMain::Entropy1Click() {
   showResults(results);
 }
 
-void TFormMain::SurrogateStatistics1Click() {
+void CalcCommands::SurrogateStatistics1Click() {
   TCommandLock lock;
   if (!lock.Acquired() || !haveSelection() ||
       !askOptions(formCalc->tsSurrogateStatistics, QStringLiteral("Calc Grammatical Complexity")))
@@ -216,7 +218,7 @@ void TFormMain::SurrogateStatistics1Click() {
   showResults(results);
 }
 
-void TFormMain::SymbolStatistics1Click() {
+void CalcCommands::SymbolStatistics1Click() {
   TCommandLock lock;
   if (!lock.Acquired())
     return;

@@ -2,8 +2,7 @@
 
 #include "core/QtUserInterface.h"
 #include "core/UserInterface.h"
-#include "project/ProjectForm.h"
-#include "project/SelectSequenceForm.h"
+#include "workbench/Workbench.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -229,9 +228,9 @@ TByteSet TformCalc::getInvalidCharacters() const {
 TByteSet TformCalc::getValidCharacters() const { return TByteSet().set(); }
 
 std::vector<std::string> TformCalc::getCorpusFiles() const {
-  if (!cbAddCorpus->isChecked() || !FormSelectSequence)
+  if (!cbAddCorpus->isChecked())
     return {};
-  return FormSelectSequence->SelectedSequences;
+  return CorpusFiles;
 }
 
 void TformCalc::showEvent(QShowEvent *event) {
@@ -244,8 +243,8 @@ void TformCalc::FormShow() {
     cbValidCharacters->setCurrentIndex(0);
   if (cbInvalidCharacters->currentIndex() < 0)
     cbInvalidCharacters->setCurrentIndex(0);
-  const std::size_t count = formProject ? formProject->getSelectedFiles().size() : 0;
-  const std::string group = formProject ? formProject->getSelectedGroup() : std::string();
+  const std::size_t count = Workbench() ? Workbench()->SelectedFiles().size() : 0;
+  const std::string group = Workbench() ? Workbench()->SelectedGroup() : std::string();
   PanelTitle->setText(qs("Use " + std::to_string(count) + " Sequences from group \"" + group + "\""));
 }
 
@@ -259,13 +258,12 @@ void TformCalc::verifyGetStepByStepResults() {
 
 void TformCalc::cbAddCorpusClick() {
   if (cbAddCorpus->isChecked()) {
-    const bool chosen = FormSelectSequence && FormSelectSequence->exec() == QDialog::Accepted &&
-                        !FormSelectSequence->SelectedSequences.empty();
+    QString group;
+    const bool chosen = Workbench() && Workbench()->ChooseSequences(CorpusFiles, group);
     if (chosen)
-      PanelCorpus->setText(qs("Make the Corpus Sequence \nconcatenating " +
-                              std::to_string(FormSelectSequence->SelectedSequences.size()) +
+      PanelCorpus->setText(qs("Make the Corpus Sequence \nconcatenating " + std::to_string(CorpusFiles.size()) +
                               " sequences from group \n\"") +
-                           FormSelectSequence->cbSelectGroup->currentText() + QStringLiteral("\""));
+                           group + QStringLiteral("\""));
     else {
       cbAddCorpus->setChecked(false);
       PanelCorpus->setText(QStringLiteral("Concat X sequences from group Y"));
@@ -281,7 +279,7 @@ std::string TformCalc::getKCacheFolder() const {
 void TformCalc::cbKCacheClick() {
   if (cbKCache->isChecked()) {
     const std::optional<std::string> folder =
-        UI().ChooseFolder("K cache folder", formProject ? formProject->getDefaultPath() : std::string());
+        UI().ChooseFolder("K cache folder", Workbench() ? Workbench()->DefaultPath() : std::string());
     if (folder && !folder->empty())
       LabelKCache->setText(qs(*folder));
     else

@@ -36,6 +36,8 @@ public:
   // The corpus files chosen in the selection dialog when "Add a Corpus" is
   // checked, otherwise an empty list.
   std::vector<std::string> getCorpusFiles() const;
+  // The sequences last chosen for the corpus.
+  std::vector<std::string> CorpusFiles;
   // The folder of the K cache when "Keep K values in a cache folder" is
   // checked, otherwise empty.
   std::string getKCacheFolder() const;

@@ -2,8 +2,8 @@
 // plot on the Image tab and a table on the Grid tab.
 
 #include "analysis/CalcForm.h"
-#include "analysis/CommandLock.h"
-#include "analysis/ResultsForm.h"
+#include "workbench/CommandLock.h"
+#include "workbench/ResultsForm.h"
 #include "analysis/WorkingForm.h"
 #include "analysis/WorkingProgress.h"
 #include "core/Globals.h"
@@ -12,8 +12,10 @@
 #include "core/UserInterface.h"
 #include "grammar/ComplexityProfile.h"
 #include "grammar/ComplexityReport.h"
-#include "project/MainForm.h"
-#include "project/ProjectForm.h"
+#include "analysis/CalcCommands.h"
+#include "workbench/Workbench.h"
+
+#include <QMainWindow>
 
 #include <QFont>
 #include <QPainter>
@@ -120,11 +122,11 @@ QImage drawComplexityProfile(const std::vector<TRecProfileWindow> &windows, cons
 
 } // namespace
 
-void TFormMain::ComplexityProfile1Click() {
+void CalcCommands::ComplexityProfile1Click() {
   TCommandLock lock;
   if (!lock.Acquired())
     return;
-  const std::vector<std::string> files = formProject ? formProject->getSelectedFiles() : std::vector<std::string>();
+  const std::vector<std::string> files = Workbench() ? Workbench()->SelectedFiles() : std::vector<std::string>();
   if (files.size() != 1) {
     UI().ShowMessage("You must select only one sequence");
     return;
@@ -156,13 +158,13 @@ void TFormMain::ComplexityProfile1Click() {
   std::vector<TRecProfileWindow> windows;
   const bool complete = ComplexityProfile(sequence, static_cast<std::uint32_t>(*window),
                                           static_cast<std::uint32_t>(*step), windows, &progress);
-  if (!FormMain || !formWorking)
+  if (!Workbench() || !formWorking)
     return;
   formWorking->Finish();
   if (!complete)
     return;
 
-  auto *results = new TformResults(FormMain);
+  auto *results = new TformResults(Workbench()->MainWindow());
   results->HideTab(results->tsText);
   results->setWindowTitle(QStringLiteral("Results - Complexity Profile"));
   TStringGrid *grid = results->StringGrid1;
@@ -184,5 +186,5 @@ void TFormMain::ComplexityProfile1Click() {
                                           640, 360));
   results->SetActiveTab(results->tsImage);
   results->FitColumns();
-  FormMain->AddChild(results);
+  Workbench()->AddChild(results);
 }

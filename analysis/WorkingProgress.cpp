@@ -1,7 +1,7 @@
 #include "analysis/WorkingProgress.h"
 
 #include "analysis/WorkingForm.h"
-#include "project/MainForm.h"
+#include "workbench/Workbench.h"
 
 #include <QCoreApplication>
 #include <QProgressBar>
@@ -12,8 +12,8 @@
 namespace {
 
 void showStatus(int panel, const std::string &text) {
-  if (FormMain)
-    FormMain->StatusBar(panel, text);
+  if (TWorkbench *workbench = Workbench())
+    workbench->StatusBar(panel, text);
 }
 
 int clampInt(std::int64_t value) {

@@ -3,7 +3,7 @@
 // of each step for N and N/10 and the ratio (about 10 when the cost grows
 // linearly with the project, 100 when it grows with its square).
 
-#include "project/MainForm.h"
+#include "app/MainForm.h"
 #include "project/ProjectForm.h"
 
 #include <QApplication>

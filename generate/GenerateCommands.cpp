@@ -1,21 +1,19 @@
 // The Sequence menu's Generate command of the main window.
 
+#include "generate/GenerateCommands.h"
+
 #include "generate/GenerateSequenceForm.h"
-#include "project/MainForm.h"
-#include "project/ProjectForm.h"
-#include "project/SequenceForm.h"
+#include "workbench/Workbench.h"
 
 #include <QCheckBox>
 
-void TFormMain::GenerateSequenceExecute() {
+void GenerateCommands::GenerateSequenceExecute() {
   TformGenerateSequence *dialog = formGenerateSequence;
-  if (!dialog || dialog->exec() != QDialog::Accepted)
+  TWorkbench *workbench = Workbench();
+  if (!dialog || !workbench || dialog->exec() != QDialog::Accepted)
     return;
-  if (dialog->cbAddToProject->isChecked() && formProject)
-    formProject->AddSequence(dialog->sequenceFileName, dialog->sequenceFullName);
-  if (dialog->cbShowInTextWindow->isChecked()) {
-    auto *form = new TformSequence;
-    form->New(dialog->Generator.valueList, dialog->sequenceFileName, !dialog->savedOK);
-    AddChild(form);
-  }
+  if (dialog->cbAddToProject->isChecked())
+    workbench->AddSequence(dialog->sequenceFileName, dialog->sequenceFullName);
+  if (dialog->cbShowInTextWindow->isChecked())
+    workbench->ShowSequence(dialog->Generator.valueList, dialog->sequenceFileName, !dialog->savedOK);
 }

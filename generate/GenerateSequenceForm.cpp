@@ -4,9 +4,8 @@
 #include "core/Progress.h"
 #include "core/QtUserInterface.h"
 #include "core/UserInterface.h"
-#include "project/MainForm.h"
-#include "project/ProjectForm.h"
-#include "project/StatusBarProgress.h"
+#include "workbench/Workbench.h"
+#include "workbench/StatusBarProgress.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -321,7 +320,7 @@ bool TformGenerateSequence::GenerateValues() {
   savedOK = false;
   sequenceFileName.clear();
   sequenceFullName = JoinPath(ss(EditPath->text()), ss(EditFileName->text()));
-  if (FormMain && !FormMain->SaveIfFileExists(sequenceFullName))
+  if (Workbench() && !Workbench()->SaveIfFileExists(sequenceFullName))
     return false;
   Generator.Settings = settings();
   Generator.SetDecimalSeparator(DecimalSeparator());
@@ -350,7 +349,7 @@ void TformGenerateSequence::ButtonOKClick() {
     savedOK = false;
     sequenceFileName = ss(EditFileName->text());
     sequenceFullName = JoinPath(ss(EditPath->text()), sequenceFileName);
-    if (FormMain && !FormMain->SaveIfFileExists(sequenceFullName)) {
+    if (Workbench() && !Workbench()->SaveIfFileExists(sequenceFullName)) {
       reject();
       return;
     }
@@ -395,9 +394,9 @@ void TformGenerateSequence::BitBtnFileSaveClick() {
 void TformGenerateSequence::FormShow() {
   selectAlphabet();
   updateControls();
-  if (FormMain)
-    FormMain->StatusBar(0, std::string("Generate New Sequence"));
-  EditPath->setText(qs(formProject ? formProject->getDefaultPath() : std::string()));
+  if (Workbench())
+    Workbench()->StatusBar(0, "Generate New Sequence");
+  EditPath->setText(qs(Workbench() ? Workbench()->DefaultPath() : std::string()));
   generatedOK = false;
   savedOK = false;
   if (rbEqualFrequency->isEnabled())
@@ -405,8 +404,8 @@ void TformGenerateSequence::FormShow() {
 }
 
 void TformGenerateSequence::FormClose() {
-  if (FormMain)
-    FormMain->StatusBar(0, std::string());
+  if (Workbench())
+    Workbench()->StatusBar(0, std::string());
 }
 
 void TformGenerateSequence::showEvent(QShowEvent *event) {

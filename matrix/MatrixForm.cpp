@@ -1,10 +1,12 @@
 #include "matrix/MatrixForm.h"
 
-#include "analysis/ResultsForm.h"
+#include "workbench/ResultsForm.h"
 #include "core/Globals.h"
 #include "core/QtUserInterface.h"
 #include "core/StringGrid.h"
 #include "core/UserInterface.h"
+#include "matrix/MatrixCommands.h"
+#include "workbench/Workbench.h"
 #include "matrix/MatrixCalc.h"
 #include "matrix/MatrixStatistics.h"
 #include "matrix/MatrixText.h"
@@ -13,8 +15,6 @@
 #include "matrix/PhyloTree.h"
 #include "matrix/StringGridCells.h"
 #include "matrix/TreeDrawing.h"
-#include "project/MainForm.h"
-#include "project/ProjectForm.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMimeData>
@@ -58,11 +59,11 @@ std::string fileNameOnly(const std::string &fileName) {
   return std::filesystem::path(fileName).filename().string();
 }
 
-std::string defaultPath() { return formProject ? formProject->getDefaultPath() : std::string(); }
+std::string defaultPath() { return Workbench() ? Workbench()->DefaultPath() : std::string(); }
 
 // Moves a new child window back into the work area where it would stick out.
 void keepInside(QMdiSubWindow *window) {
-  const QSize area = FormMain->WorkArea()->viewport()->size();
+  const QSize area = Workbench()->WorkArea()->viewport()->size();
   QPoint at = window->pos();
   at.setX(std::max(0, std::min(at.x(), area.width() - window->width())));
   at.setY(std::max(0, std::min(at.y(), area.height() - window->height())));
@@ -295,11 +296,11 @@ QList<TMergedMenu> TformMatrix::MergedMenus() const { return {{4, Matrix1}}; }
 
 TformMatrix *TformMatrix::CreateMatrixWindow(QObject *owner) {
   auto *form = new TformMatrix;
-  if (FormMain) {
-    QMdiSubWindow *window = FormMain->AddChild(form);
+  if (TWorkbench *workbench = Workbench()) {
+    QMdiSubWindow *window = workbench->AddChild(form);
     if (!window->isMaximized())
       keepInside(window);
-    if (owner && owner != FormMain) {
+    if (owner && owner != static_cast<QObject *>(workbench->MainWindow())) {
       QPointer<QMdiSubWindow> guarded(window);
       connect(owner, &QObject::destroyed, window, [guarded] {
         if (guarded)
@@ -559,7 +560,7 @@ void TformMatrix::saveToTextFile() {
   } else {
     text = MatrixText(cells);
   }
-  if (FormMain && !FormMain->SaveIfFileExists(fileName))
+  if (Workbench() && !Workbench()->SaveIfFileExists(fileName))
     return;
   if (WriteTextFile(text, fileName) != 0) {
     UI().ShowError("ERROR saving matrix to " + fileName);
@@ -592,7 +593,7 @@ void TformMatrix::buildTree() {
   TPhyloTree &tree = *phyloTree;
   tree.Title = ss(EditTreeTitle->text());
   tree.SubTitle = ss(EditTreeSubTitle->text());
-  tree.Footer = FormMain ? ss(FormMain->AppTitle) : std::string();
+  tree.Footer = Workbench() ? ss(Workbench()->AppTitle()) : std::string();
   tree.ImageWidth = cbImageWidth->currentText().toInt();
   tree.ImageHeight = cbImageHeight->currentText().toInt();
   tree.LabelWidth = static_cast<std::int32_t>(labelWidth);
@@ -620,8 +621,8 @@ void TformMatrix::showTree() {
   results->SetImage(DrawTree(*phyloTree));
   results->NewickText = NewickText(*phyloTree);
   results->SvgImage = TreeSvg(*phyloTree);
-  if (FormMain) {
-    QMdiSubWindow *window = FormMain->AddChild(results);
+  if (TWorkbench *workbench = Workbench()) {
+    QMdiSubWindow *window = workbench->AddChild(results);
     if (window->isMaximized())
       return;
     window->resize(phyloTree->ImageWidth + 20, phyloTree->ImageHeight + 90);
@@ -631,7 +632,7 @@ void TformMatrix::showTree() {
     results->tsImage->layout()->activate();
     QSize missing = results->ImageArea->widget()->size() - results->ImageArea->viewport()->size();
     QSize fitted = window->size() + missing.expandedTo(QSize(0, 0));
-    window->resize(fitted.boundedTo(FormMain->WorkArea()->viewport()->size()));
+    window->resize(fitted.boundedTo(workbench->WorkArea()->viewport()->size()));
     keepInside(window);
   } else {
     results->setAttribute(Qt::WA_DeleteOnClose);
@@ -642,8 +643,8 @@ void TformMatrix::showTree() {
 void TformMatrix::PastefromClipboard1Click() { pasteFromClipboard(); }
 void TformMatrix::PasteDemo1Click() { pasteDemo(); }
 void TformMatrix::NewMatrixWindow1Click() {
-  if (FormMain)
-    FormMain->NewMatrixWindow1Click();
+  if (Workbench())
+    MatrixCommands::NewMatrixWindow1Click();
 }
 void TformMatrix::OpenfromTextFile1Click() { openFromTextFile(); }
 void TformMatrix::SavetoTextFile1Click() { saveToTextFile(); }

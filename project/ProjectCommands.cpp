@@ -1,15 +1,16 @@
 // The project commands of the File menu.
+#include "project/ProjectCommands.h"
+
 #include "core/UserInterface.h"
-#include "project/MainForm.h"
 #include "project/ProjectFile.h"
 #include "project/ProjectForm.h"
 
-void TFormMain::NewProject1Click() {
+void ProjectCommands::NewProject1Click() {
   // Unsaved changes go without a question, as with Open.
   formProject->NewProject();
 }
 
-void TFormMain::OpenProject1Click() {
+void ProjectCommands::OpenProject1Click() {
   TFileDialogOptions options;
   options.Title = "Open";
   options.Filter = "Quorvant Project (*.qvp);;All files (*)";
@@ -19,7 +20,7 @@ void TFormMain::OpenProject1Click() {
     formProject->OpenProject(chosen.Files.front());
 }
 
-void TFormMain::SaveProject1Click() {
+void ProjectCommands::SaveProject1Click() {
   // A new project, or one whose file could not be opened, has no file yet.
   if (formProject->isUntitled())
     formProject->SaveProjectAs();
@@ -27,4 +28,4 @@ void TFormMain::SaveProject1Click() {
     formProject->SaveProject(formProject->ProjectFileName);
 }
 
-void TFormMain::SaveProjectAs1Click() { formProject->SaveProjectAs(); }
+void ProjectCommands::SaveProjectAs1Click() { formProject->SaveProjectAs(); }

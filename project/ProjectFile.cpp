@@ -10,9 +10,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -31,22 +28,15 @@ void newIni(CSimpleIniA &ini) {
 // Loads the file as it is; a missing file gives an empty INI.
 bool loadIni(const std::string &fileName, CSimpleIniA &ini, std::string &error) {
   newIni(ini);
-  struct stat info {};
-  if (::stat(fileName.c_str(), &info) != 0 && errno == ENOENT)
-    return true;
-  // Only a regular file ends: a device such as /dev/zero would be read forever.
-  const bool regular = S_ISREG(info.st_mode);
-  std::ifstream file(fileName, std::ios::binary);
-  std::ostringstream text;
-  if (file && regular)
-    text << file.rdbuf();
-  if (!file || file.bad() || !regular) {
+  std::string data;
+  if (const int failed = ReadWholeFile(fileName, data)) {
+    if (failed == ENOENT)
+      return true;
     error = "the project file \"" + fileName + "\" could not be read";
     return false;
   }
   // The INI reader stops at a NUL byte and a save would then drop every
   // line after it; a blank keeps those lines.
-  std::string data = text.str();
   std::replace(data.begin(), data.end(), '\0', ' ');
   if (ini.LoadData(data) < 0) {
     error = "the project file \"" + fileName + "\" could not be read";

@@ -4,11 +4,11 @@
 #include "core/QtUserInterface.h"
 #include "core/StringGrid.h"
 #include "core/UserInterface.h"
-#include "project/MainForm.h"
 #include "project/ProjectFile.h"
 #include "project/ProjectNode.h"
 #include "project/SequenceForm.h"
 #include "project/TreeFile.h"
+#include "workbench/Workbench.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QShowEvent>
@@ -48,22 +49,6 @@ QWidget *bar(QWidget *parent) {
   layout->setContentsMargins(2, 2, 2, 2);
   layout->setSpacing(2);
   return panel;
-}
-
-// Where `node` goes among the children of `parent` (the top level when null)
-// so that the level stays sorted; equal captions keep the order they came in.
-int sortedIndex(QTreeWidget *tree, QTreeWidgetItem *parent, const TProjectNode *node) {
-  int low = 0;
-  int high = parent ? parent->childCount() : tree->topLevelItemCount();
-  while (low < high) {
-    int mid = (low + high) / 2;
-    QTreeWidgetItem *item = parent ? parent->child(mid) : tree->topLevelItem(mid);
-    if (*node < *item)
-      high = mid;
-    else
-      low = mid + 1;
-  }
-  return low;
 }
 
 } // namespace
@@ -192,6 +177,10 @@ TformProject::TformProject(QWidget *parent) : TChildForm(parent) {
       item->setText(0, qs(caption));
       return;
     }
+    if (QTreeWidgetItem *group = item->parent())
+      Project.RenameSequence(groupIndex(group), static_cast<std::size_t>(group->indexOfChild(item)), caption);
+    else
+      Project.RenameGroup(groupIndex(item), caption);
     TreeViewObjects->sortItems(0, Qt::AscendingOrder);
   });
   connect(SpeedButtonInsertNode, &QToolButton::clicked, this, [this] { AddGroup(NewGroupCaption); });
@@ -210,9 +199,9 @@ TformProject::TformProject(QWidget *parent) : TChildForm(parent) {
   sgProjectProperties->viewport()->installEventFilter(this);
   ComboBox1Change();
 
-  if (FormMain) {
+  if (Workbench()) {
     // The project file keeps no height; this one fits the default main window.
-    FormMain->AddChild(this, false)->resize(500, 400);
+    Workbench()->AddChild(this, false)->resize(500, 400);
   }
   OpenProjectDefault();
 }
@@ -234,52 +223,44 @@ TProjectNode *TformProject::groupOf(TProjectNode *node) const {
 }
 
 TProjectNode *TformProject::findGroup(const std::string &caption) const {
-  const QString text = qs(caption);
-  for (int i = 0; i < TreeViewObjects->topLevelItemCount(); ++i)
-    if (TreeViewObjects->topLevelItem(i)->text(0) == text)
-      return static_cast<TProjectNode *>(TreeViewObjects->topLevelItem(i));
-  return nullptr;
+  const std::optional<std::size_t> group = Project.FindGroup(caption);
+  return group ? static_cast<TProjectNode *>(TreeViewObjects->topLevelItem(static_cast<int>(*group))) : nullptr;
 }
 
-std::vector<std::string> TformProject::getSelectedFiles() const {
-  std::vector<std::string> files;
-  if (!ListView1->isHidden()) {
-    for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
-      QTreeWidgetItem *item = ListView1->topLevelItem(i);
-      if (item->isSelected())
-        files.push_back(item->data(1, Qt::UserRole).toByteArray().toStdString());
-    }
-    if (!files.empty())
-      return files;
-  }
-  TProjectNode *node = selectedNode();
-  if (!node)
-    return files;
-  if (node->IsSequence())
-    return {node->Rec().Path};
-  for (int i = 0; i < node->childCount(); ++i)
-    files.push_back(static_cast<TProjectNode *>(node->child(i))->Rec().Path);
-  return files;
+std::size_t TformProject::groupIndex(const QTreeWidgetItem *group) const {
+  return static_cast<std::size_t>(TreeViewObjects->indexOfTopLevelItem(const_cast<QTreeWidgetItem *>(group)));
 }
+
+TProject::TSelection TformProject::selection() const {
+  TProject::TSelection selection;
+  // The list's lines are the listed group's sequences, in order.
+  if (!ListView1->isHidden() && FListedGroup) {
+    selection.ListedGroup = groupIndex(FListedGroup);
+    for (int i = 0; i < ListView1->topLevelItemCount(); ++i)
+      if (ListView1->topLevelItem(i)->isSelected())
+        selection.Lines.push_back(static_cast<std::size_t>(i));
+  }
+  if (TProjectNode *node = selectedNode()) {
+    TProjectNode *group = groupOf(node);
+    selection.Group = groupIndex(group);
+    if (node->IsSequence())
+      selection.Sequence = static_cast<std::size_t>(group->indexOfChild(node));
+  }
+  return selection;
+}
+
+std::vector<std::string> TformProject::getSelectedFiles() const { return Project.SelectedFiles(selection()); }
 
 std::string TformProject::getSelectedGroup() const {
   TProjectNode *group = groupOf(selectedNode());
   return group ? ss(group->text(0)) : std::string();
 }
 
-std::vector<std::string> TformProject::getGroupsList() const {
-  std::vector<std::string> groups;
-  for (int i = 0; i < TreeViewObjects->topLevelItemCount(); ++i)
-    groups.push_back(ss(TreeViewObjects->topLevelItem(i)->text(0)));
-  return groups;
-}
+std::vector<std::string> TformProject::getGroupsList() const { return Project.GroupCaptions(); }
 
 std::vector<std::string> TformProject::getGroupSequenceList(const std::string &groupCaption) const {
-  std::vector<std::string> files;
-  if (TProjectNode *group = findGroup(groupCaption))
-    for (int i = 0; i < group->childCount(); ++i)
-      files.push_back(static_cast<TProjectNode *>(group->child(i))->Rec().Path);
-  return files;
+  const std::optional<std::size_t> group = Project.FindGroup(groupCaption);
+  return group ? Project.GroupFiles(*group) : std::vector<std::string>();
 }
 
 bool TformProject::groupExists(const std::string &groupCaption, bool select) {
@@ -293,23 +274,10 @@ std::string TformProject::getDefaultPath() const { return getPropertyValue("Defa
 
 // --- changes ---
 
-TProjectNode *TformProject::addGroupNode(const std::string &caption) {
-  auto *node = new TProjectNode(qs(caption));
-  TreeViewObjects->insertTopLevelItem(sortedIndex(TreeViewObjects, nullptr, node), node);
-  return node;
-}
-
-TProjectNode *TformProject::addSequenceNode(TProjectNode *group, const std::string &caption,
-                                            const std::string &fileName) {
-  auto *node = new TProjectNode(qs(caption), MakeSeqRec(fileName));
-  group->insertChild(sortedIndex(TreeViewObjects, group, node), node);
-  return node;
-}
-
 QTreeWidgetItem *TformProject::AddGroup(const std::string &caption) {
-  TProjectNode *node = addGroupNode(caption);
+  auto *node = new TProjectNode(qs(caption));
+  TreeViewObjects->insertTopLevelItem(static_cast<int>(Project.AddGroup(caption)), node);
   TreeViewObjects->setCurrentItem(node);
-  Modified = true;
   return node;
 }
 
@@ -321,8 +289,10 @@ QTreeWidgetItem *TformProject::AddSequence(const std::string &caption, const std
     group = groupOf(selected);
   else
     group = static_cast<TProjectNode *>(TreeViewObjects->topLevelItem(0));
-  TProjectNode *node = addSequenceNode(group, caption, fileName);
-  Modified = true;
+  const std::size_t g = groupIndex(group);
+  const std::size_t at = Project.AddSequence(g, caption, fileName);
+  auto *node = new TProjectNode(qs(caption), Project.Groups[g].Sequences[at].Rec);
+  group->insertChild(static_cast<int>(at), node);
   // A group on show lists its new sequence at once; the list keeps its selection.
   if (group == FListedGroup && !FLoading)
     ListView1->insertTopLevelItem(group->indexOfChild(node), listItem(node));
@@ -340,9 +310,11 @@ void TformProject::DeleteSelectedNode() {
   TProjectNode *node = selectedNode();
   if (!node)
     return;
-  // Nothing on disk goes; an empty group is no change worth saving.
-  if (node->IsSequence() || node->childCount() > 0)
-    Modified = true;
+  // Nothing on disk goes.
+  if (QTreeWidgetItem *group = node->parent())
+    Project.RemoveSequence(groupIndex(group), static_cast<std::size_t>(group->indexOfChild(node)));
+  else
+    Project.RemoveGroup(groupIndex(node));
   if (node == FListedGroup || (node->IsSequence() && node->parent() == FListedGroup)) {
     ListView1->clear();
     FListedGroup = nullptr;
@@ -497,6 +469,7 @@ void TformProject::sgProjectPropertiesDblClick(int row) {
 
 void TformProject::clearProject() {
   FLoading = true;
+  Project.Groups.clear();
   TreeViewObjects->clear();
   ListView1->clear();
   FListedGroup = nullptr;
@@ -533,11 +506,12 @@ bool TformProject::OpenProject(const std::string &fileName) {
     return false;
   };
 
-  TRecProjectSettings settings;
-  settings.Layout.PanelSequenceWidth = FPanelSequenceWidth;
+  Project.Settings = TRecProjectSettings();
+  Project.Settings.Layout.PanelSequenceWidth = FPanelSequenceWidth;
   std::string error;
-  if (!TProjectFile::Read(full, settings, error))
+  if (!Project.ReadSettings(full, error))
     return failed(error);
+  const TRecProjectSettings &settings = Project.Settings;
   setPropertyValue("Project Name", settings.ProjectName);
   setPropertyValue("Description", settings.Description);
   const std::string defaultPath = TProjectFile::ResolveDefaultPath(settings.DefaultPath, full);
@@ -567,22 +541,18 @@ bool TformProject::OpenProject(const std::string &fileName) {
 bool TformProject::OpenProjectDefault() { return OpenProject("Quorvant.qvp"); }
 
 bool TformProject::SaveProject(const std::string &fileName) {
-  TRecProjectSettings settings;
+  // The grid is where the properties are edited.
+  TRecProjectSettings &settings = Project.Settings;
   settings.ProjectName = getPropertyValue("Project Name");
   settings.Description = getPropertyValue("Description");
   settings.DefaultPath = getPropertyValue("Default Path");
   settings.Layout = currentLayout();
   std::string error;
-  if (fileName.empty() || !TProjectFile::Write(fileName, settings, error)) {
+  if (!Project.Save(fileName, error)) {
     UI().ShowMessage("Error saving project " + fileName);
     return false;
   }
   setWindowTitle(qs(nameWithoutFolder(fileName)));
-  if (!TreeViewSaveAsText(TProjectFile::TreeFileName(fileName))) {
-    UI().ShowMessage("Error saving project " + fileName);
-    return false;
-  }
-  Modified = false;
   return true;
 }
 
@@ -602,7 +572,7 @@ bool TformProject::SaveProjectAs() {
   if (!chosen.Accepted())
     return false;
   const std::string fileName = chosen.Files.front();
-  if (FormMain && !FormMain->SaveIfFileExists(fileName))
+  if (Workbench() && !Workbench()->SaveIfFileExists(fileName))
     return false;
   if (!SaveProject(fileName))
     return false;
@@ -611,17 +581,7 @@ bool TformProject::SaveProjectAs() {
 }
 
 bool TformProject::TreeViewSaveAsText(const std::string &fileName) {
-  std::vector<TRecTreeGroup> groups;
-  for (int i = 0; i < TreeViewObjects->topLevelItemCount(); ++i) {
-    QTreeWidgetItem *group = TreeViewObjects->topLevelItem(i);
-    TRecTreeGroup rec{ss(group->text(0)), {}};
-    for (int j = 0; j < group->childCount(); ++j) {
-      auto *sequence = static_cast<TProjectNode *>(group->child(j));
-      rec.Sequences.push_back({ss(sequence->text(0)), sequence->Rec().Path});
-    }
-    groups.push_back(std::move(rec));
-  }
-  return TTreeFile::Save(fileName, groups) == 0;
+  return TTreeFile::Save(fileName, Project.TreeGroups(fileName)) == 0;
 }
 
 bool TformProject::TreeViewLoadFromText(const std::string &fileName, std::string &error) {
@@ -629,27 +589,24 @@ bool TformProject::TreeViewLoadFromText(const std::string &fileName, std::string
   FLoading = true;
   ListView1->hide();
   status(1, "Loading Group...");
-  TTreeFile::TResult result = TTreeFile::Load(fileName);
-  for (const TRecTreeGroup &group : result.Groups) {
+  const bool read = Project.ReadTree(fileName, error);
+  for (const TProjectGroup &group : Project.Groups) {
     status(2, group.Caption);
     // The group is filled before it joins the tree: one insertion for the
     // view instead of one per sequence, which counts in large groups.
     auto *node = new TProjectNode(qs(group.Caption));
     QList<QTreeWidgetItem *> sequences;
     sequences.reserve(static_cast<qsizetype>(group.Sequences.size()));
-    for (const TRecTreeSequence &sequence : group.Sequences)
-      sequences.append(new TProjectNode(qs(sequence.Caption), MakeSeqRec(sequence.Path)));
-    std::stable_sort(sequences.begin(), sequences.end(),
-                     [](const QTreeWidgetItem *a, const QTreeWidgetItem *b) { return *a < *b; });
+    for (const TProjectSequence &sequence : group.Sequences)
+      sequences.append(new TProjectNode(qs(sequence.Caption), sequence.Rec));
     node->addChildren(sequences);
-    TreeViewObjects->insertTopLevelItem(sortedIndex(TreeViewObjects, nullptr, node), node);
+    TreeViewObjects->addTopLevelItem(node);
   }
   ListView1->show();
   status(1, "");
   status(2, "");
   FLoading = false;
-  error = result.Error;
-  return result.Ok();
+  return read;
 }
 
 // --- layout ---
@@ -661,14 +618,14 @@ QWidget *TformProject::frameWindow() const {
 }
 
 void TformProject::applyLayout(const TRecProjectLayout &layout) {
-  if (FormMain) {
-    FormMain->setWindowState(Qt::WindowNoState);
-    FormMain->move(layout.MainLeft, layout.MainTop);
-    FormMain->resize(layout.MainWidth, layout.MainHeight);
+  if (QMainWindow *main = Workbench() ? Workbench()->MainWindow() : nullptr) {
+    main->setWindowState(Qt::WindowNoState);
+    main->move(layout.MainLeft, layout.MainTop);
+    main->resize(layout.MainWidth, layout.MainHeight);
     if (layout.MainWindowState == "Maximized")
-      FormMain->setWindowState(Qt::WindowMaximized);
+      main->setWindowState(Qt::WindowMaximized);
     else if (layout.MainWindowState == "Minimized")
-      FormMain->setWindowState(Qt::WindowMinimized);
+      main->setWindowState(Qt::WindowMinimized);
   }
   QWidget *frame = frameWindow();
   frame->move(layout.ProjectLeft, layout.ProjectTop);
@@ -681,16 +638,16 @@ void TformProject::applyLayout(const TRecProjectLayout &layout) {
 
 TRecProjectLayout TformProject::currentLayout() const {
   TRecProjectLayout layout;
-  if (FormMain) {
-    QRect normal(FormMain->pos(), FormMain->size());
-    if ((FormMain->isMaximized() || FormMain->isMinimized()) && FormMain->normalGeometry().isValid())
-      normal = FormMain->normalGeometry();
+  if (const QMainWindow *main = Workbench() ? Workbench()->MainWindow() : nullptr) {
+    QRect normal(main->pos(), main->size());
+    if ((main->isMaximized() || main->isMinimized()) && main->normalGeometry().isValid())
+      normal = main->normalGeometry();
     layout.MainLeft = normal.x();
     layout.MainTop = normal.y();
     layout.MainWidth = normal.width();
     layout.MainHeight = normal.height();
-    layout.MainWindowState = FormMain->isMaximized()   ? "Maximized"
-                             : FormMain->isMinimized() ? "Minimized"
+    layout.MainWindowState = main->isMaximized()   ? "Maximized"
+                             : main->isMinimized() ? "Minimized"
                                                        : "Normal";
   }
   const QWidget *frame = frameWindow();
@@ -703,8 +660,8 @@ TRecProjectLayout TformProject::currentLayout() const {
 }
 
 void TformProject::status(int panel, const std::string &text) const {
-  if (FormMain)
-    FormMain->StatusBar(panel, text);
+  if (Workbench())
+    Workbench()->StatusBar(panel, text);
 }
 
 // --- window events ---

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "project/ChildForm.h"
+#include "workbench/ChildForm.h"
+#include "project/Project.h"
 #include "project/ProjectFile.h"
 
 #include <string>
@@ -17,9 +18,11 @@ class QTreeWidgetItem;
 class TProjectNode;
 class TStringGrid;
 
-// The one project window: the open project's groups and sequences, and the
-// questions every command asks before it runs. File names are full names,
-// UTF-8.
+// The one project window: a view of the open project (TProject), its groups
+// and sequences in the tree and the list, its properties in the grid, and
+// the questions every command asks before it runs. Each level of the tree
+// stands in the model's order, so a node's indices are its entry's indices.
+// File names are full names, UTF-8.
 class TformProject : public TChildForm {
   Q_OBJECT
 public:
@@ -64,8 +67,9 @@ public:
 
   bool CloseQuery() override;
 
+  TProject Project;
   std::string ProjectFileName;
-  bool Modified = false;
+  bool &Modified = Project.Modified;
 
   QTabWidget *PageControlProject;
   QWidget *TabSheetSequences;
@@ -94,9 +98,8 @@ private:
   TProjectNode *selectedNode() const;
   TProjectNode *groupOf(TProjectNode *node) const;
   TProjectNode *findGroup(const std::string &caption) const;
-  TProjectNode *addGroupNode(const std::string &caption);
-  TProjectNode *addSequenceNode(TProjectNode *group, const std::string &caption,
-                                const std::string &fileName);
+  TProject::TSelection selection() const;
+  std::size_t groupIndex(const QTreeWidgetItem *group) const;
   void TreeViewObjectsChange();
   QTreeWidgetItem *listItem(const TProjectNode *node) const;
   void fitColumns();

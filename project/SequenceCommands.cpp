@@ -1,7 +1,8 @@
 // The Sequence menu's Open and Add to Project commands of the main window.
 
+#include "project/ProjectCommands.h"
+
 #include "core/UserInterface.h"
-#include "project/MainForm.h"
 #include "project/ProjectForm.h"
 #include "project/SequenceForm.h"
 
@@ -25,7 +26,7 @@ void addToProject(const std::string &fileName) {
 
 } // namespace
 
-void TFormMain::OpenSequenceExecute() {
+void ProjectCommands::OpenSequenceExecute() {
   // A file that cannot be read has shown its error and is not added; the
   // others go on.
   for (const std::string &fileName : chooseSequenceFiles("Open and Add to Project").Files)
@@ -33,7 +34,7 @@ void TFormMain::OpenSequenceExecute() {
       addToProject(fileName);
 }
 
-void TFormMain::AddSequenceToProjectExecute() {
+void ProjectCommands::AddSequenceToProjectExecute() {
   for (const std::string &fileName : chooseSequenceFiles("Add to Project").Files)
     addToProject(fileName);
 }

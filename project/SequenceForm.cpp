@@ -3,7 +3,7 @@
 #include "core/Globals.h"
 #include "core/QtUserInterface.h"
 #include "core/UserInterface.h"
-#include "project/MainForm.h"
+#include "workbench/Workbench.h"
 
 #include <QAction>
 #include <QEvent>
@@ -89,10 +89,9 @@ TformSequence::TformSequence(QWidget *parent) : TChildForm(parent), FileName(Unt
   layout->addWidget(StatusBar1);
 
   Sequence1 = new QMenu(tr("Sequence"), this);
-  if (FormMain) {
-    Sequence1->addAction(FormMain->GenerateSequence);
-    Sequence1->addAction(FormMain->OpenSequence);
-  }
+  if (Workbench())
+    for (QAction *action : Workbench()->SequenceActions())
+      Sequence1->addAction(action);
   Close1 = Sequence1->addAction(tr("&Close"));
   Save1 = Sequence1->addAction(tr("&Save"));
   Saveas1 = Sequence1->addAction(tr("Save &as..."));
@@ -138,7 +137,7 @@ TformSequence::TformSequence(QWidget *parent) : TChildForm(parent), FileName(Unt
 
 TformSequence *TformSequence::OpenInNewWindow(const std::string &fileName) {
   auto *form = new TformSequence;
-  QMdiSubWindow *window = FormMain ? FormMain->AddChild(form) : nullptr;
+  QMdiSubWindow *window = Workbench() ? Workbench()->AddChild(form) : nullptr;
   if (!window)
     form->setAttribute(Qt::WA_DeleteOnClose);
   if (form->Open(fileName))

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "project/ChildForm.h"
+#include "workbench/ChildForm.h"
 
 #include <string>
 #include <vector>

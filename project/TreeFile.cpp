@@ -3,10 +3,6 @@
 #include "core/Globals.h"
 
 #include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <sstream>
-#include <sys/stat.h>
 
 std::string TTreeFile::Format(const std::vector<TRecTreeGroup> &groups) {
   std::string text;
@@ -68,21 +64,15 @@ TTreeFile::TResult TTreeFile::Parse(const std::string &text) {
 }
 
 TTreeFile::TResult TTreeFile::Load(const std::string &fileName) {
-  struct stat info {};
-  if (::stat(fileName.c_str(), &info) != 0 && errno == ENOENT)
-    return {};
-  // Only a regular file ends: a device such as /dev/zero would be read forever.
-  const bool regular = S_ISREG(info.st_mode);
-  std::ifstream file(fileName, std::ios::binary);
-  std::ostringstream text;
-  if (file && regular)
-    text << file.rdbuf();
-  if (!file || file.bad() || !regular) {
+  std::string text;
+  if (const int failed = ReadWholeFile(fileName, text)) {
+    if (failed == ENOENT)
+      return {};
     TResult result;
     result.Error = "the tree file \"" + fileName + "\" could not be read";
     return result;
   }
-  TResult result = Parse(text.str());
+  TResult result = Parse(text);
   if (!result.Ok())
     result.Error = "the tree file \"" + fileName + "\" is incomplete: " + result.Error;
   return result;

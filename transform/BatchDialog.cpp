@@ -1,9 +1,9 @@
 #include "transform/BatchDialog.h"
 
-#include "analysis/CommandLock.h"
+#include "workbench/CommandLock.h"
 #include "core/QtUserInterface.h"
 #include "core/UserInterface.h"
-#include "project/ProjectForm.h"
+#include "workbench/Workbench.h"
 #include "transform/BatchNames.h"
 
 #include <QComboBox>
@@ -87,7 +87,7 @@ void TBatchDialog::showEvent(QShowEvent *event) {
 }
 
 void TBatchDialog::takeSourceFiles() {
-  sourceFiles = formProject ? formProject->getSelectedFiles() : std::vector<std::string>{};
+  sourceFiles = Workbench() ? Workbench()->SelectedFiles() : std::vector<std::string>{};
 }
 
 void TBatchDialog::setTemplates(const std::vector<std::string> &templates, int selected) {
@@ -101,7 +101,7 @@ void TBatchDialog::setTemplates(const std::vector<std::string> &templates, int s
 
 void TBatchDialog::setGroups(bool selectSecond) {
   std::vector<std::string> groups =
-      formProject ? formProject->getGroupsList() : std::vector<std::string>{};
+      Workbench() ? Workbench()->GroupNames() : std::vector<std::string>{};
   cbAddSequenceToGroup->clear();
   for (const std::string &g : groups)
     cbAddSequenceToGroup->addItem(qs(g));
@@ -116,8 +116,8 @@ std::string TBatchDialog::templateText() const { return ss(cbSaveSequenceFileAs-
 std::string TBatchDialog::groupText() const { return ss(cbAddSequenceToGroup->currentText()); }
 
 void TBatchDialog::registerFile(const std::string &fileName, const std::string &group) {
-  if (formProject)
-    formProject->AddSequenceToGroup(fileName, group);
+  if (Workbench())
+    Workbench()->AddSequenceToGroup(fileName, group);
 }
 
 void TBatchDialog::sbChangeFolderClick() {

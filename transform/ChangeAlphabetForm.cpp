@@ -4,7 +4,7 @@
 #include "core/QtUserInterface.h"
 #include "core/StringGrid.h"
 #include "core/UserInterface.h"
-#include "project/ProjectForm.h"
+#include "workbench/Workbench.h"
 #include "transform/AlphabetChange.h"
 #include "transform/BatchNames.h"
 
@@ -124,7 +124,7 @@ void TFormChangeAlphabet::FormShow() {
   takeSourceFiles();
   PanelTitle->setText(qs("Use " + std::to_string(sourceFiles.size()) +
                          " Sequences from group \"" +
-                         (formProject ? formProject->getSelectedGroup() : std::string()) + "\""));
+                         (Workbench() ? Workbench()->SelectedGroup() : std::string()) + "\""));
   buildOldAlphabet();
   showSelectedSize(sgAlphabets->currentRow());
   setTemplates({JoinPath("", "%FileName%_%AlphabetName%.txt"),

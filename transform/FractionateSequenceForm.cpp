@@ -4,7 +4,7 @@
 #include "core/QtUserInterface.h"
 #include "core/StringGrid.h"
 #include "core/UserInterface.h"
-#include "project/ProjectForm.h"
+#include "workbench/Workbench.h"
 #include "transform/BatchNames.h"
 #include "transform/Fractionation.h"
 
@@ -106,7 +106,7 @@ void TFormFractionateSequence::FormShow() {
   std::filesystem::path path =
       first.empty() ? std::filesystem::path() : std::filesystem::absolute(first);
   PanelTitle->setText(qs("Use \"" + path.filename().string() + "\" Sequence from group \"" +
-                         (formProject ? formProject->getSelectedGroup() : std::string()) + "\""));
+                         (Workbench() ? Workbench()->SelectedGroup() : std::string()) + "\""));
   sourceSequence.Clear();
   if (!first.empty())
     sourceSequence.LoadFromFile(first);

@@ -1,13 +1,11 @@
 #include "transform/GenerateSurrogatesForm.h"
 
-#include "analysis/CalcForm.h"
 #include "core/Globals.h"
 #include "core/Progress.h"
 #include "core/QtUserInterface.h"
 #include "core/UserInterface.h"
-#include "project/MainForm.h"
-#include "project/ProjectForm.h"
-#include "project/StatusBarProgress.h"
+#include "workbench/Workbench.h"
+#include "workbench/StatusBarProgress.h"
 #include "transform/BatchNames.h"
 #include "transform/SurrogateFiles.h"
 
@@ -65,18 +63,15 @@ void TFormGenerateSurrogates::FormShow() {
   takeSourceFiles();
   PanelTitle->setText(qs("Use " + std::to_string(sourceFiles.size()) +
                          " Sequences from group \"" +
-                         (formProject ? formProject->getSelectedGroup() : std::string()) + "\""));
+                         (Workbench() ? Workbench()->SelectedGroup() : std::string()) + "\""));
   setTemplates({JoinPath("", "%FileName%_%SurrogateNumber%.txt")}, 0);
   setGroups(false);
   ButtonSave->setFocus();
 }
 
 void TFormGenerateSurrogates::ButtonCharactersClick() {
-  if (!formCalc)
-    return;
-  formCalc->MakeVisible(formCalc->tsCharacters);
-  formCalc->setWindowTitle(QStringLiteral("Select Character Sets for Surrogate Files"));
-  formCalc->exec();
+  if (Workbench())
+    Workbench()->AskCharacterSets(QStringLiteral("Select Character Sets for Surrogate Files"));
 }
 
 std::string TFormGenerateSurrogates::targetFileName(std::size_t fileIndex, int number) const {
@@ -93,8 +88,8 @@ std::vector<std::string> TFormGenerateSurrogates::targetFileNames() const {
 }
 
 void TFormGenerateSurrogates::runBatch(const std::string &group) {
-  TByteSet excluded = formCalc ? formCalc->getInvalidCharacters()
-                               : ExcludedBytes(TCharacterSet::ControlExceptCrLf);
+  TByteSet excluded = Workbench() ? Workbench()->InvalidCharacters()
+                                     : ExcludedBytes(TCharacterSet::ControlExceptCrLf);
   TStatusBarProgress progress;
   TSurrogateFiles::TRecResult result = TSurrogateFiles::WriteSurrogates(
       sourceFiles, excluded, seCount->value(),

@@ -4,8 +4,8 @@
 #include "core/Globals.h"
 #include "core/QtUserInterface.h"
 #include "core/UserInterface.h"
-#include "project/MainForm.h"
-#include "project/ProjectForm.h"
+#include "transform/TransformCommands.h"
+#include "workbench/Workbench.h"
 #include "transform/BatchNames.h"
 #include "transform/FastaSplit.h"
 
@@ -34,7 +34,7 @@ TFormSplitRecords::~TFormSplitRecords() {
 void TFormSplitRecords::FormShow() {
   takeSourceFiles();
   PanelTitle->setText(qs("Use " + std::to_string(sourceFiles.size()) + " Sequences from group \"" +
-                         (formProject ? formProject->getSelectedGroup() : std::string()) + "\""));
+                         (Workbench() ? Workbench()->SelectedGroup() : std::string()) + "\""));
   setTemplates({JoinPath("", "%FileName%_%SeqName%.txt")}, 0);
   setGroups(false);
   ButtonSave->setFocus();
@@ -65,10 +65,10 @@ void TFormSplitRecords::runBatch(const std::string &group) {
   UI().ShowMessage(FastaSplit::Message(result));
 }
 
-void TFormMain::SplitFastaRecords1Click() {
+void TransformCommands::SplitFastaRecords1Click() {
   if (!FormSplitRecords)
     return;
-  if (!formProject || formProject->getSelectedFiles().empty()) {
+  if (!Workbench() || Workbench()->SelectedFiles().empty()) {
     UI().ShowMessage("You must select at least one sequence");
     return;
   }

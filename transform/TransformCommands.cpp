@@ -1,6 +1,7 @@
+#include "transform/TransformCommands.h"
+
 #include "core/UserInterface.h"
-#include "project/MainForm.h"
-#include "project/ProjectForm.h"
+#include "workbench/Workbench.h"
 #include "transform/ChangeAlphabetForm.h"
 #include "transform/FractionateSequenceForm.h"
 #include "transform/GenerateSurrogatesForm.h"
@@ -11,7 +12,7 @@
 namespace {
 
 bool haveSelection(const std::string &refusal) {
-  if (formProject && !formProject->getSelectedFiles().empty())
+  if (Workbench() && !Workbench()->SelectedFiles().empty())
     return true;
   UI().ShowMessage(refusal);
   return false;
@@ -19,17 +20,17 @@ bool haveSelection(const std::string &refusal) {
 
 } // namespace
 
-void TFormMain::FractionateSequence1Click() {
+void TransformCommands::FractionateSequence1Click() {
   if (FormFractionateSequence && haveSelection("You must select one sequence to fractionate"))
     FormFractionateSequence->exec();
 }
 
-void TFormMain::ChangeAlphabet1Click() {
+void TransformCommands::ChangeAlphabet1Click() {
   if (FormChangeAlphabet && haveSelection("You must select at least one sequence"))
     FormChangeAlphabet->exec();
 }
 
-void TFormMain::MakeSurrogateFiles1Click() {
+void TransformCommands::MakeSurrogateFiles1Click() {
   if (FormGenerateSurrogates && haveSelection("You must select at least one sequence"))
     FormGenerateSurrogates->exec();
 }

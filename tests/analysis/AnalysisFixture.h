@@ -1,7 +1,7 @@
 #pragma once
 
-#include "analysis/ResultsForm.h"
-#include "project/MainForm.h"
+#include "workbench/ResultsForm.h"
+#include "app/MainForm.h"
 
 #include "support/ScriptedUserInterface.h"
 #include "support/TempDir.h"

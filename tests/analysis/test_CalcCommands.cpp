@@ -1,7 +1,7 @@
 #include "AnalysisFixture.h"
 
 #include "analysis/CalcForm.h"
-#include "analysis/CommandLock.h"
+#include "workbench/CommandLock.h"
 #include "analysis/WorkingForm.h"
 #include "core/QtUserInterface.h"
 #include "core/StringGrid.h"
@@ -304,7 +304,7 @@ TEST_F(CalcCommands, SurrogatesAfterASurrogateRunOfOneSymbol) {
 
 TEST_F(CalcCommands, CorpusGoesInFrontOfEachSequence) {
   const std::vector<std::string> files = selectGroup({{"c1", "xyz"}, {"c2", "zyx"}, {"f", "abcabcabc"}});
-  FormSelectSequence->SelectedSequences = {files[0], files[1]};
+  formCalc->CorpusFiles = {files[0], files[1]};
   formCalc->cbAddCorpus->setChecked(true);
   formProject->groupExists("G", true);
   run(&TFormMain::GrammaticalComplexity1Click);

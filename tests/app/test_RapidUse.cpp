@@ -3,7 +3,7 @@
 #include "analysis/AnalysisFixture.h"
 
 #include "analysis/CalcForm.h"
-#include "analysis/CommandLock.h"
+#include "workbench/CommandLock.h"
 #include "analysis/WorkingForm.h"
 #include "support/MdiWindows.h"
 

@@ -1,7 +1,7 @@
 // Every kind of file the program replaces, saved where the write must fail:
 // the old file stays as it was, no temporary file is left behind, and the
 // user hears about it.
-#include "analysis/ResultsForm.h"
+#include "workbench/ResultsForm.h"
 #include "app/cli/CliCommands.h"
 #include "core/Progress.h"
 #include "core/Sequences.h"

@@ -2,7 +2,7 @@
 
 #include "matrix/MatrixForm.h"
 
-#include "analysis/ResultsForm.h"
+#include "workbench/ResultsForm.h"
 #include "core/StringGrid.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TempDir.h"

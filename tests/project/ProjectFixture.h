@@ -1,6 +1,6 @@
 #pragma once
 
-#include "project/MainForm.h"
+#include "app/MainForm.h"
 #include "project/ProjectForm.h"
 
 #include "support/TempDir.h"

@@ -1,4 +1,4 @@
-#include "project/MainForm.h"
+#include "app/MainForm.h"
 
 #include "support/ScriptedUserInterface.h"
 #include "support/TempDir.h"

@@ -580,4 +580,33 @@ TEST_F(ProjectForm, OpenProjectCommand) {
   EXPECT_FALSE(Project->Modified);
 }
 
+// The sample project's tree file names its sequences relative to its
+// folder; with another Default Path the program stands elsewhere, and the
+// names must still find their files and be shown in full.
+TEST_F(ProjectForm, RelativeTreeFileNamesAreFoundAndShownInFullAfterTheDefaultPathChanged) {
+  TScriptedUserInterface ui;
+  const std::string x = Dir.Write("proj/seq/x.txt", "ACGTACGT");
+  const std::string file = Dir.Write("proj/p.qvp", "[Quorvant Project Properties]\r\nProject Name=P\r\n");
+  const std::string tree = "G\r\n\tx\r\n\t\tseq/x.txt\r\n";
+  Dir.Write("proj/p.qvp_tv", tree);
+  std::filesystem::create_directory(Dir.File("elsewhere"));
+  ASSERT_TRUE(Project->OpenProject(file));
+  Project->setPropertyValue("Default Path", Dir.File("elsewhere/"));
+  ASSERT_TRUE(Project->SaveProject(file));
+  EXPECT_EQ(TTempDir::Read(file + "_tv"), tree);
+
+  ASSERT_TRUE(Project->OpenProject(file));
+  EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path(Dir.File("elsewhere")));
+  clickTree(node("G"));
+  QTreeWidget *list = Project->ListView1;
+  ASSERT_EQ(list->topLevelItemCount(), 1);
+  EXPECT_EQ(list->topLevelItem(0)->text(1), QString::fromStdString(x));
+  EXPECT_EQ(list->topLevelItem(0)->text(2), "8");
+  EXPECT_EQ(Project->getSelectedFiles(), Files{x});
+  EXPECT_EQ(Project->getGroupSequenceList("G"), Files{x});
+  clickTree(node("G", "x"));
+  EXPECT_TRUE(Project->Memo1->toPlainText().contains(QString::fromStdString("File = " + x + "\nSize = 8 bytes")));
+  EXPECT_EQ(Project->getSelectedFiles(), Files{x});
+}
+
 } // namespace

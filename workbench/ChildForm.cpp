@@ -1,4 +1,4 @@
-#include "project/ChildForm.h"
+#include "workbench/ChildForm.h"
 
 #include <QCloseEvent>
 

@@ -1,9 +1,14 @@
-#include "project/MainForm.h"
+#include "app/MainForm.h"
 
-#include "analysis/CommandLock.h"
+#include "analysis/CalcCommands.h"
 #include "analysis/WorkingForm.h"
 #include "core/QtUserInterface.h"
 #include "core/UserInterface.h"
+#include "generate/GenerateCommands.h"
+#include "matrix/MatrixCommands.h"
+#include "project/ProjectCommands.h"
+#include "transform/TransformCommands.h"
+#include "workbench/CommandLock.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -24,6 +29,7 @@ TFormMain *FormMain = nullptr;
 TFormMain::TFormMain(QWidget *parent)
     : QMainWindow(parent), AppTitle(QStringLiteral("Quorvant 2.1 (Build 0.97)")) {
   FormMain = this;
+  SetWorkbench(&Bench);
   setWindowTitle(AppTitle);
   setWindowIcon(QIcon(QStringLiteral(":/quorvant.png")));
   resize(700, 500);
@@ -53,6 +59,8 @@ TFormMain::~TFormMain() {
   disconnect(MdiArea, nullptr, this, nullptr);
   if (FormMain == this)
     FormMain = nullptr;
+  if (Workbench() == &Bench)
+    SetWorkbench(nullptr);
 }
 
 void TFormMain::createMenus() {
@@ -227,3 +235,23 @@ void TFormMain::About1Click() {
   UI().ShowMessage("Grammatical Complexity Analysis for Windows\n" + AppTitle.toStdString() +
                    " of August, 2003");
 }
+
+void TFormMain::NewProject1Click() { ProjectCommands::NewProject1Click(); }
+void TFormMain::OpenProject1Click() { ProjectCommands::OpenProject1Click(); }
+void TFormMain::SaveProject1Click() { ProjectCommands::SaveProject1Click(); }
+void TFormMain::SaveProjectAs1Click() { ProjectCommands::SaveProjectAs1Click(); }
+void TFormMain::GenerateSequenceExecute() { GenerateCommands::GenerateSequenceExecute(); }
+void TFormMain::OpenSequenceExecute() { ProjectCommands::OpenSequenceExecute(); }
+void TFormMain::AddSequenceToProjectExecute() { ProjectCommands::AddSequenceToProjectExecute(); }
+void TFormMain::FractionateSequence1Click() { TransformCommands::FractionateSequence1Click(); }
+void TFormMain::ChangeAlphabet1Click() { TransformCommands::ChangeAlphabet1Click(); }
+void TFormMain::MakeSurrogateFiles1Click() { TransformCommands::MakeSurrogateFiles1Click(); }
+void TFormMain::SplitFastaRecords1Click() { TransformCommands::SplitFastaRecords1Click(); }
+void TFormMain::Entropy1Click() { CalcCommands::Entropy1Click(); }
+void TFormMain::GrammaticalComplexity1Click() { CalcCommands::GrammaticalComplexity1Click(); }
+void TFormMain::AlgorithmicDistance1Click() { CalcCommands::AlgorithmicDistance1Click(); }
+void TFormMain::SurrogateStatistics1Click() { CalcCommands::SurrogateStatistics1Click(); }
+void TFormMain::SymbolStatistics1Click() { CalcCommands::SymbolStatistics1Click(); }
+void TFormMain::ComplexityProfile1Click() { CalcCommands::ComplexityProfile1Click(); }
+void TFormMain::NewMatrixWindow1Click() { MatrixCommands::NewMatrixWindow1Click(); }
+void TFormMain::OpenfromTextFile1Click() { MatrixCommands::OpenfromTextFile1Click(); }

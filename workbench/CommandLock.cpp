@@ -1,6 +1,6 @@
-#include "analysis/CommandLock.h"
+#include "workbench/CommandLock.h"
 
-#include "project/MainForm.h"
+#include "workbench/Workbench.h"
 
 namespace {
 
@@ -13,13 +13,9 @@ TCommandLock::TCommandLock() {
     return;
   Locked = true;
   FAcquired = true;
-  if (!FormMain)
+  if (!Workbench())
     return;
-  for (QAction *action : {FormMain->Entropy1, FormMain->GrammaticalComplexity1, FormMain->AlgorithmicDistance1,
-                          FormMain->SurrogateStatistics1, FormMain->SymbolStatistics1,
-                          FormMain->ComplexityProfile1, FormMain->FractionateSequence1,
-                          FormMain->ChangeAlphabet1, FormMain->MakeSurrogateFiles1,
-                          FormMain->SplitFastaRecords1}) {
+  for (QAction *action : Workbench()->CommandActions()) {
     FActions.push_back({action, action->isEnabled()});
     action->setEnabled(false);
   }

@@ -1,10 +1,10 @@
-#include "analysis/ResultsForm.h"
+#include "workbench/ResultsForm.h"
 
 #include "core/Globals.h"
 #include "core/QtUserInterface.h"
 #include "core/StringGrid.h"
 #include "core/UserInterface.h"
-#include "project/MainForm.h"
+#include "workbench/Workbench.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,8 +29,8 @@
 namespace {
 
 void status(const std::string &text) {
-  if (FormMain)
-    FormMain->StatusBar(2, text);
+  if (TWorkbench *workbench = Workbench())
+    workbench->StatusBar(2, text);
 }
 
 // The clipboard and the files carry text in the 8-bit Latin-1 code page, in
@@ -258,7 +258,7 @@ std::string TformResults::askFileName(const std::string &filter, const std::stri
   if (!answer.Accepted())
     return {};
   const std::string fileName = answer.Files.front();
-  if (FormMain && !FormMain->SaveIfFileExists(fileName))
+  if (Workbench() && !Workbench()->SaveIfFileExists(fileName))
     return {};
   return fileName;
 }
@@ -318,4 +318,39 @@ void TformResults::ImageCopyToFile() {
   }
   if (writeFile(fileName, data))
     status("Image saved to file.");
+}
+
+namespace {
+
+const char *const squareMessage = "You must select a square matrix greater or equal than 2 x 2";
+
+} // namespace
+
+bool TformResults::isSquareSelection() const {
+  TGridRect s = StringGrid1->Selection();
+  int cols = s.Right - s.Left + 1, rows = s.Bottom - s.Top + 1;
+  return cols == rows && cols >= 2;
+}
+
+void TformResults::NewMatrixWindow1Click() {
+  // Only while the grid is on the tab that is shown.
+  if (PageControl1->currentWidget() != tsGrid)
+    return;
+  if (!isSquareSelection()) {
+    UI().Beep();
+    UI().ShowMessage(squareMessage);
+    return;
+  }
+  if (TWorkbench *workbench = Workbench())
+    workbench->MatrixFromGrid(this, *StringGrid1, false);
+}
+
+void TformResults::BuildPhylogeneticTree1Click() {
+  if (!isSquareSelection()) {
+    UI().Beep();
+    UI().ShowMessage(squareMessage);
+    return;
+  }
+  if (TWorkbench *workbench = Workbench())
+    workbench->MatrixFromGrid(this, *StringGrid1, true);
 }

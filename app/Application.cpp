@@ -1,10 +1,10 @@
-#include "project/Application.h"
+#include "app/Application.h"
 
 #include "analysis/CalcForm.h"
 #include "analysis/WorkingForm.h"
 #include "core/QtUserInterface.h"
 #include "generate/GenerateSequenceForm.h"
-#include "project/MainForm.h"
+#include "app/MainForm.h"
 #include "project/ProjectForm.h"
 #include "project/SelectSequenceForm.h"
 #include "transform/ChangeAlphabetForm.h"

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "project/ChildForm.h"
+#include "app/MainWorkbench.h"
+#include "workbench/ChildForm.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -41,35 +42,34 @@ public:
   void MenuItem2Click();
   void About1Click();
 
-  // The commands of the menus; each is defined beside the windows it drives
-  // and connected to its entry in createMenus.
-  // File (project/ProjectCommands.cpp)
+  // The commands of the menus, connected to their entries in createMenus;
+  // each forwards to the feature that implements it.
+  // File (project/ProjectCommands.h)
   void NewProject1Click();
   void OpenProject1Click();
   void SaveProject1Click();
   void SaveProjectAs1Click();
-  // Sequence (project/SequenceCommands.cpp, generate/)
+  // Sequence (project/ProjectCommands.h, generate/GenerateCommands.h)
   void GenerateSequenceExecute();
   void OpenSequenceExecute();
   void AddSequenceToProjectExecute();
-  // Edit (transform/TransformCommands.cpp)
+  // Edit (transform/TransformCommands.h)
   void FractionateSequence1Click();
   void ChangeAlphabet1Click();
   void MakeSurrogateFiles1Click();
-  void SplitFastaRecords1Click();  // transform/SplitRecordsForm.cpp
-  // Calc (analysis/CalcCommands.cpp)
+  void SplitFastaRecords1Click();
+  // Calc (analysis/CalcCommands.h)
   void Entropy1Click();
   void GrammaticalComplexity1Click();
   void AlgorithmicDistance1Click();
   void SurrogateStatistics1Click();
   void SymbolStatistics1Click();
-  void ComplexityProfile1Click();  // analysis/ProfileCommand.cpp
-  // Matrix (matrix/MatrixCommands.cpp)
+  void ComplexityProfile1Click();
+  // Matrix (matrix/MatrixCommands.h)
   void NewMatrixWindow1Click();
   void OpenfromTextFile1Click();
 
-  // Menus and their entries; the command of each entry is connected by the
-  // window that implements it.
+  // Menus and their entries.
   QMenu *File1;
   QMenu *Sequence1;
   QMenu *Edit1;
@@ -108,6 +108,7 @@ private:
   QMdiArea *MdiArea;
   QLabel *Panels[3];
   QList<TMergedMenu> MainMenus;
+  TMainWorkbench Bench{this};
 };
 
 // The program's one main window.

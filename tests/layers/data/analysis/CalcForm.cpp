@@ -1,0 +1,2 @@
+#include "analysis/CalcForm.h"
+#include "matrix/MatrixForm.h"

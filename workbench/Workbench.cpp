@@ -1,0 +1,11 @@
+#include "workbench/Workbench.h"
+
+namespace {
+
+TWorkbench *Current = nullptr;
+
+} // namespace
+
+TWorkbench *Workbench() { return Current; }
+
+void SetWorkbench(TWorkbench *workbench) { Current = workbench; }
