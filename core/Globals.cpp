@@ -40,6 +40,15 @@ std::string JoinPath(const std::string &folder, const std::string &fileName) {
   return folder + "/" + fileName;
 }
 
+std::string CleanFolder(const std::string &folder) {
+  if (folder.empty())
+    return folder;
+  std::string clean = std::filesystem::path(folder).lexically_normal().string();
+  if (clean.empty() || clean.back() != '/')
+    clean += '/';
+  return clean;
+}
+
 double LogBase(std::int32_t base, double x) {
   return static_cast<double>(std::log10(static_cast<long double>(x)) /
                              std::log10(static_cast<long double>(base)));
@@ -288,14 +297,38 @@ double RoundTo15Digits(double value) {
   return back;
 }
 
+bool TryParseNumber(const std::string &text, const std::string &decimalSeparator, double &value) {
+  return TryParseFloat(text, decimalSeparator, value) ||
+         (decimalSeparator != "." && TryParseFloat(text, ".", value));
+}
+
+bool TryStrToNumber(const std::string &text, double &value) {
+  return TryParseNumber(text, DecimalSeparator(), value);
+}
+
 bool TryStrToFloat(const std::string &text, double &value) {
   return TryParseFloat(text, DecimalSeparator(), value);
+}
+
+namespace {
+
+EConvertError notAFloat(const std::string &text) {
+  return EConvertError("'" + text + "' is not a valid floating point value");
+}
+
+} // namespace
+
+double StrToNumber(const std::string &text) {
+  double value = 0;
+  if (!TryStrToNumber(text, value))
+    throw notAFloat(text);
+  return value;
 }
 
 double StrToFloat(const std::string &text) {
   double value = 0;
   if (!TryStrToFloat(text, value))
-    throw EConvertError("'" + text + "' is not a valid floating point value");
+    throw notAFloat(text);
   return value;
 }
 

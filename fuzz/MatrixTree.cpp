@@ -155,7 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
   for (const char *separator : {".", ","}) {
     TRecMatrixStatistics statistics = MatrixStatistics(grid, separator);
-    if (statistics.Ok && lines > 1)
+    if (lines > 1)
       FUZZ_CHECK(!(statistics.Min > statistics.Max));
   }
 

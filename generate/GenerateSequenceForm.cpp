@@ -384,10 +384,7 @@ void TformGenerateSequence::BitBtnFileSaveClick() {
   if (!result.Accepted())
     return;
   std::filesystem::path chosen(result.Files.front());
-  std::string folder = chosen.parent_path().string();
-  if (folder.empty() || folder.back() != '/')
-    folder += '/';
-  EditPath->setText(qs(folder));
+  EditPath->setText(qs(CleanFolder(chosen.parent_path().string())));
   EditFileName->setText(qs(chosen.filename().string()));
 }
 

@@ -92,8 +92,12 @@ void TformMatrix::FormCreate() {
   sgMatrix->setGridStyle(Qt::SolidLine);
   sgMatrix->installEventFilter(this);
   sgMatrix->viewport()->installEventFilter(this);
-  connect(sgMatrix, &QTableWidget::currentCellChanged, this,
-          [this](int row, int col) { sgMatrixSelectCell(col, row); });
+  connect(sgMatrix, &QTableWidget::currentCellChanged, this, [this](int row, int col) {
+    sgMatrixSelectCell(col, row);
+    // The current cell follows a drag: the range stays shown until the release.
+    if (QApplication::mouseButtons() & Qt::LeftButton)
+      sgMatrixMouseMove();
+  });
   connect(sgMatrix, &QTableWidget::itemSelectionChanged, this, [this] {
     if (QApplication::mouseButtons() & Qt::LeftButton)
       sgMatrixMouseMove();
@@ -340,11 +344,6 @@ void TformMatrix::setMatrixSize(TStringGrid &grid, int n) {
 bool TformMatrix::updateRangeStatistics(TStringGrid &grid) {
   TStringGridCells cells(grid);
   TRecMatrixStatistics stats = MatrixStatistics(cells, DecimalSeparator());
-  if (!stats.Ok) {
-    UI().ShowMessage(NonNumericMessage(stats.FailCol, stats.FailRow));
-    grid.setCurrentCell(stats.FailRow, stats.FailCol);
-    return false;
-  }
   EditMin->setText(qs(FloatToStr(stats.Min)));
   EditMax->setText(qs(FloatToStr(stats.Max)));
   EditAvg->setText(qs(FloatToStr(stats.Avg)));
@@ -355,7 +354,7 @@ bool TformMatrix::updateRangeStatistics(TStringGrid &grid) {
 void TformMatrix::calcRange(TStringGrid &grid) {
   double operand = 0;
   try {
-    operand = StrToFloat(ss(EditCalc->text()));
+    operand = StrToNumber(ss(EditCalc->text()));
   } catch (const EConvertError &e) {
     UI().ShowError(e.what());
     return;

@@ -195,7 +195,7 @@ bool GridToPhylip(const TCellGrid &grid, const std::string &decimalSeparator,
     for (int col = 1; col < row; ++col) {
       const std::string text = grid.Cell(col, row);
       double value = 0;
-      if (!text.empty() && !TryParseFloat(text, decimalSeparator, value)) {
+      if (!text.empty() && !TryParseNumber(text, decimalSeparator, value)) {
         failCol = col;
         failRow = row;
         return false;

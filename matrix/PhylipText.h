@@ -32,7 +32,8 @@ bool ParsePhylip(const std::string &text, TRecPhylipMatrix &matrix, std::string 
 // titles, the distances the cells, written with `decimalSeparator`.
 void PhylipToGrid(const TRecPhylipMatrix &matrix, const std::string &decimalSeparator, TCellGrid &grid);
 // The titles of column 0 and the strict lower triangle of a grid (an empty
-// cell is 0); false with the cell that is not a number.
+// cell is 0), read with `decimalSeparator` or "."; false with the cell that
+// is not a number.
 bool GridToPhylip(const TCellGrid &grid, const std::string &decimalSeparator,
                   std::vector<std::string> &names, std::vector<double> &lower, int &failCol,
                   int &failRow);

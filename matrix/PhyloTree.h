@@ -39,6 +39,9 @@ public:
   TTreeMethod Method = TTreeMethod::UPGMA;
 
   std::vector<TRecPhyloTree> TreeNodes;
+  // When not empty: per node, the percent of resampled trees that hold the
+  // node's group (NaN for taxa, the root and groups every tree holds).
+  std::vector<double> Support;
   int LeafCount = 0;
   int MergeCount = 0;
 
@@ -49,7 +52,7 @@ public:
   void BuildTree(const std::vector<std::string> &names, const std::vector<double> &lower);
 
   // Reads the taxa (column 0) and the strict lower triangle of a matrix grid
-  // (an empty cell is 0) with `decimalSeparator`, then builds. False, with the
+  // (an empty cell is 0) with `decimalSeparator` or ".", then builds. False, with the
   // cell that is not a number, when a distance cannot be read.
   bool BuildTree(const TCellGrid &grid, const std::string &decimalSeparator, int &failCol,
                  int &failRow);

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QGroupBox>
 #include <QListWidget>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -42,6 +43,21 @@ TEST_F(CalcForm, TabsShownPerPage) {
     EXPECT_EQ(calc->PageControl1->currentWidget(), test.Page);
     EXPECT_EQ(!calc->gbCorpus->isHidden(), test.Corpus);
   }
+}
+
+// The surrogate choices are offered, "Only Symbols" first and chosen, and the
+// tree support is off until asked for.
+TEST_F(CalcForm, PreserveChoicesAndSupportDefaults) {
+  QStringList items;
+  for (int i = 0; i < formCalc->cbPreserve->count(); ++i)
+    items << formCalc->cbPreserve->itemText(i);
+  EXPECT_EQ(items.join('|').toStdString(),
+            "Only Symbols|Symbol Frequencies|Pairs and Symbols|Triples, Pairs, Symbols");
+  EXPECT_TRUE(formCalc->cbPreserve->isEnabled());
+  EXPECT_EQ(formCalc->cbPreserve->currentIndex(), 0);
+  EXPECT_EQ(formCalc->seSupportReplicates->value(), 0);
+  EXPECT_EQ(formCalc->seSupportBlock->value(), 0);
+  EXPECT_EQ(formCalc->cbSupportMethod->currentText().toStdString(), "UPGMA");
 }
 
 TEST_F(CalcForm, CharacterSetsAndTitle) {
@@ -103,6 +119,33 @@ TEST_F(CalcForm, CorpusChoice) {
   formCalc->cbAddCorpus->click();
   EXPECT_TRUE(formCalc->PanelCorpus->isHidden());
   EXPECT_TRUE(formCalc->getCorpusFiles().empty());
+}
+
+// A long group name wraps inside the corpus panel rather than widening the
+// dialog, and the dialog keeps its size when the box is checked and unchecked.
+TEST_F(CalcForm, CorpusPanelKeepsTheDialogSize) {
+  const std::string longGroup = "a group whose name is far longer than the dialog is wide, and more";
+  formProject->AddSequenceToGroup(Dir.Write("c1", "ab"), longGroup);
+  formProject->groupExists(longGroup, true);
+  formCalc->MakeVisible(formCalc->tsGrammar);
+  formCalc->show();
+  QApplication::processEvents();
+  const QSize before = formCalc->size();
+  QTimer::singleShot(0, FormSelectSequence, [&] {
+    FormSelectSequence->cbSelectGroup->setCurrentText(QString::fromStdString(longGroup));
+    FormSelectSequence->cbSelectGroupChange();
+    FormSelectSequence->lbSelectSequences->selectAll();
+    FormSelectSequence->accept();
+  });
+  formCalc->cbAddCorpus->click();
+  ASSERT_TRUE(formCalc->cbAddCorpus->isChecked());
+  QApplication::processEvents();
+  EXPECT_EQ(formCalc->size(), before);
+  EXPECT_LE(formCalc->PanelCorpus->geometry().right(), formCalc->gbCorpus->contentsRect().right());
+  formCalc->cbAddCorpus->click();
+  QApplication::processEvents();
+  EXPECT_EQ(formCalc->size(), before);
+  formCalc->hide();
 }
 
 } // namespace

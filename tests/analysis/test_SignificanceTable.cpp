@@ -2,7 +2,12 @@
 
 #include "analysis/CalcForm.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QSpinBox>
 
 namespace {
@@ -21,10 +26,11 @@ TEST_F(SignificanceTable, TextTabShowsSdZAndP) {
   TformResults *results = lastResults();
   ASSERT_NE(results, nullptr);
   const QStringList lines = results->Memo1->toPlainText().split(QChar('\n'), Qt::SkipEmptyParts);
-  ASSERT_EQ(lines.size(), 3);
+  ASSERT_EQ(lines.size(), 4);
   EXPECT_EQ(lines[0].toStdString(), "Sequence\tCm\t<C>\tsd\tz\tp");
+  EXPECT_EQ(lines[3].toStdString(), "Preserve\tOnly Symbols");
   QStringList periodicRow, runRow;
-  for (int i = 1; i < lines.size(); ++i) {
+  for (int i = 1; i < 3; ++i) {
     const QStringList cells = lines[i].split(QChar('\t'));
     if (cells[0] == "ab.txt")
       periodicRow = cells;
@@ -42,6 +48,40 @@ TEST_F(SignificanceTable, TextTabShowsSdZAndP) {
   // The grid keeps its nine columns.
   EXPECT_EQ(gridRows(results)[0], "\tSequence\tR\tCm\t<C>\tH\tLength\tAlphabet Length\t File Name");
   EXPECT_EQ(results->ActiveTab(), results->tsGrid);
+
+  // Shown, every column starts at the same x on every line: the header
+  // "z" stands above the z values, not above sd.
+  results->SetActiveTab(results->tsText);
+  QApplication::processEvents();
+  QPlainTextEdit *memo = results->Memo1;
+  auto columnStart = [&](int line, int column) {
+    QTextCursor cursor(memo->document()->findBlockByNumber(line));
+    const QString text = cursor.block().text();
+    int at = 0;
+    for (int c = 0; c < column; ++c)
+      at = text.indexOf(QChar('\t'), at) + 1;
+    cursor.setPosition(cursor.block().position() + at);
+    return memo->cursorRect(cursor).left();
+  };
+  for (int column = 1; column < 6; ++column)
+    for (int line = 1; line < 3; ++line)
+      EXPECT_EQ(columnStart(line, column), columnStart(0, column)) << "column " << column << " line " << line;
+}
+
+// The chosen surrogates are named, and a sequence too short for them is
+// reported rather than measured with other surrogates.
+TEST_F(SignificanceTable, PreserveChoiceIsShownAndTooShortSequencesNamed) {
+  selectGroup({{"ab.txt", "abbabaabbaab"}, {"two.txt", "ab"}});
+  formCalc->seCount->setValue(3);
+  formCalc->cbPreserve->setCurrentIndex(2);
+  run(&TFormMain::SurrogateStatistics1Click);
+  TformResults *results = lastResults();
+  ASSERT_NE(results, nullptr);
+  const QString text = results->Memo1->toPlainText();
+  EXPECT_TRUE(text.contains("Preserve\tPairs and Symbols")) << text.toStdString();
+  EXPECT_TRUE(text.contains("two.txt: 2 symbols are too few for \"Pairs and Symbols\" surrogates")) << text.toStdString();
+  EXPECT_EQ(gridRows(results).size(), 2u);
+  formCalc->cbPreserve->setCurrentIndex(0);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <clocale>
 #include <cmath>
 #include <filesystem>
 #include <unistd.h>
@@ -125,6 +126,63 @@ TEST_F(GermanLocale, NumbersUseTheCommaBothWays) {
   double value = 0;
   EXPECT_FALSE(TryStrToFloat("0.5", value));
   EXPECT_EQ(FloatToStrC(0.5), "0.5");
+}
+
+// The number reader of the matrix window and the tree: "." always, and the
+// locale's separator as well. Locales missing here are skipped.
+class NumberReader : public ::testing::TestWithParam<const char *> {
+protected:
+  void SetUp() override {
+    FSaved = std::setlocale(LC_ALL, nullptr);
+    if (!std::setlocale(LC_ALL, GetParam()))
+      GTEST_SKIP() << GetParam() << " is not installed";
+    QLocale::setDefault(QLocale(QString::fromLatin1(GetParam())));
+  }
+  void TearDown() override {
+    std::setlocale(LC_ALL, FSaved.c_str());
+    QLocale::setDefault(QLocale::c());
+  }
+  std::string FSaved;
+};
+
+TEST_P(NumberReader, ReadsTheLocaleSeparatorAndTheDot) {
+  const bool comma = DecimalSeparator() == ",";
+  const struct {
+    const char *Text;
+    bool Number;  // under a comma locale; under "." a comma is no number
+    double Value;
+  } cases[] = {{"0.095", true, 0.095},   {"0,095", comma, 0.095}, {" -2,5E-3 ", comma, -0.0025},
+               {"1.5e2", true, 150},     {"42", true, 42},        {",5", comma, 0.5},
+               {"1,5.5", false, 0},      {"1.234,5", false, 0},   {"", false, 0},
+               {"abc", false, 0},        {"1,", comma, 1}};
+  for (const auto &c : cases) {
+    double value = -99;
+    EXPECT_EQ(TryStrToNumber(c.Text, value), c.Number) << c.Text;
+    if (c.Number) {
+      EXPECT_DOUBLE_EQ(value, c.Value) << c.Text;
+      EXPECT_DOUBLE_EQ(StrToNumber(c.Text), c.Value) << c.Text;
+    } else {
+      EXPECT_THROW(StrToNumber(c.Text), EConvertError) << c.Text;
+    }
+  }
+  // What the program writes reads back; other number texts keep the locale alone.
+  EXPECT_DOUBLE_EQ(StrToNumber(FloatToStr(2.0 / 3.0)), 0.666666666666667);
+  double value = 0;
+  EXPECT_EQ(TryStrToFloat("0.5", value), !comma);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, NumberReader, ::testing::Values("C", "de_DE.UTF-8"),
+                         [](const ::testing::TestParamInfo<const char *> &info) {
+                           return std::string(info.index == 0 ? "C" : "de_DE");
+                         });
+
+TEST(Globals, CleanFolderDropsDotStepsAndEndsWithOneSeparator) {
+  const struct {
+    const char *Chosen, *Kept;
+  } cases[] = {{"/x/empty/../t1/", "/x/t1/"}, {"/x/empty/../t1", "/x/t1/"}, {"/x/./t1//", "/x/t1/"},
+               {"/x/t1/", "/x/t1/"},          {"/", "/"},                 {"", ""}};
+  for (const auto &c : cases)
+    EXPECT_EQ(CleanFolder(c.Chosen), c.Kept) << c.Chosen;
 }
 
 TEST(Globals, StrToFloatAndStrToInt) {

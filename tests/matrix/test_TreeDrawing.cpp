@@ -63,7 +63,7 @@ TEST(TreeDrawing, NodeLabelsAddDotsAtInnerNodesAndTheRoot) {
   bool text = false;
   for (int y = 215; y < 228; ++y)
     for (int x = 20; x < 45; ++x)
-      text = text || image.pixel(x, y) == black;
+      text = text || qGray(image.pixel(x, y)) < 128;
   EXPECT_TRUE(text);
 }
 
@@ -78,4 +78,34 @@ TEST(TreeDrawing, SavesBmpUnlessThePngNameAsksOtherwise) {
   EXPECT_EQ(TTempDir::Read(dir.File("tree.PNG")).substr(1, 3), "PNG");
   EXPECT_EQ(QImage(QString::fromStdString(dir.File("tree.bmp"))).pixel(200, 64), black);
   EXPECT_FALSE(SaveTreeImage(image, dir.File("missing/tree.bmp")));
+}
+
+// A dot is as wide as a blank, so the pixels where "x.txt" is darker than
+// "x txt" are the dot's. It must be more than a pixel and stand apart from
+// the letters, at every image size the matrix window offers.
+TEST(TreeDrawing, LabelsKeepTheirDots) {
+  auto label = [](const char *text, int size, QPoint &at) {
+    TPhyloTree tree;
+    tree.BuildTree(std::vector<std::string>{text, "b"}, {1});
+    tree.ImageWidth = tree.ImageHeight = size;
+    QImage image = DrawTree(tree);
+    at = QPoint(tree.TreeNodes[1].X + 4, tree.TreeNodes[1].Y - 7);
+    return image;
+  };
+  for (int size : {100, 200, 300, 400, 500, 600, 800, 1000, 1200}) {
+    QPoint at;
+    const QImage dot = label("x.txt", size, at), blank = label("x txt", size, at);
+    int dotPixels = 0, touching = 0;
+    for (int y = at.y(); y < at.y() + 14; ++y)
+      for (int x = at.x(); x < at.x() + 30; ++x) {
+        if (qGray(blank.pixel(x, y)) - qGray(dot.pixel(x, y)) < 64)
+          continue;
+        ++dotPixels;
+        // A dark pixel of the letters right beside it merges the dot into them.
+        for (int dx = -1; dx <= 1; dx += 2)
+          touching += qGray(blank.pixel(x + dx, y)) < 128;
+      }
+    EXPECT_GE(dotPixels, 2) << size;
+    EXPECT_EQ(touching, 0) << size;
+  }
 }
