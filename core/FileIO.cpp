@@ -226,12 +226,17 @@ TOutcome ReadWholeFile(const std::string &fileName, std::string &data, const TRe
   struct stat info {};
   if (TOutcome failed = OpenForReading(fileName, fd, info, options))
     return failed;
-  std::string bytes;
-  if (S_ISREG(info.st_mode) && info.st_size > 0)
-    bytes.reserve(static_cast<std::size_t>(info.st_size));
-  const int error = readAll(fd, bytes);
+  TOutcome failed = ReadWholeDescriptor(fd, data);
   ::close(fd);
-  if (error != 0)
+  return failed;
+}
+
+TOutcome ReadWholeDescriptor(int fd, std::string &data) {
+  struct stat info {};
+  std::string bytes;
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+    bytes.reserve(static_cast<std::size_t>(info.st_size));
+  if (const int error = readAll(fd, bytes))
     return FailureOf(error);
   data = std::move(bytes);
   return std::nullopt;

@@ -38,6 +38,10 @@ ssize_t ReadSome(int fd, void *buffer, std::size_t size);
 // file is read up to the end the read finds; a pipe to its end.
 TOutcome ReadWholeFile(const std::string &fileName, std::string &data, const TReadOptions &options = {});
 
+// The rest of an open descriptor (standard input for "-"), read to its end
+// and left open.
+TOutcome ReadWholeDescriptor(int fd, std::string &data);
+
 // Writes `text` unchanged to `fileName`, replacing the file atomically.
 TOutcome WriteTextFile(const std::string &text, const std::string &fileName);
 // The same, for any bytes: the old file stays whole until the new one is

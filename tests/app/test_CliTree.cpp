@@ -157,7 +157,7 @@ TEST(CliTree, NonFiniteTreesAreRefusedWithTheirCells) {
     const TCliResult r = RunCli("tree", {"--method", c.Method, file});
     EXPECT_EQ(r.Status, 1) << c.Method;
     EXPECT_EQ(r.Out, "") << c.Method;
-    EXPECT_EQ(r.Err, std::string("ERROR: the distances in ") + c.Cells +
+    EXPECT_EQ(r.Err, std::string("quorvant-cli tree: ERROR: the distances in ") + c.Cells +
                          " give a tree value that is not a finite number.\n")
         << c.Method;
   }

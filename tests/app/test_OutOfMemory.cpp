@@ -39,14 +39,14 @@ TEST(OutOfMemory, EveryCommandSaysWhatItCouldNotDoAndEndsWithStatusOne) {
     std::string Err;
   } cases[] = {
       {"generate", {"--length", "100000000", "-o", dir.File("g.txt")},
-       "ERROR in White algorithm: not enough memory\n"},
-      {"complexity", {"--", dir.File("huge")}, "Not enough memory to load " + dir.File("huge") + "\n"},
-      {"tree", {dir.File("wide.txt")}, "Not enough memory to read the matrix from " + dir.File("wide.txt") + "\n"},
+       "quorvant-cli generate: ERROR in White algorithm: not enough memory\n"},
+      {"complexity", {"--", dir.File("huge")}, "quorvant-cli complexity: Not enough memory to load " + dir.File("huge") + "\n"},
+      {"tree", {dir.File("wide.txt")}, "quorvant-cli tree: Not enough memory to read the matrix from " + dir.File("wide.txt") + "\n"},
   };
   for (const auto &c : cases) {
     const TCliResult r = RunCli(c.Command, c.Args, "ulimit -v 400000;");
-    EXPECT_EQ(r.Status, 1) << c.Command << " " << c.Args[0] << " " << c.Args[1];
-    EXPECT_EQ(r.Err, c.Err) << c.Command << " " << c.Args[0] << " " << c.Args[1];
+    EXPECT_EQ(r.Status, 1) << c.Command;
+    EXPECT_EQ(r.Err, c.Err) << c.Command;
   }
 }
 
