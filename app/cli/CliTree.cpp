@@ -26,6 +26,7 @@
 #include <QJsonObject>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -242,7 +243,10 @@ int buildFromText(const std::string &fileName, const std::string &text, const st
 // line by line straight into the triangle the tree is built in.
 int buildFromMatrix(const TCliArgs &cli, const std::string &fileName, TPhyloTree &tree) {
   const std::string block = cli.Value("matrix", "d");
-  const bool whole = fileName == "-";
+  // A pipe can be read only once: it is read whole, as standard input is,
+  // never sniffed first.
+  struct stat info {};
+  const bool whole = fileName == "-" || (::stat(fileName.c_str(), &info) == 0 && S_ISFIFO(info.st_mode));
   std::string text = whole ? std::string() : headOf(fileName);
   if (whole && !ReadInputBytes("tree", fileName, text, "ERROR reading matrix from " + fileName))
     return ExitInputError;
