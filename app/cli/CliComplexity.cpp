@@ -2,6 +2,7 @@
 #include "cli/CliArgs.h"
 #include "cli/CliCommands.h"
 #include "cli/CliJson.h"
+#include "cli/CliProjectInput.h"
 
 #include "core/Globals.h"
 #include "core/Sequences.h"
@@ -18,8 +19,8 @@
 
 namespace {
 
-const char *const Usage =
-    "Usage: quorvant-cli complexity [OPTIONS] [--] FILE...\n"
+const std::string Usage = std::string(
+    "Usage: quorvant-cli complexity [OPTIONS] [--] [FILE...]\n"
     "\n"
     "Compresses each sequence file into a grammar and writes its grammatical\n"
     "complexity K. Every byte of a file that the character set does not exclude\n"
@@ -43,7 +44,7 @@ const char *const Usage =
     "  --step S            with --window: a window starts every S symbols (default W)\n"
     "  --json              write one JSON document with the same figures\n"
     "  --corpus FILE       put FILE in front of each sequence; repeat the option to\n"
-    "                      join several corpus files in the order given\n"
+    "                      join several corpus files in the order given\n") + ProjectHelp +
     "  --report            write the full report of each file (program title, date,\n"
     "                      sequence, length, alphabet, K, time, grammar sequence and\n"
     "                      rules) with CR LF line ends instead of the table\n"
@@ -122,11 +123,12 @@ int RunComplexity(const std::vector<std::string> &args) {
   options.Option("engine").Option("charset").Option("corpus").Flag("report").Flag("steps").Flag("rule-frequency").Flag("help");
   options.Option("window").Option("step").Flag("json").Flag("split-records");
   options.Alias("-h", "help");
+  ProjectInputOptions(options);
   std::string error;
   if (!options.Parse(args, error))
     return usageError(error);
   if (options.Has("help")) {
-    std::fputs(Usage, stdout);
+    std::fputs(Usage.c_str(), stdout);
     return ExitOk;
   }
 
@@ -139,7 +141,9 @@ int RunComplexity(const std::vector<std::string> &args) {
   const bool report = options.Has("report");
   if (!report && (options.Has("steps") || options.Has("rule-frequency")))
     return usageError("--steps and --rule-frequency belong to --report");
-  const std::vector<std::string> &files = options.Positional();
+  std::vector<std::string> files;
+  if (const int failed = ProjectInputFiles("complexity", options, files))
+    return failed;
   if (files.empty())
     return usageError("no sequence file given");
   const bool json = options.Has("json");

@@ -6,6 +6,7 @@
 #include "cli/CliArgs.h"
 #include "cli/CliCommands.h"
 #include "cli/CliJson.h"
+#include "cli/CliProjectInput.h"
 
 #include "analysis/AlgorithmicDistanceCalc.h"
 #include "analysis/ContentHash.h"
@@ -21,7 +22,7 @@
 namespace {
 
 const std::string Usage = std::string(
-    "Usage: quorvant-cli distance [OPTIONS] [--] FILE...\n"
+    "Usage: quorvant-cli distance [OPTIONS] [--] [FILE...]\n"
     "       quorvant-cli distance --shard I/N [OPTIONS] [--] FILE...\n"
     "       quorvant-cli distance --merge [--matrix M] [--output OUT] [--] KTABLE...\n"
     "\n"
@@ -32,7 +33,7 @@ const std::string Usage = std::string(
     "s(x,y) = (1 - d(x,y)) * 100, y being the file given later. For N files the\n"
     "grammar is built N + N(N+1)/2 times.\n"
     "\n"
-    "Options:\n") + CharsetHelp +
+    "Options:\n") + CharsetHelp + ProjectHelp +
     "  --corpus FILE       append FILE to every sequence (x C, and y C x C for a\n"
     "                      pair); repeat the option to join several corpus files\n"
     "                      in the order given\n"
@@ -205,6 +206,7 @@ int RunDistance(const std::vector<std::string> &args) {
   options.Option("charset").Option("corpus").Option("matrix").Option("threads").Option("cache").Option("shard");
   options.Option("output").Alias("-o", "output").Flag("merge").Flag("stats").Flag("help").Alias("-h", "help");
   options.Option("format").Flag("json");
+  ProjectInputOptions(options);
   std::string error;
   if (!options.Parse(args, error))
     return CliUsageError("distance", error);
@@ -240,7 +242,9 @@ int RunDistance(const std::vector<std::string> &args) {
   }
   if (options.Has("shard") && options.Has("matrix"))
     return CliUsageError("distance", "--shard writes a K table, not a matrix");
-  const std::vector<std::string> &files = options.Positional();
+  std::vector<std::string> files;
+  if (const int failed = ProjectInputFiles("distance", options, files))
+    return failed;
   if (files.empty())
     return CliUsageError("distance", "no sequence file given");
   if (options.Has("shard"))

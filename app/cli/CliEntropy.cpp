@@ -5,6 +5,7 @@
 #include "cli/CliArgs.h"
 #include "cli/CliCommands.h"
 #include "cli/CliJson.h"
+#include "cli/CliProjectInput.h"
 
 #include "analysis/EntropyAnalysis.h"
 #include "core/Globals.h"
@@ -14,14 +15,14 @@
 namespace {
 
 const std::string Usage = std::string(
-    "Usage: quorvant-cli entropy [OPTIONS] [--] FILE...\n"
+    "Usage: quorvant-cli entropy [OPTIONS] [--] [FILE...]\n"
     "\n"
     "Writes for each sequence file its length, its alphabet size and its\n"
     "Shannon entropy H normalised to the alphabet size (1 when all symbols are\n"
     "equally frequent; 0 for an empty file or a single symbol). Every byte that\n"
     "the character set does not exclude is one symbol.\n"
     "\n"
-    "Options:\n") + CharsetHelp +
+    "Options:\n") + CharsetHelp + ProjectHelp +
     "  --split-records     read each file as FASTA records and write a row for every\n"
     "                      record, named by its header line\n"
     "  --json              write one JSON document with the same figures\n"
@@ -40,6 +41,7 @@ const std::string Usage = std::string(
 int RunEntropy(const std::vector<std::string> &args) {
   TCliArgs options;
   options.Option("charset").Flag("split-records").Flag("json").Flag("help").Alias("-h", "help");
+  ProjectInputOptions(options);
   std::string error;
   if (!options.Parse(args, error))
     return CliUsageError("entropy", error);
@@ -50,7 +52,10 @@ int RunEntropy(const std::vector<std::string> &args) {
   TCharacterSet charset;
   if (!CharsetOption(options, charset, error))
     return CliUsageError("entropy", error);
-  if (options.Positional().empty())
+  std::vector<std::string> files;
+  if (const int failed = ProjectInputFiles("entropy", options, files))
+    return failed;
+  if (files.empty())
     return CliUsageError("entropy", "no sequence file given");
 
   int status = ExitOk;
@@ -68,7 +73,7 @@ int RunEntropy(const std::vector<std::string> &args) {
                          "\n") && written;
   };
   const TByteSet excluded = ExcludedBytes(charset);
-  for (const std::string &fileName : options.Positional()) {
+  for (const std::string &fileName : files) {
     if (options.Has("split-records")) {
       std::vector<std::pair<std::string, std::string>> records;
       if (!ReadRecordTexts("entropy", fileName, excluded, records)) {

@@ -5,6 +5,7 @@
 #include "cli/CliArgs.h"
 #include "cli/CliCommands.h"
 #include "cli/CliJson.h"
+#include "cli/CliProjectInput.h"
 
 #include "analysis/SurrogateStatistics.h"
 #include "core/Globals.h"
@@ -16,7 +17,7 @@
 namespace {
 
 const std::string Usage = std::string(
-    "Usage: quorvant-cli surrogates [OPTIONS] [--] FILE...\n"
+    "Usage: quorvant-cli surrogates [OPTIONS] [--] [FILE...]\n"
     "\n"
     "Compresses each sequence file into a grammar (complexity Cm) and N random\n"
     "surrogates of it, texts of the same length whose symbols are drawn\n"
@@ -26,7 +27,7 @@ const std::string Usage = std::string(
     "(N - 1 in the denominator), z = (C - Cm) / sd, and the empirical p-value\n"
     "p = (1 + the number of surrogates with a complexity <= Cm) / (N + 1).\n"
     "\n"
-    "Options:\n") + CharsetHelp +
+    "Options:\n") + CharsetHelp + ProjectHelp +
     "  --count N           number of surrogates per file, 1 to 1000 (default 10)\n"
     "  --seed S            seed of the random generator (0 to 2^63 - 1), so that a run\n"
     "                      can be repeated exactly; without it the clock seeds it\n"
@@ -54,6 +55,7 @@ const std::string Usage = std::string(
 int RunSurrogates(const std::vector<std::string> &args) {
   TCliArgs options;
   options.Option("charset").Option("count").Option("seed").Option("threads").Flag("json").Flag("split-records").Flag("help").Alias("-h", "help");
+  ProjectInputOptions(options);
   std::string error;
   if (!options.Parse(args, error))
     return CliUsageError("surrogates", error);
@@ -77,7 +79,10 @@ int RunSurrogates(const std::vector<std::string> &args) {
   if (options.Has("threads") &&
       (!TryStrToInt(options.Value("threads"), threads) || threads < 1 || threads > 4096))
     return CliUsageError("surrogates", "--threads takes a number from 1 to 4096");
-  if (options.Positional().empty())
+  std::vector<std::string> files;
+  if (const int failed = ProjectInputFiles("surrogates", options, files))
+    return failed;
+  if (files.empty())
     return CliUsageError("surrogates", "no sequence file given");
 
   int status = ExitOk;
@@ -85,7 +90,7 @@ int RunSurrogates(const std::vector<std::string> &args) {
   TJsonWriter document;
   document.BeginObject().Field("count", count).Key("sequences").BeginArray();
   bool written = json || WriteOut("name\tR\tCm\tC\tH\tlength\talphabet\tpath\tsd\tz\tp\n");
-  for (const std::string &fileName : options.Positional()) {
+  for (const std::string &fileName : files) {
     TLoadWatch watch("surrogates");
     TSurrogateStatistics statistics;
     statistics.Threads = static_cast<int>(threads);
