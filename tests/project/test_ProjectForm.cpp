@@ -81,7 +81,7 @@ TEST_F(ProjectForm, SavedProjectReopensIdentically) {
   EXPECT_TRUE(ui.Events.empty());
 }
 
-TEST_F(ProjectForm, PartExampleTreeFileByteForByte) {
+TEST_F(ProjectForm, TreeFileWithFullNamesIsWrittenBackByteForByte) {
   const std::string x = Dir.Write("x.txt", "ACGT");
   const std::string y = Dir.Write("y.txt", "TTGA");
   const std::string file = Dir.Write("e.qvp", "");
