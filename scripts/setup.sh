@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev libgl-dev qt6-svg-dev
   libsimpleini-dev
   libssl-dev parallel
-  googletest libgtest-dev
+  googletest libgtest-dev python3
   fonts-dejavu-core
   clang libclang-rt-14-dev
   "$@"
