@@ -96,6 +96,14 @@ std::int64_t TAlgorithmicDistance::Distance(std::int32_t i, std::int32_t j) cons
   return (PairK[j][i] - SingleK[j]) + (PairK[i][j] - SingleK[i]);
 }
 
+std::vector<double> TAlgorithmicDistance::RelativeLower() const {
+  std::vector<double> lower;
+  for (std::int32_t j = 0; j < Count; ++j)
+    for (std::int32_t i = 0; i < j; ++i)
+      lower.push_back(RelativeDistance(i, j));
+  return lower;
+}
+
 double TAlgorithmicDistance::RelativeDistance(std::int32_t i, std::int32_t j) const {
   if (!valid(i) || !valid(j))
     return 0;

@@ -55,6 +55,8 @@ public:
   // 0 when the concatenation has no K (fewer than 2 symbols together).
   double RelativeDistance(std::int32_t i, std::int32_t j) const;
   double Similarity(std::int32_t i, std::int32_t j) const;
+  // d of every pair i < j, at j * (j - 1) / 2 + i, as the trees take it.
+  std::vector<double> RelativeLower() const;
 
   // The results grid, 3N + 5 rows of N + 1 cells: the "D(x,y)" block with
   // the file names as title row and column, an empty row, the "d(x,y)"

@@ -5,8 +5,10 @@
 #include "workbench/CommandLock.h"
 #include "analysis/ComplexityAnalysis.h"
 #include "analysis/EntropyAnalysis.h"
+#include "analysis/SurrogateHistogram.h"
 #include "workbench/ResultsForm.h"
 #include "analysis/SurrogateStatistics.h"
+#include "analysis/TreeBootstrap.h"
 #include "analysis/SymbolStatistics.h"
 #include "analysis/WorkingForm.h"
 #include "analysis/WorkingProgress.h"
@@ -14,14 +16,22 @@
 #include "core/QtUserInterface.h"
 #include "core/StringGrid.h"
 #include "core/UserInterface.h"
+#include "core/Random.h"
 #include "grammar/ComplexityReport.h"
+#include "matrix/HeatMap.h"
+#include "matrix/Newick.h"
+#include "matrix/TreeDrawing.h"
 #include "workbench/Workbench.h"
 
+#include <QComboBox>
 #include <QCheckBox>
 #include <QMainWindow>
+#include <QPainter>
 #include <QSpinBox>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <optional>
 
 // The Calc menu: each command takes the project window's selection, asks
@@ -56,9 +66,10 @@ TRecAnalysisTexts windowTexts() {
 }
 
 // A new results window owned by the main window, with the given tabs.
-TformResults *newResults(const QString &caption, bool text, bool grid) {
+TformResults *newResults(const QString &caption, bool text, bool grid, bool image = false) {
   auto *results = new TformResults(Workbench()->MainWindow());
-  results->HideTab(results->tsImage);
+  if (!image)
+    results->HideTab(results->tsImage);
   if (!text)
     results->HideTab(results->tsText);
   if (!grid)
@@ -139,15 +150,69 @@ void CalcCommands::AlgorithmicDistance1Click() {
   std::optional<TKCache> cache;
   if (!cacheFolder.empty())
     distance.Cache = &cache.emplace(cacheFolder);
-  const bool complete =
+  bool complete =
       distance.Compute(files, formCalc->getCorpusFiles(), formCalc->getInvalidCharacters(), progress, windowTexts());
+  // The support of the tree's groups, from the sequences without the corpus.
+  const int replicates = formCalc->seSupportReplicates->value();
+  TTreeBootstrap bootstrap;
+  TPhyloTree supported;
+  if (complete && replicates > 0) {
+    TDistanceRuns texts;
+    complete = texts.Load(files, {}, formCalc->getInvalidCharacters());
+    bootstrap.Texts = texts.Texts;
+    for (const std::string &file : files)
+      bootstrap.Names.push_back(FileNameOnly(file));
+    bootstrap.Method = static_cast<TTreeMethod>(formCalc->cbSupportMethod->currentIndex());
+    bootstrap.Block = static_cast<std::uint32_t>(formCalc->seSupportBlock->value());
+    {
+      TRandomLock randomLock;
+      RandomizeOnce();
+      bootstrap.Seed = static_cast<std::uint64_t>(Random() * 0x1p62);
+    }
+    formWorking->AddLog("Support of the tree: " + std::to_string(replicates) + " replicates");
+    TWorkingProgress replicateProgress(formWorking, 2);
+    std::map<std::string, int> counts;
+    complete = complete && bootstrap.SupportedTree(replicates, supported, counts, replicateProgress);
+  }
   // A failed load has been reported by the load; a cancel needs no message.
   if (!finish(complete, true))
     return;
 
   TformResults *results =
-      newResults(QStringLiteral("Results - Algorithmic Distance D(x,y), Relative Distance d(x,y)"), true, true);
-  results->SetReport(distance.Report);
+      newResults(QStringLiteral("Results - Algorithmic Distance D(x,y), Relative Distance d(x,y)"), true, true, true);
+  std::string report = distance.Report;
+  const std::string method = ss(formCalc->cbSupportMethod->currentText());
+  if (replicates > 0) {
+    report += std::string("\r\n") + "Tree support: " + std::to_string(replicates) + " block bootstrap replicates, " +
+              "block length " + (bootstrap.Block ? std::to_string(bootstrap.Block) : "max(50, ceil(sqrt(n)))") +
+              ", " + method + ", seed " + std::to_string(bootstrap.Seed) + "\r\n" +
+              NewickText(supported) + "\r\n";
+    results->NewickText = NewickText(supported);
+  }
+  results->SetReport(report);
+  // The Image tab: the heat map of d and, under it, the supported tree.
+  THeatMap map;
+  map.Names = bootstrap.Names;
+  if (map.Names.empty())
+    for (const std::string &file : files)
+      map.Names.push_back(FileNameOnly(file));
+  map.Lower = distance.RelativeLower();
+  map.Layout();
+  supported.Title = "Bootstrap Support";
+  supported.SubTitle = std::to_string(replicates) + " replicates, " + method;
+  supported.ImageWidth = map.Width();
+  supported.ImageHeight = std::max(300, 22 * static_cast<int>(files.size()) + 90);
+  const int treeHeight = replicates > 0 ? supported.ImageHeight : 0;
+  const QSize size(map.Width(), map.Height() + treeHeight);
+  auto paint = [&](QPainter &painter) {
+    map.Paint(painter);
+    if (treeHeight == 0)
+      return;
+    painter.translate(0, map.Height());
+    PaintTree(supported, painter, false);
+  };
+  results->SetImage(PictureImage(size, paint));
+  results->SvgImage = PictureSvg(size, map.Title, paint);
   // The titles are ordinary cells here, so a block with its titles can be
   // copied or sent to a matrix window.
   TStringGrid *grid = results->StringGrid1;
@@ -196,17 +261,26 @@ void CalcCommands::SurrogateStatistics1Click() {
   TWorkingProgress progress(formWorking, 1);
   TWorkingProgress partial(formWorking, 2);
   TSurrogateStatistics statistics;
+  statistics.Preserve = static_cast<TPreserve>(formCalc->cbPreserve->currentIndex());
   const bool complete = statistics.Run(files, formCalc->getInvalidCharacters(), count, progress, partial);
   if (!finish(complete))
     return;
 
-  TformResults *results = newResults(QStringLiteral("Results - Algorithmic Redundancy"), true, true);
+  TformResults *results = newResults(QStringLiteral("Results - Algorithmic Redundancy"), true, true, true);
+  TSurrogateHistogram histogram;
+  histogram.Records = statistics.Records;
+  histogram.SubTitle = std::to_string(count) + " surrogates, preserve " + PreserveCaption(statistics.Preserve);
+  results->SetImage(histogram.Image());
+  results->SvgImage = histogram.Svg();
   // The Text tab: how far each sequence lies from its surrogates.
   auto figure = [](double value) { return std::isfinite(value) ? real(value) : std::string(); };
   std::string significance = "Sequence\tCm\t<C>\tsd\tz\tp\r\n";
   for (const TRecSurrogateStatistics &record : statistics.Records)
     significance += record.Name + "\t" + std::to_string(record.Cm) + "\t" + real(record.C) + "\t" +
                     figure(record.SD) + "\t" + figure(record.Z) + "\t" + real(record.P) + "\r\n";
+  significance += std::string("Preserve\t") + PreserveCaption(statistics.Preserve) + "\r\n";
+  for (const std::string &problem : statistics.TooShort)
+    significance += "\r\n" + problem;
   results->SetReport(significance);
   std::vector<std::vector<std::string>> rows;
   for (const TRecSurrogateStatistics &record : statistics.Records)

@@ -1,6 +1,7 @@
 #include "analysis/CalcForm.h"
 
 #include "core/QtUserInterface.h"
+#include "core/Shuffle.h"
 #include "core/UserInterface.h"
 #include "workbench/Workbench.h"
 
@@ -135,18 +136,32 @@ TformCalc::TformCalc(QWidget *parent) : QDialog(parent) {
     cbKCache = new QCheckBox(QStringLiteral("Keep K values in a cache folder"), tsDistances);
     LabelKCache = infoPanel(QString(), tsDistances);
     LabelKCache->setVisible(false);
+    gbSupport = new QGroupBox(QStringLiteral("Tree Support"), tsDistances);
+    auto *support = new QFormLayout(gbSupport);
+    seSupportReplicates = new QSpinBox(gbSupport);
+    seSupportReplicates->setRange(0, 10000);
+    seSupportReplicates->setValue(0);
+    seSupportReplicates->setSpecialValueText(QStringLiteral("0 (off)"));
+    support->addRow(QStringLiteral("Support replicates"), seSupportReplicates);
+    seSupportBlock = new QSpinBox(gbSupport);
+    seSupportBlock->setRange(0, 100000000);
+    seSupportBlock->setValue(0);
+    seSupportBlock->setSpecialValueText(QStringLiteral("Automatic: max(50, sqrt(n))"));
+    support->addRow(QStringLiteral("Block length"), seSupportBlock);
+    cbSupportMethod = new QComboBox(gbSupport);
+    cbSupportMethod->addItems({QStringLiteral("UPGMA"), QStringLiteral("WPGMA"), QStringLiteral("Neighbor Joining")});
+    support->addRow(QStringLiteral("Method"), cbSupportMethod);
     auto *layout = new QVBoxLayout(tsDistances);
     layout->addWidget(group);
     layout->addWidget(cbKCache);
     layout->addWidget(LabelKCache);
+    layout->addWidget(gbSupport);
     layout->addStretch(1);
   }
   PageControl1->addTab(tsDistances, QStringLiteral("Distances"));
 
   tsSurrogateStatistics = new QWidget;
   {
-    // Only surrogates that keep the symbols exist; the other choices show
-    // what is planned and stay disabled.
     auto *group = new QGroupBox(QStringLiteral("Generate Surrogates"), tsSurrogateStatistics);
     auto *form = new QFormLayout(group);
     seCount = new QSpinBox(group);
@@ -154,10 +169,9 @@ TformCalc::TformCalc(QWidget *parent) : QDialog(parent) {
     seCount->setValue(10);
     form->addRow(QStringLiteral("Surrogate Count"), seCount);
     cbPreserve = new QComboBox(group);
-    cbPreserve->addItems({QStringLiteral("Only Symbols"), QStringLiteral("Pairs and Symbols"),
-                          QStringLiteral("Triples, Pairs, Symbols")});
+    for (TPreserve preserve : {TPreserve::Symbols, TPreserve::Frequencies, TPreserve::Pairs, TPreserve::Triples})
+      cbPreserve->addItem(QString::fromLatin1(PreserveCaption(preserve)));
     cbPreserve->setCurrentIndex(0);
-    cbPreserve->setEnabled(false);
     form->addRow(QStringLiteral("Preserve"), cbPreserve);
     cbAddEntropyValues = new QCheckBox(QStringLiteral("Add Entropy Values"), group);
     cbAddEntropyValues->setEnabled(false);

@@ -73,6 +73,12 @@ public:
   QCheckBox *CheckBoxSimilarityFactor;
   QCheckBox *cbKCache;
   QLabel *LabelKCache;
+  // Bootstrap support of the d tree's groups: 0 replicates is off; block
+  // length 0 is each sequence's default.
+  QGroupBox *gbSupport;
+  QSpinBox *seSupportReplicates;
+  QSpinBox *seSupportBlock;
+  QComboBox *cbSupportMethod;
   QWidget *tsSurrogateStatistics;
   QSpinBox *seCount;
   QComboBox *cbPreserve;

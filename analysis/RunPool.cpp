@@ -31,13 +31,14 @@ bool TRunPool::Run(std::size_t count, const THooks &hooks) {
   std::deque<std::size_t> queue, done;
   bool closing = false;
   std::exception_ptr failure;
-  // Installed before the workers start and removed after they ended.
+  // The workers' interface; it outlives them.
   TWorkerMessages messages;
 
   std::vector<std::thread> threads;
   threads.reserve(workers);
   for (int w = 0; w < workers; ++w)
     threads.emplace_back([&, w] {
+      SetThreadUI(&messages);
       for (;;) {
         std::size_t item;
         {

@@ -28,6 +28,7 @@ void SetSignificance(TRecSurrogateStatistics &record) {
 bool TSurrogateStatistics::Run(const std::vector<std::string> &fileNames, const TByteSet &excluded, int count,
                                TProgress &files, TProgress &surrogates) {
   Records.clear();
+  TooShort.clear();
   TRunPool pool(Threads);
   // One engine and one surrogate sequence per worker.
   struct TWorker {
@@ -59,6 +60,13 @@ bool TSurrogateStatistics::Run(const std::vector<std::string> &fileNames, const 
         return false;
       continue;
     }
+    const std::string name = Texts.empty() ? FileNameOnly(fileName) : Texts[i].first;
+    if (sequence.Count < PreserveMinimum(Preserve)) {
+      TooShort.push_back(name + ": " + TShuffle::TooShortMessage(sequence.Count, Preserve));
+      if (!files.KeepRunning())
+        return false;
+      continue;
+    }
     // Item 0 is the sequence, item c its c-th surrogate. The surrogates are
     // drawn here, in order, from the one generator; the engines run them in
     // any order, and the sum below adds them in order again, so the figures
@@ -69,8 +77,11 @@ bool TSurrogateStatistics::Run(const std::vector<std::string> &fileNames, const 
     int surrogatesDone = 0;
     TRunPool::THooks hooks;
     hooks.Prepare = [&](std::size_t item) {
-      if (item > 0)
-        texts[item] = sequence.RandomText();
+      if (item == 0)
+        return;
+      TShuffle::SurrogateText(sequence, Preserve, texts[item]);
+      if (Drawn)
+        Drawn(static_cast<std::size_t>(i), static_cast<int>(item), texts[item]);
     };
     hooks.Work = [&](std::size_t item, int w) {
       TWorker &worker = *workers[w];
@@ -101,7 +112,7 @@ bool TSurrogateStatistics::Run(const std::vector<std::string> &fileNames, const 
     // A sequence of 2 symbols or more always has surrogates with a grammar,
     // so the mean is positive; the guard keeps a division by 0 out of a cell.
     const double r = mean > 0 ? 1.0 - static_cast<double>(cm) / mean : 0.0;
-    Records.push_back({Texts.empty() ? FileNameOnly(fileName) : Texts[i].first, r, cm, mean, sequence.Entropy(), sequence.Count,
+    Records.push_back({name, r, cm, mean, sequence.Entropy(), sequence.Count,
                        sequence.AlphabetSize, fileName, 0, 0, 0, std::vector<std::uint64_t>(k.begin() + 1, k.end())});
     SetSignificance(Records.back());
   }

@@ -2,6 +2,9 @@
 
 #include "core/Progress.h"
 #include "core/Sequences.h"
+#include "core/Shuffle.h"
+
+#include <functional>
 
 #include <cstdint>
 #include <string>
@@ -31,9 +34,9 @@ struct TRecSurrogateStatistics {
 void SetSignificance(TRecSurrogateStatistics &record);
 
 // The complexity of each sequence against the mean complexity of random
-// surrogates of it: texts of the same length whose symbols are drawn
-// uniformly from its alphabet. A file that cannot be read or has fewer than
-// 2 symbols gets no record.
+// surrogates of it, texts that keep what `Preserve` names. A file that cannot
+// be read or has fewer than 2 symbols gets no record; one too short for the
+// choice gets none either, and a line in TooShort.
 class TSurrogateStatistics {
 public:
   std::vector<TRecSurrogateStatistics> Records;
@@ -44,6 +47,12 @@ public:
   // the file names, such as the records of a FASTA file; each is taken as it
   // is and recorded under its name.
   std::vector<std::pair<std::string, std::string>> Texts;
+  TPreserve Preserve = TPreserve::Symbols;
+  // "name: reason" of every sequence too short for Preserve, in order.
+  std::vector<std::string> TooShort;
+  // When set: told every surrogate as it is drawn, in order, with the index
+  // of its file or text, its number from 1 and its text.
+  std::function<void(std::size_t, int, const std::string &)> Drawn;
 
   // `files` reports per file (log, global position, KeepRunning after each
   // file and its surrogates), `surrogates` the position within a file; the

@@ -1,13 +1,8 @@
 #include "analysis/WorkerMessages.h"
 
-TWorkerMessages::TWorkerMessages() : FPrevious(UI()), FOwner(std::this_thread::get_id()) {
-  SetUI(this);
-}
+TWorkerMessages::TWorkerMessages() : FPrevious(UI()), FOwner(std::this_thread::get_id()) {}
 
-TWorkerMessages::~TWorkerMessages() {
-  Deliver();
-  SetUI(&FPrevious);
-}
+TWorkerMessages::~TWorkerMessages() { Deliver(); }
 
 void TWorkerMessages::queue(TKind kind, const std::string &text) {
   std::lock_guard lock(FMutex);

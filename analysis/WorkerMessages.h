@@ -7,12 +7,12 @@
 #include <thread>
 #include <vector>
 
-// While it lives, the program's user interface as seen by worker threads:
+// The user interface of worker threads, which install it with SetThreadUI:
 // messages, errors and beeps that code on a worker raises (the engine's "too
-// long" or "out of memory") wait here until the thread that installed it
-// delivers them through the interface it replaced, since windows may only be
-// touched from their own thread. That thread itself talks to the replaced
-// interface directly. Questions and dialogs asked on a worker are declined.
+// long" or "out of memory") wait here until the thread that made it delivers
+// them through the interface that thread had, since windows may only be
+// touched from their own thread. That thread itself talks to its interface
+// directly. Questions and dialogs asked on a worker are declined.
 class TWorkerMessages : public TUserInterface {
 public:
   TWorkerMessages();

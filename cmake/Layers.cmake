@@ -5,7 +5,7 @@
 # check (tests/checks) holds the sources to the same graph.
 set(QUORVANT_FEATURES analysis generate matrix project transform)
 set(QUORVANT_COMPUTATION qv_core qv_grammar qv_analysis qv_project qv_generate qv_transform qv_matrix
-    qv_matrix_draw)
+    qv_matrix_draw qv_analysis_draw)
 
 function(quorvant_forbid_links target)
   get_target_property(links ${target} LINK_LIBRARIES)

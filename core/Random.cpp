@@ -14,6 +14,11 @@ void RandSeed(std::uint64_t seed) {
   seeded = true;
 }
 
+void RandReset() {
+  generator.seed(std::mt19937_64::default_seed);
+  seeded = false;
+}
+
 void RandomizeOnce() {
   if (!seeded)
     RandSeed(static_cast<std::uint64_t>(

@@ -10,6 +10,9 @@
 // TRandomLock around its draws.
 
 void RandSeed(std::uint64_t seed);
+// Back to the state of a fresh process: the generator's default seed, and
+// not seeded yet for RandomizeOnce.
+void RandReset();
 // Seeds from the clock unless the generator has been seeded already.
 void RandomizeOnce();
 // A double uniform in [0, 1).

@@ -123,17 +123,7 @@ bool TSequence::AddFile(const std::string &fileName) {
         UI().ShowMessage("Sequence too long (more than 4294967295 symbols): " + fileName);
         break;
       }
-      if (Excluded.SkipHeaderLines) {
-        addFastaBlock(block, static_cast<std::size_t>(got), fasta);
-        continue;
-      }
-      for (ssize_t i = 0; i < got; ++i) {
-        std::uint8_t b = block[i];
-        if (Excluded.test(b))
-          continue;
-        Symbols.push_back(AddSymbol(b));
-        ++Count;
-      }
+      addBlock(block, static_cast<std::size_t>(got), fasta);
     }
     ::close(fd);
   } catch (const std::bad_alloc &) {
@@ -153,6 +143,29 @@ bool TSequence::AddFile(const std::string &fileName) {
     FileNames = fileName;
   else
     FileNames += "\r\n" + fileName;
+  return true;
+}
+
+void TSequence::addBlock(const std::uint8_t *block, std::size_t size, TFastaState &state) {
+  if (Excluded.SkipHeaderLines) {
+    addFastaBlock(block, size, state);
+    return;
+  }
+  for (std::size_t i = 0; i < size; ++i) {
+    std::uint8_t b = block[i];
+    if (Excluded.test(b))
+      continue;
+    Symbols.push_back(AddSymbol(b));
+    ++Count;
+  }
+}
+
+bool TSequence::AddText(const std::string &bytes) {
+  if (Count + static_cast<std::uint64_t>(bytes.size()) > std::numeric_limits<std::uint32_t>::max())
+    return false;
+  Symbols.reserve(Count + bytes.size());
+  TFastaState fasta;
+  addBlock(reinterpret_cast<const std::uint8_t *>(bytes.data()), bytes.size(), fasta);
   return true;
 }
 

@@ -47,6 +47,10 @@ public:
   bool AddFile(const std::string &fileName);
   bool AddFiles(const std::vector<std::string> &fileNames);
   bool LoadFromFile(const std::string &fileName);
+  // Appends the bytes as a file with this content would be appended: the
+  // excluded bytes dropped, FASTA header lines skipped. False, with nothing
+  // added, when the sequence would pass 4294967295 symbols.
+  bool AddText(const std::string &bytes);
   void LoadFromString(const std::string &text);
   std::string GetText() const;
   std::string GetAlphabet() const;
@@ -61,6 +65,8 @@ private:
     bool LineStart = true;
     bool InHeader = false;
   };
+  // One block of a file: the bytes that are symbols, appended.
+  void addBlock(const std::uint8_t *block, std::size_t size, TFastaState &state);
   void addFastaBlock(const std::uint8_t *block, std::size_t size, TFastaState &state);
 
   // Alphabet index + 1 of each byte value, 0 when the byte has not been seen:

@@ -5,9 +5,12 @@
 namespace {
 TConsoleUserInterface consoleUI;
 TUserInterface *currentUI = &consoleUI;
+thread_local TUserInterface *threadUI = nullptr;
 } // namespace
 
-TUserInterface &UI() { return *currentUI; }
+TUserInterface &UI() { return threadUI ? *threadUI : *currentUI; }
+
+void SetThreadUI(TUserInterface *ui) { threadUI = ui; }
 
 void SetUI(TUserInterface *ui) { currentUI = ui ? ui : &consoleUI; }
 

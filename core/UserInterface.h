@@ -70,3 +70,7 @@ public:
 TUserInterface &UI();
 // Installs `ui` (not owned); nullptr restores the console version.
 void SetUI(TUserInterface *ui);
+// Installs `ui` (not owned) for the calling thread alone, in front of the
+// program-wide one; nullptr removes it. Worker threads use it, so that work
+// started from several threads at once keeps its messages apart.
+void SetThreadUI(TUserInterface *ui);

@@ -2,6 +2,9 @@
 
 #include "core/Globals.h"
 
+#include <algorithm>
+#include <map>
+
 TRecControlState ControlState(TOutputMode output, int source) {
   TRecControlState state{};
   bool symbols = output == TOutputMode::SymbolsPerLine || output == TOutputMode::SymbolsInLine;
@@ -107,4 +110,58 @@ std::string DefaultFileName(int source) {
   if (source < smWhiteNoise || source > smBernoulli)
     return {};
   return std::string(names[source]) + ".txt";
+}
+
+bool SourceFromName(const std::string &name, int &source) {
+  static const std::map<std::string, int> sources = {
+      {"white", smWhiteNoise},     {"exponential", smExponentialNoise}, {"gaussian", smGaussianNoise},
+      {"logistic", smLogisticMap}, {"henon-x", smHenonX},               {"henon-y", smHenonY},
+      {"lorenz-x", smLorenzX},     {"lorenz-y", smLorenzY},             {"lorenz-z", smLorenzZ},
+      {"sine", smSineWave},        {"bernoulli", smBernoulli}};
+  const auto found = sources.find(name);
+  if (found == sources.end())
+    return false;
+  source = found->second;
+  return true;
+}
+
+bool OutputModeFromName(const std::string &name, TOutputMode &mode) {
+  static const std::map<std::string, TOutputMode> modes = {{"numbers", TOutputMode::Numbers},
+                                                           {"symbols-lines", TOutputMode::SymbolsPerLine},
+                                                           {"symbols-line", TOutputMode::SymbolsInLine}};
+  const auto found = modes.find(name);
+  if (found == modes.end())
+    return false;
+  mode = found->second;
+  return true;
+}
+
+bool PartitionFromName(const std::string &name, TPartitionMethod &method) {
+  static const std::map<std::string, TPartitionMethod> methods = {
+      {"frequency", TPartitionMethod::EqualFrequency},
+      {"intervals", TPartitionMethod::EqualIntervals},
+      {"rms", TPartitionMethod::MultiplesOfRMS}};
+  const auto found = methods.find(name);
+  if (found == methods.end())
+    return false;
+  method = found->second;
+  return true;
+}
+
+std::string AlphabetChoiceFromName(const std::string &name, std::int64_t size, std::string &choice) {
+  if (name.empty()) {
+    choice = AlphabetChoices(size).front();
+    return {};
+  }
+  if (name == "printable") {
+    choice = PrintableChoice;
+    return {};
+  }
+  const std::vector<std::string> &list = AlphabetList();
+  if (std::find(list.begin(), list.end(), name) == list.end())
+    return "unknown alphabet " + name;
+  if (static_cast<std::int64_t>(name.size()) < size)
+    return "alphabet " + name + " has fewer than " + std::to_string(size) + " letters";
+  choice = name;
+  return {};
 }

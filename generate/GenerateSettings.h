@@ -67,6 +67,19 @@ std::vector<std::string> AlphabetChoices(std::int64_t size);
 // The letters a choice stands for.
 std::string AlphabetOfChoice(const std::string &choice);
 
+// The names of quorvant-cli generate and the Python package: sources
+// "white", "exponential", "gaussian", "logistic", "henon-x", "henon-y",
+// "lorenz-x", "lorenz-y", "lorenz-z", "sine", "bernoulli"; output modes
+// "numbers", "symbols-lines", "symbols-line"; partitions "frequency",
+// "intervals", "rms". False for any other name.
+bool SourceFromName(const std::string &name, int &source);
+bool OutputModeFromName(const std::string &name, TOutputMode &mode);
+bool PartitionFromName(const std::string &name, TPartitionMethod &method);
+// The alphabet choice of a name for `size` symbols: empty for the first
+// choice offered, "printable", or an entry of AlphabetList() with at least
+// `size` letters. Returns the error text, empty when `choice` is set.
+std::string AlphabetChoiceFromName(const std::string &name, std::int64_t size, std::string &choice);
+
 // "WhiteNoise.txt" and so on; empty for an unknown source.
 std::string DefaultFileName(int source);
 

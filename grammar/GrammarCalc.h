@@ -92,7 +92,8 @@ public:
 
   // The grammar the most recent run left (see TGrammarResults for its reports).
   std::uint32_t GetTerminalCount() const override { return FTerminalCount; }
-  const std::vector<std::uint8_t> &TerminalAlphabet() const override { return FTerminalAlphabet; }
+  std::string TerminalText(TSymbol t) const override { return std::string(1, static_cast<char>(FTerminalAlphabet[t])); }
+  const std::vector<std::uint8_t> &TerminalAlphabet() const { return FTerminalAlphabet; }
   std::uint32_t RuleCount() const override { return static_cast<std::uint32_t>(FRules.size()); }
   std::span<const TSymbol> RuleSymbols(TSymbol r) const override { return FRules[r].Symbols; }
   std::uint32_t RuleFrequency(TSymbol r) const override { return FRules[r].Frequency; }

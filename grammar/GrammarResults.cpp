@@ -43,12 +43,15 @@ std::uint64_t TGrammarResults::RulesCost() const {
 }
 
 std::string TGrammarResults::GetAlphabetText() const {
-  return std::string(TerminalAlphabet().begin(), TerminalAlphabet().end());
+  std::string text;
+  for (TSymbol t = 0; t < GetTerminalCount(); ++t)
+    text += TerminalText(t);
+  return text;
 }
 
 std::string TGrammarResults::SymbolText(TSymbol s) const {
   if (s < GetTerminalCount())
-    return std::string(1, static_cast<char>(TerminalAlphabet()[s]));
+    return TerminalText(s);
   return "[" + std::to_string(s) + "]";
 }
 
@@ -100,7 +103,7 @@ std::string TGrammarResults::ExpandSymbol(TSymbol s) const {
     TSymbol t = pending.back();
     pending.pop_back();
     if (t < GetTerminalCount()) {
-      text += static_cast<char>(TerminalAlphabet()[t]);
+      text += TerminalText(t);
       continue;
     }
     const std::span<const TSymbol> symbols = RuleSymbols(t);

@@ -18,7 +18,8 @@ public:
   virtual bool Succeeded() const = 0;
   virtual std::uint64_t GetK() const = 0;
   virtual std::uint32_t GetTerminalCount() const = 0;
-  virtual const std::vector<std::uint8_t> &TerminalAlphabet() const = 0;
+  // How the reports write terminal `t`: its byte, for the engines.
+  virtual std::string TerminalText(TSymbol t) const = 0;
   // Rules 0 to GetTerminalCount() - 1 stand for the terminals.
   virtual std::uint32_t RuleCount() const = 0;
   virtual std::span<const TSymbol> RuleSymbols(TSymbol r) const = 0;

@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -57,6 +58,8 @@ std::string NewickText(const TPhyloTree &tree) {
         continue;
       }
       text += ')';
+      if (step.Node < static_cast<int>(tree.Support.size()) && std::isfinite(tree.Support[step.Node]))
+        text += FloatToStrC(tree.Support[step.Node]);
     } else {
       text += NewickName(node.Label);
     }

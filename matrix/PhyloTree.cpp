@@ -18,6 +18,7 @@ void TPhyloTree::StartTree(const std::vector<std::string> &names) {
   const int n = static_cast<int>(names.size());
   LeafCount = n;
   MergeCount = 0;
+  Support.clear();
   TreeNodes.assign(n + 1, TRecPhyloTree());
   TreeNodes[0].Label = "Root";
   for (int i = 1; i <= n; ++i) {

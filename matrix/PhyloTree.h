@@ -39,6 +39,9 @@ public:
   TTreeMethod Method = TTreeMethod::UPGMA;
 
   std::vector<TRecPhyloTree> TreeNodes;
+  // When not empty: per node, the percent of resampled trees that hold the
+  // node's group (NaN for taxa, the root and groups every tree holds).
+  std::vector<double> Support;
   int LeafCount = 0;
   int MergeCount = 0;
 

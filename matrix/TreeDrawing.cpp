@@ -8,6 +8,8 @@
 #include <QString>
 #include <QSvgGenerator>
 
+#include <cmath>
+
 namespace {
 
 const QColor plotColour(255, 255, 225);
@@ -76,6 +78,10 @@ void PaintTree(TPhyloTree &tree, QPainter &painter, bool showNodeLabel) {
       drawDot(painter, nodes[i]);
       drawText(painter, nodes[i].X + 4, nodes[i].Y - 7, nodes[i].Label);
     }
+  // Support in whole percent below and right of its node, clear of the label.
+  for (std::size_t i = n + 1; i < nodes.size() && i < tree.Support.size(); ++i)
+    if (std::isfinite(tree.Support[i]))
+      drawText(painter, nodes[i].X + 3, nodes[i].Y + 2, std::to_string(std::lround(tree.Support[i])));
   for (std::size_t i = n + 1; i < nodes.size(); ++i) {
     const TRecPhyloTree &node = nodes[i], &a = nodes[node.Child1], &b = nodes[node.Child2];
     const QPoint points[4] = {{a.X, a.Y}, {node.X, a.Y}, {node.X, b.Y}, {b.X, b.Y}};
@@ -98,19 +104,40 @@ bool SaveTreeImage(const QImage &image, const std::string &fileName) {
   return AtomicWriteFile(fileName, bytes.toStdString()) == 0;
 }
 
-QByteArray TreeSvg(TPhyloTree &tree) {
+QImage PictureImage(const QSize &size, const TPaintFunction &paint) {
+  QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  paint(painter);
+  return image;
+}
+
+QByteArray PictureSvg(const QSize &size, const std::string &title, const TPaintFunction &paint) {
   QBuffer buffer;
   QSvgGenerator generator;
   generator.setOutputDevice(&buffer);
-  const QSize size(tree.ImageWidth < 1 ? 1 : tree.ImageWidth, tree.ImageHeight < 1 ? 1 : tree.ImageHeight);
-  generator.setSize(size);
-  generator.setViewBox(QRect(QPoint(0, 0), size));
-  generator.setTitle(QString::fromStdString(tree.Title));
+  const QSize page = size.expandedTo(QSize(1, 1));
+  generator.setSize(page);
+  generator.setViewBox(QRect(QPoint(0, 0), page));
+  generator.setTitle(QString::fromStdString(title));
   QPainter painter(&generator);
-  painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
-  PaintTree(tree, painter, tree.ShowNodeLabel);
+  painter.fillRect(QRect(QPoint(0, 0), page), Qt::white);
+  paint(painter);
   painter.end();
   return buffer.data();
+}
+
+bool SavePicture(const QSize &size, const std::string &title, const TPaintFunction &paint,
+                 const std::string &fileName) {
+  if (!IsSvgName(fileName))
+    return SaveTreeImage(PictureImage(size, paint), fileName);
+  const QByteArray svg = PictureSvg(size, title, paint);
+  return !svg.isEmpty() && AtomicWriteFile(fileName, svg.toStdString()) == 0;
+}
+
+QByteArray TreeSvg(TPhyloTree &tree) {
+  return PictureSvg(QSize(tree.ImageWidth, tree.ImageHeight), tree.Title,
+                    [&](QPainter &painter) { PaintTree(tree, painter, tree.ShowNodeLabel); });
 }
 
 bool SaveTreeSvg(TPhyloTree &tree, const std::string &fileName) {

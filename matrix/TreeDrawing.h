@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QImage>
 
+#include <functional>
+
 class QPainter;
 
 #include <string>
@@ -32,3 +34,11 @@ bool SaveTree(TPhyloTree &tree, const std::string &fileName);
 // Writes the image as PNG when the name ends in ".png" (any case), otherwise
 // as BMP, replacing the file only when the whole image has been written.
 bool SaveTreeImage(const QImage &image, const std::string &fileName);
+
+// Any picture that `paint` paints on a white page of `size`: as an image, as
+// SVG, and saved as SVG for a name ending in ".svg", else as SaveTreeImage.
+using TPaintFunction = std::function<void(QPainter &)>;
+QImage PictureImage(const QSize &size, const TPaintFunction &paint);
+QByteArray PictureSvg(const QSize &size, const std::string &title, const TPaintFunction &paint);
+bool SavePicture(const QSize &size, const std::string &title, const TPaintFunction &paint,
+                 const std::string &fileName);

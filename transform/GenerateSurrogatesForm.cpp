@@ -38,15 +38,14 @@ TFormGenerateSurrogates::TFormGenerateSurrogates(QWidget *parent)
   panel->addStretch(1);
   ClientLayout->addLayout(panel);
 
-  // Only the first kind of surrogate exists.
   RadioGroup1 = new QGroupBox(QStringLiteral("Preserve"), this);
-  auto *choices = new QHBoxLayout(RadioGroup1);
-  rbOnlySymbols = new QRadioButton(QStringLiteral("Only Symbols"), RadioGroup1);
+  auto *choices = new QGridLayout(RadioGroup1);
+  QRadioButton **buttons[] = {&rbOnlySymbols, &rbSymbolFrequencies, &rbPairsAndSymbols, &rbTriplesPairsSymbols};
+  for (int i = 0; i < 4; ++i) {
+    *buttons[i] = new QRadioButton(QString::fromLatin1(PreserveCaption(static_cast<TPreserve>(i))), RadioGroup1);
+    choices->addWidget(*buttons[i], i / 2, i % 2);
+  }
   rbOnlySymbols->setChecked(true);
-  choices->addWidget(rbOnlySymbols);
-  choices->addWidget(new QRadioButton(QStringLiteral("Pairs and Symbols"), RadioGroup1));
-  choices->addWidget(new QRadioButton(QStringLiteral("Triples, Pairs, Symbos"), RadioGroup1));
-  RadioGroup1->setEnabled(false);
   ClientLayout->addWidget(RadioGroup1);
   ClientLayout->addStretch(1);
 
@@ -79,6 +78,14 @@ std::string TFormGenerateSurrogates::targetFileName(std::size_t fileIndex, int n
                                        {"%SurrogateNumber%", std::to_string(number)}});
 }
 
+TPreserve TFormGenerateSurrogates::getPreserve() const {
+  if (rbSymbolFrequencies->isChecked())
+    return TPreserve::Frequencies;
+  if (rbPairsAndSymbols->isChecked())
+    return TPreserve::Pairs;
+  return rbTriplesPairsSymbols->isChecked() ? TPreserve::Triples : TPreserve::Symbols;
+}
+
 std::vector<std::string> TFormGenerateSurrogates::targetFileNames() const {
   std::vector<std::string> names;
   for (std::size_t i = 0; i < sourceFiles.size(); ++i)
@@ -92,7 +99,7 @@ void TFormGenerateSurrogates::runBatch(const std::string &group) {
                                      : ExcludedBytes(TCharacterSet::ControlExceptCrLf);
   TStatusBarProgress progress;
   TSurrogateFiles::TRecResult result = TSurrogateFiles::WriteSurrogates(
-      sourceFiles, excluded, seCount->value(),
+      sourceFiles, excluded, seCount->value(), getPreserve(),
       [this](std::size_t i, int j) { return targetFileName(i, j); },
       [&group](const std::string &target) { registerFile(target, group); }, progress);
   UI().ShowMessage(TSurrogateFiles::Message(result));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Shuffle.h"
 #include "transform/BatchDialog.h"
 
 class QGroupBox;
@@ -7,7 +8,8 @@ class QRadioButton;
 class QSpinBox;
 
 // Edit > Make Surrogate Files: a number of random surrogates of every
-// selected file, each with the length and the symbols of its source.
+// selected file, each with the length and the symbols of its source and
+// what the Preserve choice keeps of it.
 class TFormGenerateSurrogates : public TBatchDialog {
   Q_OBJECT
 public:
@@ -18,6 +20,11 @@ public:
   QPushButton *ButtonCharacters;
   QGroupBox *RadioGroup1;
   QRadioButton *rbOnlySymbols;
+  QRadioButton *rbSymbolFrequencies;
+  QRadioButton *rbPairsAndSymbols;
+  QRadioButton *rbTriplesPairsSymbols;
+
+  TPreserve getPreserve() const;
 
   void FormShow() override;
   void ButtonCharactersClick();

@@ -14,7 +14,7 @@ std::string withoutFolder(const std::string &fileName) {
 } // namespace
 
 TSurrogateFiles::TRecResult TSurrogateFiles::WriteSurrogates(
-    const std::vector<std::string> &sources, const TByteSet &excluded, int count,
+    const std::vector<std::string> &sources, const TByteSet &excluded, int count, TPreserve preserve,
     const std::function<std::string(std::size_t, int)> &targetName,
     const std::function<void(const std::string &)> &registerFile, TProgress &progress) {
   progress.Status(0, "Generating Surrogates");
@@ -27,10 +27,16 @@ TSurrogateFiles::TRecResult TSurrogateFiles::WriteSurrogates(
       result.Report += "Couldn't load " + sources[i] + "\r\n";
       continue;
     }
+    if (sequence.Count < PreserveMinimum(preserve)) {
+      result.Report += sources[i] + ": " + TShuffle::TooShortMessage(sequence.Count, preserve) + "\r\n";
+      continue;
+    }
+    std::string text;
     for (int j = 1; j <= count; ++j) {
       std::string target = targetName(i, j);
       progress.Status(2, "To " + withoutFolder(target));
-      int code = WriteTextFile(sequence.RandomText(), target);
+      TShuffle::SurrogateText(sequence, preserve, text);
+      int code = WriteTextFile(text, target);
       if (code != 0) {
         result.Report += "IO Error " + std::to_string(code) + " in " + target + "\r\n";
         continue;

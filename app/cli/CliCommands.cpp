@@ -6,6 +6,7 @@ int RunEntropy(const std::vector<std::string> &args);
 int RunGenerate(const std::vector<std::string> &args);
 int RunSurrogates(const std::vector<std::string> &args);
 int RunSymbols(const std::vector<std::string> &args);
+int RunSupport(const std::vector<std::string> &args);
 int RunTree(const std::vector<std::string> &args);
 
 const std::vector<TCliCommand> &CliCommands() {
@@ -16,6 +17,7 @@ const std::vector<TCliCommand> &CliCommands() {
       {"generate", "generate a sequence from a noise source, map or wave", RunGenerate},
       {"surrogates", "algorithmic redundancy of sequence files against random surrogates", RunSurrogates},
       {"symbols", "the distinct bytes of a sequence file with their counts", RunSymbols},
+      {"support", "bootstrap support of the groups of the distance tree of sequence files", RunSupport},
       {"tree", "build the pair-group tree of a distance matrix file", RunTree},
   };
   return commands;

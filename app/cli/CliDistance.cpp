@@ -5,6 +5,7 @@
 #include "cli/CliAnalysisInput.h"
 #include "cli/CliArgs.h"
 #include "cli/CliCommands.h"
+#include "cli/CliGui.h"
 #include "cli/CliJson.h"
 #include "cli/CliProjectInput.h"
 
@@ -13,6 +14,7 @@
 #include "analysis/KTable.h"
 #include "core/Globals.h"
 #include "grammar/ComplexityReport.h"
+#include "matrix/HeatMap.h"
 #include "matrix/PhylipText.h"
 
 #include <cstdio>
@@ -57,6 +59,9 @@ const std::string Usage = std::string(
     "  --merge             the files are the K tables of all N shards of one\n"
     "                      computation: check that they cover every run exactly\n"
     "                      once and write the matrices as one unsharded run would\n"
+    "  --heatmap FILE      also draw d as a heat map into FILE, rows and columns in\n"
+    "                      the leaf order of its UPGMA tree drawn beside it (SVG\n"
+    "                      when the name ends in .svg, PNG for .png, else BMP)\n"
     "  -o, --output OUT    write to OUT (replaced whole at the end) instead of\n"
     "                      standard output\n"
     "  --stats             tell on standard error how many engine runs were made\n"
@@ -98,6 +103,22 @@ int writeResult(const TCliArgs &options, const std::string &text) {
     return ExitInputError;
   }
   return ExitOk;
+}
+
+// The heat map of d that --heatmap asks for.
+int writeHeatMap(const TCliArgs &options, const TAlgorithmicDistance &distance) {
+  if (!options.Has("heatmap"))
+    return ExitOk;
+  THeatMap map;
+  for (const std::string &name : distance.Names)
+    map.Names.push_back(FileNameOnly(name));
+  map.Lower = distance.RelativeLower();
+  const std::unique_ptr<QGuiApplication> app = OffscreenGuiApplication();
+  map.Layout();
+  if (map.Save(options.Value("heatmap")))
+    return ExitOk;
+  std::fprintf(stderr, "quorvant-cli distance: cannot write the heat map %s\n", options.Value("heatmap").c_str());
+  return ExitInputError;
 }
 
 // The rows of the grid as tab-separated lines, all blocks or one.
@@ -195,15 +216,16 @@ int merge(const TCliArgs &options, const std::string &block) {
   TAlgorithmicDistance distance;
   distance.Prepare(tables.front().Files, TRecAnalysisTexts());
   distance.SetRuns(runs);
-  return writeResult(options,
-                     resultText(distance, block, options.Has("json") ? "json" : options.Value("format", "table")));
+  const int status = writeResult(
+      options, resultText(distance, block, options.Has("json") ? "json" : options.Value("format", "table")));
+  return status == ExitOk ? writeHeatMap(options, distance) : status;
 }
 
 } // namespace
 
 int RunDistance(const std::vector<std::string> &args) {
   TCliArgs options;
-  options.Option("charset").Option("corpus").Option("matrix").Option("threads").Option("cache").Option("shard");
+  options.Option("charset").Option("corpus").Option("matrix").Option("threads").Option("cache").Option("shard").Option("heatmap");
   options.Option("output").Alias("-o", "output").Flag("merge").Flag("stats").Flag("help").Alias("-h", "help");
   options.Option("format").Flag("json");
   ProjectInputOptions(options);
@@ -240,7 +262,7 @@ int RunDistance(const std::vector<std::string> &args) {
       return CliUsageError("distance", "no K table given");
     return merge(options, block);
   }
-  if (options.Has("shard") && options.Has("matrix"))
+  if (options.Has("shard") && (options.Has("matrix") || options.Has("heatmap")))
     return CliUsageError("distance", "--shard writes a K table, not a matrix");
   std::vector<std::string> files;
   if (const int failed = ProjectInputFiles("distance", options, files))
@@ -298,6 +320,8 @@ int RunDistance(const std::vector<std::string> &args) {
     if (!distance.Compute(files, corpusFiles, excluded, quiet, TRecAnalysisTexts()) || watch.Failed)
       return ExitInputError;
     status = writeResult(options, resultText(distance, block, format));
+    if (status == ExitOk)
+      status = writeHeatMap(options, distance);
     tellStats(options, distance.EngineRuns, distance.CacheHits);
   }
   if (cache && cache->StoreFailures > 0)

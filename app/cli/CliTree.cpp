@@ -4,7 +4,9 @@
 
 #include "cli/CliArgs.h"
 #include "cli/CliCommands.h"
+#include "cli/CliGui.h"
 #include "cli/CliJson.h"
+#include "cli/CliTreeJson.h"
 
 #include "core/Globals.h"
 #include "matrix/MatrixText.h"
@@ -82,27 +84,6 @@ bool isPhylipName(const std::string &fileName) {
   return false;
 }
 
-std::string treeJson(const TPhyloTree &tree, const std::string &method) {
-  static const char *const kinds[] = {"root", "taxon", "inner"};
-  TJsonWriter json;
-  json.BeginObject().Field("method", method).Field("taxa", tree.LeafCount).Field("newick", NewickText(tree));
-  json.Key("nodes").BeginArray();
-  for (std::size_t i = 0; i < tree.TreeNodes.size(); ++i) {
-    const TRecPhyloTree &node = tree.TreeNodes[i];
-    json.BeginObject().Field("index", static_cast<std::int64_t>(i)).Field("kind", kinds[node.Kind % 3]);
-    json.Field("label", node.Label);
-    if (node.Kind != 1)
-      json.Field("child1", node.Child1);
-    if (node.Kind == 2)
-      json.Field("child2", node.Child2).Field("value", node.Value);
-    if (tree.Method == TTreeMethod::NeighborJoining && node.Kind != 0)
-      json.Field("length", node.Length);
-    json.EndObject();
-  }
-  json.EndArray().EndObject();
-  return json.Text();
-}
-
 std::string baseName(const std::string &fileName) {
   std::size_t slash = fileName.find_last_of('/');
   return slash == std::string::npos ? fileName : fileName.substr(slash + 1);
@@ -177,15 +158,7 @@ int RunTree(const std::vector<std::string> &args) {
     tree.SubTitle = cli.Value("subtitle", baseName(fileName));
     tree.Footer = "Quorvant 2.1 (Build 0.97)";
     tree.ShowNodeLabel = cli.Has("show-node-labels");
-    // Texts need a font database, which a GUI application without a display provides.
-    std::unique_ptr<QGuiApplication> app;
-    if (!QCoreApplication::instance()) {
-      qputenv("QT_QPA_PLATFORM", "offscreen");
-      static int argc = 1;
-      static char name[] = "quorvant-cli";
-      static char *argv[] = {name, nullptr};
-      app = std::make_unique<QGuiApplication>(argc, argv);
-    }
+    const std::unique_ptr<QGuiApplication> app = OffscreenGuiApplication();
     const std::string imageName = cli.Value("image");
     if (!SaveTree(tree, imageName)) {
       std::fprintf(stderr, "ERROR saving image to %s\n", imageName.c_str());
@@ -195,7 +168,7 @@ int RunTree(const std::vector<std::string> &args) {
 
   std::string newick = NewickText(tree) + "\n";
   if (cli.Has("json"))
-    newick = treeJson(tree, method);
+    newick = TreeJson(tree, method);
   if (std::fwrite(newick.data(), 1, newick.size(), stdout) != newick.size() ||
       std::fflush(stdout) != 0) {
     std::fprintf(stderr, "ERROR writing to standard output\n");

@@ -35,7 +35,11 @@ TEST_F(CalcCommands, DistanceExampleInTheGrid) {
   TformResults *results = lastResults();
   ASSERT_NE(results, nullptr);
   EXPECT_EQ(results->windowTitle(), "Results - Algorithmic Distance D(x,y), Relative Distance d(x,y)");
-  EXPECT_FALSE(results->TabVisible(results->tsImage));
+  // The heat map of d on the Image tab, also as SVG; no tree without support.
+  EXPECT_TRUE(results->TabVisible(results->tsImage));
+  EXPECT_FALSE(results->Image().isNull());
+  EXPECT_FALSE(results->SvgImage.isEmpty());
+  EXPECT_TRUE(results->NewickText.empty());
   EXPECT_TRUE(results->TabVisible(results->tsText));
   EXPECT_EQ(results->ActiveTab(), results->tsGrid);
   EXPECT_EQ(results->StringGrid1->FixedRows(), 0);
@@ -104,8 +108,11 @@ TEST_F(CalcCommands, EntropyAndSurrogateResultsWindows) {
   ASSERT_NE(surrogates, entropy);
   EXPECT_EQ(surrogates->windowTitle(), "Results - Algorithmic Redundancy");
   EXPECT_TRUE(surrogates->TabVisible(surrogates->tsText));
-  // The Text tab holds the significance table, one row per record.
-  EXPECT_EQ(surrogates->Memo1->toPlainText().split(QChar('\n'), Qt::SkipEmptyParts).size(), 2);
+  EXPECT_TRUE(surrogates->TabVisible(surrogates->tsImage));
+  EXPECT_FALSE(surrogates->SvgImage.isEmpty());
+  // The Text tab holds the significance table, one row per record, and the
+  // row of the surrogates kept.
+  EXPECT_EQ(surrogates->Memo1->toPlainText().split(QChar('\n'), Qt::SkipEmptyParts).size(), 3);
   EXPECT_EQ(surrogates->ActiveTab(), surrogates->tsGrid);
   const std::vector<std::string> rows = gridRows(surrogates);
   ASSERT_EQ(rows.size(), 2u);  // the empty file has no grammar
@@ -113,6 +120,33 @@ TEST_F(CalcCommands, EntropyAndSurrogateResultsWindows) {
   EXPECT_EQ(rows[1].substr(0, 6), "1\taab\t");
   EXPECT_NE(rows[1].find("\t0.91829583405449\t3\t2\t" + Dir.File("aab")), std::string::npos);
   EXPECT_EQ(formWorking->ProgressBar2->maximum(), 3);
+}
+
+// With support replicates set, the Image tab shows the supported tree under
+// the heat map, the report tells how it was made, and Copy to file can write
+// its Newick.
+TEST_F(CalcCommands, DistanceWithSupportAddsTheSupportedTree) {
+  std::string a, b;
+  for (int i = 0; i < 300; ++i) {
+    a += "ACGT"[(i * 7 + i / 3) % 4];
+    b += "ACGT"[(i * i / 5 + 1) % 4];
+  }
+  std::string a2 = a, b2 = b;
+  a2[10] = a2[10] == 'A' ? 'C' : 'A';
+  b2[20] = b2[20] == 'A' ? 'C' : 'A';
+  selectGroup({{"a1", a}, {"b1", b}, {"a2", a2}, {"b2", b2}});
+  run(&TFormMain::AlgorithmicDistance1Click);
+  TformResults *plain = lastResults();
+  ASSERT_NE(plain, nullptr);
+  const int heatMapHeight = plain->Image().height();
+  formCalc->seSupportReplicates->setValue(5);
+  run(&TFormMain::AlgorithmicDistance1Click);
+  formCalc->seSupportReplicates->setValue(0);
+  TformResults *results = lastResults();
+  ASSERT_NE(results, plain);
+  EXPECT_GT(results->Image().height(), heatMapHeight);
+  EXPECT_NE(results->NewickText.find(")100"), std::string::npos) << results->NewickText;
+  EXPECT_TRUE(results->Memo1->toPlainText().contains("Tree support: 5 block bootstrap replicates"));
 }
 
 TEST_F(CalcCommands, SymbolStatisticsOfOneFile) {

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QGroupBox>
 #include <QListWidget>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -42,6 +43,21 @@ TEST_F(CalcForm, TabsShownPerPage) {
     EXPECT_EQ(calc->PageControl1->currentWidget(), test.Page);
     EXPECT_EQ(!calc->gbCorpus->isHidden(), test.Corpus);
   }
+}
+
+// The surrogate choices are offered, "Only Symbols" first and chosen, and the
+// tree support is off until asked for.
+TEST_F(CalcForm, PreserveChoicesAndSupportDefaults) {
+  QStringList items;
+  for (int i = 0; i < formCalc->cbPreserve->count(); ++i)
+    items << formCalc->cbPreserve->itemText(i);
+  EXPECT_EQ(items.join('|').toStdString(),
+            "Only Symbols|Symbol Frequencies|Pairs and Symbols|Triples, Pairs, Symbols");
+  EXPECT_TRUE(formCalc->cbPreserve->isEnabled());
+  EXPECT_EQ(formCalc->cbPreserve->currentIndex(), 0);
+  EXPECT_EQ(formCalc->seSupportReplicates->value(), 0);
+  EXPECT_EQ(formCalc->seSupportBlock->value(), 0);
+  EXPECT_EQ(formCalc->cbSupportMethod->currentText().toStdString(), "UPGMA");
 }
 
 TEST_F(CalcForm, CharacterSetsAndTitle) {

@@ -19,7 +19,9 @@
 
 #include <atomic>
 #include <filesystem>
+#include <latch>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -163,6 +165,49 @@ TEST(RunPoolStop, StopsAfterTheItemsUnderWayAndRethrowsFailures) {
       throw std::bad_alloc();
   };
   EXPECT_THROW(pool.Run(50, hooks), std::bad_alloc);
+}
+
+// Pools run from two threads at once (as two Python threads may run two
+// distances), the first started ending first: each delivers its workers'
+// messages on its own calling thread, and the program's interface stays.
+TEST(RunPoolStop, PoolsOnTwoThreadsKeepTheirOwnMessages) {
+  struct TRecorder : TScriptedUserInterface {
+    std::mutex Mutex;
+    std::vector<std::pair<std::string, std::thread::id>> Shown;
+    void ShowMessage(const std::string &text) override {
+      std::lock_guard lock(Mutex);
+      Shown.emplace_back(text, std::this_thread::get_id());
+    }
+  } recorder;
+  std::latch secondStarted(1), firstEnded(1);
+  std::thread::id firstCaller, secondCaller;
+  auto pool = [](std::function<void()> work) {
+    TRunPool::THooks hooks;
+    hooks.Work = [&](std::size_t, int) { work(); };
+    hooks.Finished = [](std::size_t) { return true; };
+    TRunPool(1).Run(1, hooks);
+  };
+  std::thread first([&] {
+    firstCaller = std::this_thread::get_id();
+    pool([&] {
+      secondStarted.wait();
+      UI().ShowMessage("first");
+    });
+    firstEnded.count_down();
+  });
+  std::thread second([&] {
+    secondCaller = std::this_thread::get_id();
+    pool([&] {
+      secondStarted.count_down();
+      firstEnded.wait();
+      UI().ShowMessage("second");
+    });
+  });
+  first.join();
+  second.join();
+  EXPECT_EQ(&UI(), &recorder);
+  using TShown = std::vector<std::pair<std::string, std::thread::id>>;
+  EXPECT_EQ(recorder.Shown, (TShown{{"first", firstCaller}, {"second", secondCaller}}));
 }
 
 // The distance on every core gives the numbers and the report of a run of one

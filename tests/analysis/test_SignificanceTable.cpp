@@ -2,6 +2,7 @@
 
 #include "analysis/CalcForm.h"
 
+#include <QComboBox>
 #include <QPlainTextEdit>
 #include <QSpinBox>
 
@@ -21,10 +22,11 @@ TEST_F(SignificanceTable, TextTabShowsSdZAndP) {
   TformResults *results = lastResults();
   ASSERT_NE(results, nullptr);
   const QStringList lines = results->Memo1->toPlainText().split(QChar('\n'), Qt::SkipEmptyParts);
-  ASSERT_EQ(lines.size(), 3);
+  ASSERT_EQ(lines.size(), 4);
   EXPECT_EQ(lines[0].toStdString(), "Sequence\tCm\t<C>\tsd\tz\tp");
+  EXPECT_EQ(lines[3].toStdString(), "Preserve\tOnly Symbols");
   QStringList periodicRow, runRow;
-  for (int i = 1; i < lines.size(); ++i) {
+  for (int i = 1; i < 3; ++i) {
     const QStringList cells = lines[i].split(QChar('\t'));
     if (cells[0] == "ab.txt")
       periodicRow = cells;
@@ -42,6 +44,22 @@ TEST_F(SignificanceTable, TextTabShowsSdZAndP) {
   // The grid keeps its nine columns.
   EXPECT_EQ(gridRows(results)[0], "\tSequence\tR\tCm\t<C>\tH\tLength\tAlphabet Length\t File Name");
   EXPECT_EQ(results->ActiveTab(), results->tsGrid);
+}
+
+// The chosen surrogates are named, and a sequence too short for them is
+// reported rather than measured with other surrogates.
+TEST_F(SignificanceTable, PreserveChoiceIsShownAndTooShortSequencesNamed) {
+  selectGroup({{"ab.txt", "abbabaabbaab"}, {"two.txt", "ab"}});
+  formCalc->seCount->setValue(3);
+  formCalc->cbPreserve->setCurrentIndex(2);
+  run(&TFormMain::SurrogateStatistics1Click);
+  TformResults *results = lastResults();
+  ASSERT_NE(results, nullptr);
+  const QString text = results->Memo1->toPlainText();
+  EXPECT_TRUE(text.contains("Preserve\tPairs and Symbols")) << text.toStdString();
+  EXPECT_TRUE(text.contains("two.txt: 2 symbols are too few for \"Pairs and Symbols\" surrogates")) << text.toStdString();
+  EXPECT_EQ(gridRows(results).size(), 2u);
+  formCalc->cbPreserve->setCurrentIndex(0);
 }
 
 } // namespace

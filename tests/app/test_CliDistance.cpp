@@ -73,4 +73,21 @@ TEST(CliDistance, Failures) {
     EXPECT_NE(help.Out.find(option), std::string::npos) << option;
 }
 
+// The pictures come as the name asks, beside the usual output, and a file
+// that cannot be written is an error.
+TEST(CliPictures, HeatMapAndHistogramFiles) {
+  TTempDir dir;
+  const std::string a = dir.Write("a", "ACGTACGTAAGGCCTT"), b = dir.Write("b", "ACGTTTGTAAGGCCAA"),
+                    c = dir.Write("c", "GGGGCCCCAAAATTTT");
+  const TCliResult distance = RunCli("distance", {"--heatmap", dir.File("heat.svg"), a, b, c});
+  EXPECT_EQ(distance.Status, 0) << distance.Err;
+  EXPECT_EQ(distance.Out.rfind("D(x,y)", 0), 0u);
+  EXPECT_NE(TTempDir::Read(dir.File("heat.svg")).find("<svg"), std::string::npos);
+  const TCliResult surrogates = RunCli("surrogates", {"--count", "3", "--plot", dir.File("plot.png"), a, b});
+  EXPECT_EQ(surrogates.Status, 0) << surrogates.Err;
+  EXPECT_EQ(TTempDir::Read(dir.File("plot.png")).substr(1, 3), "PNG");
+  EXPECT_EQ(RunCli("distance", {"--heatmap", dir.File("none/heat.png"), a, b}).Status, 1);
+  EXPECT_EQ(RunCli("surrogates", {"--plot", dir.File("none/plot.png"), a}).Status, 1);
+}
+
 } // namespace

@@ -187,7 +187,7 @@ TEST(CliSurrogateSignificance, KnownPValueAndFiguresFromTheSurrogates) {
   const std::string file = dir.Write("ab.txt", periodic);
   const auto table = rows(RunCli("surrogates", {"--seed", "5", "--count", "9", file}).Out);
   ASSERT_EQ(table.size(), 1u);
-  ASSERT_EQ(table[0].size(), 11u);
+  ASSERT_EQ(table[0].size(), 12u);
   EXPECT_EQ(table[0][10], "0.1");
 
   const QJsonObject document = parsed(RunCli("surrogates", {"--seed", "5", "--count", "9", "--json", file}).Out);

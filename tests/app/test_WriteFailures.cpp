@@ -175,7 +175,7 @@ const std::vector<TKind> &kinds() {
        [](TTempDir &dir, const std::string &target) {
          TProgress progress;
          auto result = TSurrogateFiles::WriteSurrogates(
-             {source(dir)}, ExcludedBytes(TCharacterSet::None), 1,
+             {source(dir)}, ExcludedBytes(TCharacterSet::None), 1, TPreserve::Symbols,
              [&](std::size_t, int) { return target; }, [](const std::string &) {}, progress);
          return result.Count == 1 ? std::string() : TSurrogateFiles::Message(result);
        }},

@@ -22,6 +22,9 @@ struct LoadCase {
   std::vector<int> symbols;
 };
 
+// The case's name, never its bytes, in the test list.
+void PrintTo(const LoadCase &c, std::ostream *os) { *os << c.name; }
+
 class SequenceLoad : public ::testing::TestWithParam<LoadCase> {};
 
 TEST_P(SequenceLoad, ReadsSymbolsAlphabetAndCounts) {
@@ -43,6 +46,13 @@ TEST_P(SequenceLoad, ReadsSymbolsAlphabetAndCounts) {
     total += n;
   EXPECT_EQ(total, s.Count);
   EXPECT_TRUE(ui.Events.empty());
+  // The same bytes from memory, behind what is there, make the same symbols.
+  TSequence fromText;
+  fromText.SetExcluded(ExcludedBytes(c.set));
+  fromText.LoadFromString("A");
+  ASSERT_TRUE(fromText.AddText(c.bytes));
+  EXPECT_EQ(fromText.GetText(), "A" + s.GetText());
+  EXPECT_EQ(fromText.Count, c.count + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -56,7 +66,9 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"TabDroppedByDefault", "a\tb\x01" "a", TCharacterSet::ControlExceptCrLf, 3, "ab",
                  {0, 1, 0}},
         LoadCase{"NoneKeepsControls", std::string("a\0b\x7f\xff", 5), TCharacterSet::None, 5,
-                 std::string("a\0b\x7f\xff", 5), {0, 1, 2, 3, 4}}),
+                 std::string("a\0b\x7f\xff", 5), {0, 1, 2, 3, 4}},
+        LoadCase{"FastaSkipsHeaderLines", ">h1 ACGT\r\nAC GT\n;note\nTA\n", TCharacterSet::Fasta, 6, "ACGT",
+                 {0, 1, 2, 3, 3, 0}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(Sequence, AppendedFilesShareOneAlphabet) {

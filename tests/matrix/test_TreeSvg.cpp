@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 namespace {
@@ -57,6 +58,23 @@ TEST(TreeSvg, UnwritableFileFails) {
   TTempDir dir;
   EXPECT_FALSE(SaveTree(tree, dir.File("missing/tree.svg")));
   EXPECT_FALSE(IsSvgName(dir.File("tree.png")));
+}
+
+// Support values stand beside their inner nodes, rounded to whole percent,
+// and nodes without one get no text.
+TEST(TreeSvg, SupportValuesAreDrawnBesideInnerNodes) {
+  TPhyloTree tree;
+  tree.BuildTree({"a", "b", "c", "d"}, {1, 5, 5, 5, 5, 1});
+  tree.Support.assign(tree.TreeNodes.size(), std::nan(""));
+  tree.Support[5] = 66.6666666666667;
+  tree.Support[6] = 12.5;
+  TTempDir dir;
+  const std::string name = dir.File("support.svg");
+  ASSERT_TRUE(SaveTreeSvg(tree, name));
+  const std::set<std::string> texts = svgTexts(name);
+  EXPECT_TRUE(texts.count("67"));
+  EXPECT_TRUE(texts.count("13"));
+  EXPECT_EQ(texts.size(), 7u);  // four taxa, the two values and the title
 }
 
 } // namespace

@@ -23,9 +23,9 @@ struct TRun {
 };
 
 void run(TRun &run, const std::vector<std::string> &sources, TCharacterSet set, int count,
-         const std::string &folder) {
+         const std::string &folder, TPreserve preserve = TPreserve::Symbols) {
   run.Result = TSurrogateFiles::WriteSurrogates(
-      sources, ExcludedBytes(set), count,
+      sources, ExcludedBytes(set), count, preserve,
       [&](std::size_t i, int j) {
         return folder + "/" + std::filesystem::path(sources[i]).stem().string() + "_" +
                std::to_string(j) + ".txt";
@@ -110,6 +110,30 @@ TEST(SurrogateFiles, EmptyMissingAndUnwritable) {
                   dir.File("nofolder/a_2.txt") + "\r\n");
     EXPECT_FALSE(std::filesystem::exists(dir.File("nofolder")));
   }
+}
+
+// The dialog's Preserve choice reaches the files: pairs keep every pair
+// count, and a source too short for them is reported with no file.
+TEST(SurrogateFiles, PairsAreKeptAndTooShortSourcesReported) {
+  TTempDir dir;
+  const std::string text = "ABBABAAABBBABABBAAAB";
+  TRun r;
+  run(r, {dir.Write("long.txt", text), dir.Write("short.txt", "AB")}, TCharacterSet::None, 2, dir.Path(),
+      TPreserve::Pairs);
+  EXPECT_EQ(r.Result.Count, 2);
+  auto pairs = [](const std::string &t) {
+    std::multiset<std::string> counts;
+    for (std::size_t i = 0; i + 1 < t.size(); ++i)
+      counts.insert(t.substr(i, 2));
+    return counts;
+  };
+  for (const std::string &file : r.Registered)
+    EXPECT_EQ(pairs(TTempDir::Read(file)), pairs(text)) << file;
+  EXPECT_NE(r.Result.Report.find(dir.File("short.txt") +
+                                 ": 2 symbols are too few for \"Pairs and Symbols\" surrogates (at least 3 needed)"),
+            std::string::npos)
+      << r.Result.Report;
+  EXPECT_FALSE(std::filesystem::exists(dir.File("short_1.txt")));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "transform/FractionateSequenceForm.h"
 #include "transform/GenerateSurrogatesForm.h"
 
+#include <QRadioButton>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -453,7 +454,9 @@ TEST_F(Surrogates, TwoSourcesThreeEachPreviewSaveAndRegister) {
   EXPECT_EQ(form->windowTitle(), "Generate Surrogates");
   EXPECT_EQ(form->PanelTitle->text(), "Use 2 Sequences from group \"Seqs\"");
   EXPECT_EQ(form->seCount->value(), 10);
-  EXPECT_FALSE(form->RadioGroup1->isEnabled());
+  EXPECT_TRUE(form->RadioGroup1->isEnabled());
+  EXPECT_TRUE(form->rbOnlySymbols->isChecked());
+  EXPECT_EQ(form->rbTriplesPairsSymbols->text(), "Triples, Pairs, Symbols");
   EXPECT_EQ(form->cbSaveSequenceFileAs->currentText(),
             QString::fromStdString(dir.Path() + "/%FileName%_%SurrogateNumber%.txt"));
   EXPECT_EQ(form->cbAddSequenceToGroup->currentText(), "New group");
