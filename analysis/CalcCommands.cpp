@@ -282,6 +282,7 @@ void CalcCommands::SurrogateStatistics1Click() {
   for (const std::string &problem : statistics.TooShort)
     significance += "\r\n" + problem;
   results->SetReport(significance);
+  results->AlignReportColumns();
   std::vector<std::vector<std::string>> rows;
   for (const TRecSurrogateStatistics &record : statistics.Records)
     rows.push_back({record.Name, real(record.R), std::to_string(record.Cm), real(record.C), real(record.H),

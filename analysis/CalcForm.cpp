@@ -99,6 +99,11 @@ TformCalc::TformCalc(QWidget *parent) : QDialog(parent) {
     cbAddCorpus = new QCheckBox(QStringLiteral("Add a Corpus before each sequence"), gbCorpus);
     PanelCorpus = infoPanel(QStringLiteral("Concat X sequences from group Y"), gbCorpus);
     PanelCorpus->setWordWrap(true);
+    // The panel keeps its room while hidden and a long group name wraps, so
+    // the dialog keeps its size whether a corpus is chosen or not.
+    QSizePolicy policy(QSizePolicy::Ignored, PanelCorpus->sizePolicy().verticalPolicy());
+    policy.setRetainSizeWhenHidden(true);
+    PanelCorpus->setSizePolicy(policy);
     // Room for its three lines and one more should a long group name wrap.
     PanelCorpus->setMinimumHeight(4 * PanelCorpus->fontMetrics().lineSpacing() + 2 * PanelCorpus->margin() + 4);
     PanelCorpus->hide();

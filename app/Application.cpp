@@ -17,7 +17,6 @@
 int RunApplication(int argc, char **argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Quorvant"));
-  QApplication::setApplicationDisplayName(QStringLiteral("Quorvant"));
   QApplication::setDesktopFileName(QStringLiteral("quorvant"));
   TQtUserInterface ui;
   SetUI(&ui);

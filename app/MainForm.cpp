@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 
 #include <algorithm>
@@ -51,6 +52,10 @@ TFormMain::TFormMain(QWidget *parent)
     Panels[i]->setTextFormat(Qt::PlainText);
     statusBar()->addWidget(Panels[i], widths[i] > 0 ? 0 : 1);
   }
+  // The Task panel shows its text on one line, elided to the room it has,
+  // with the whole text as its tooltip; the bar keeps its height.
+  Panels[2]->setSizePolicy(QSizePolicy::Ignored, Panels[2]->sizePolicy().verticalPolicy());
+  Panels[2]->installEventFilter(this);
   createMenus();
 }
 
@@ -169,13 +174,33 @@ QList<QMenu *> TFormMain::VisibleMenus() const {
 void TFormMain::StatusBar(int panel, const QString &text) {
   if (panel < 0 || panel > 2)
     return;
-  Panels[panel]->setText(text);
+  if (panel == 2) {
+    Panels[2]->setToolTip(text);
+    showTaskText();
+  } else {
+    Panels[panel]->setText(text);
+  }
   Panels[panel]->repaint();
+}
+
+void TFormMain::showTaskText() {
+  QString line = Panels[2]->toolTip();
+  line.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(QChar('\n'), QChar(' ')).replace(QChar('\r'), QChar(' '));
+  const int room = Panels[2]->contentsRect().width() - 2 * Panels[2]->margin();
+  Panels[2]->setText(Panels[2]->fontMetrics().elidedText(line.simplified(), Qt::ElideRight, std::max(room, 0)));
+}
+
+bool TFormMain::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == Panels[2] && event->type() == QEvent::Resize)
+    showTaskText();
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void TFormMain::StatusBar(int panel, const std::string &text) { StatusBar(panel, qs(text)); }
 
 QString TFormMain::StatusText(int panel) const {
+  if (panel == 2)
+    return Panels[2]->toolTip();
   return panel >= 0 && panel <= 2 ? Panels[panel]->text() : QString();
 }
 
@@ -186,11 +211,38 @@ bool TFormMain::SaveIfFileExists(const std::string &fileName) {
   return UI().AskYesNo("Do you want to replace \"" + fileName + "\"?");
 }
 
+namespace {
+
+// A window a command opens stands one title bar below and right of the one
+// opened before it, so it never hides it; at the work area's edge it starts
+// again from the top or the left.
+void cascade(QMdiArea *area, QMdiSubWindow *window) {
+  QMdiSubWindow *previous = nullptr;
+  for (QMdiSubWindow *other : area->subWindowList(QMdiArea::CreationOrder))
+    if (other != window && other->testAttribute(Qt::WA_DeleteOnClose) && other->isVisible() &&
+        !other->isMinimized() && !other->isMaximized())
+      previous = other;
+  if (!previous)
+    return;
+  const int step = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+  QPoint at = previous->pos() + QPoint(step, step);
+  const QSize room = area->viewport()->size();
+  if (at.x() + window->width() > room.width())
+    at.setX(0);
+  if (at.y() + window->height() > room.height())
+    at.setY(0);
+  window->move(at);
+}
+
+} // namespace
+
 QMdiSubWindow *TFormMain::AddChild(TChildForm *form, bool deleteOnClose) {
   QMdiSubWindow *window = MdiArea->addSubWindow(form);
   window->setAttribute(Qt::WA_DeleteOnClose, deleteOnClose);
   form->setAttribute(Qt::WA_DeleteOnClose, deleteOnClose);
   form->show();
+  if (deleteOnClose && !window->isMaximized())
+    cascade(MdiArea, window);
   MergeMenus();
   return window;
 }

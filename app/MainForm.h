@@ -100,10 +100,12 @@ public:
 
 protected:
   void closeEvent(QCloseEvent *event) override;
+  bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
   void createMenus();
   void MergeMenus();
+  void showTaskText();
 
   QMdiArea *MdiArea;
   QLabel *Panels[3];

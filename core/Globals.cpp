@@ -40,6 +40,15 @@ std::string JoinPath(const std::string &folder, const std::string &fileName) {
   return folder + "/" + fileName;
 }
 
+std::string CleanFolder(const std::string &folder) {
+  if (folder.empty())
+    return folder;
+  std::string clean = std::filesystem::path(folder).lexically_normal().string();
+  if (clean.empty() || clean.back() != '/')
+    clean += '/';
+  return clean;
+}
+
 double LogBase(std::int32_t base, double x) {
   return static_cast<double>(std::log10(static_cast<long double>(x)) /
                              std::log10(static_cast<long double>(base)));
@@ -282,20 +291,101 @@ bool TryParseFloat(const std::string &text, const std::string &decimalSeparator,
   return true;
 }
 
+namespace {
+
+// The powers of ten that doubles hold exactly.
+constexpr double exactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The sign of v * 10^s - t (s >= 0) or v / 10^-s - t (s < 0), exactly: one
+// fused operation rounds once, and rounding keeps the sign.
+int scaledSign(double v, int s, double t) {
+  const double power = exactPowersOfTen[s < 0 ? -s : s];
+  const double difference = s >= 0 ? std::fma(v, power, -t) : std::fma(-t, power, v);
+  return (difference > 0) - (difference < 0);
+}
+
+} // namespace
+
 double RoundTo15Digits(double value) {
-  double back = value;
-  TryParseFloat(FormatFloat(value, "."), ".", back);
-  return back;
+  // Exact decimal rounding for the usual range: the digits d of |value| *
+  // 10^s decided by exact sign tests, then d / 10^s rounded once, which is
+  // what reading the 15-digit text gives. Elsewhere the text round trip.
+  auto viaText = [value] {
+    double back = value;
+    TryParseFloat(FormatFloat(value, "."), ".", back);
+    return back;
+  };
+  const double magnitude = std::fabs(value);
+  if (value == 0.0 || !std::isfinite(value))
+    return viaText();
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &magnitude, sizeof bits);
+  const int binaryExponent = static_cast<int>(bits >> 52) - 1023;  // magnitude in [2^e, 2^(e+1)) when normal
+  // floor(e log10 2), by the integer identity that holds for |e| < 1650, is
+  // the decimal exponent or one below it.
+  int s = 14 - ((binaryExponent * 78913) >> 18);
+  auto scaled = [&](int by) {
+    const double power = exactPowersOfTen[by < 0 ? -by : by];
+    return by >= 0 ? magnitude * power : magnitude / power;
+  };
+  if (s < -22 || s > 22)
+    return viaText();
+  // One rounding puts the estimate within 1/16 of the exact product (below
+  // 10^16 its spacing is at most 1/8), so only estimates that close to a
+  // decision need the exact test.
+  double estimate = scaled(s);
+  if (estimate >= 1e15 - 1 && (estimate >= 1e15 + 1 || scaledSign(magnitude, s, 1e15) >= 0)) {
+    if (--s < -22)
+      return viaText();
+    estimate = scaled(s);
+  }
+  const double power = exactPowersOfTen[s < 0 ? -s : s];
+  // The nearest integer is the whole part or the next; ties go to the even one.
+  const std::int64_t whole = static_cast<std::int64_t>(estimate);
+  const double below = static_cast<double>(whole);
+  const double fraction = estimate - below;
+  int half = fraction < 0.436 ? -1 : fraction > 0.564 ? 1 : 0;
+  if (half == 0)
+    half = scaledSign(magnitude, s, below + 0.5);
+  const double digits = half > 0 || (half == 0 && (whole & 1) != 0) ? below + 1 : below;
+  const double rounded = s >= 0 ? digits / power : digits * power;
+  return value < 0 ? -rounded : rounded;
+}
+
+bool TryParseNumber(const std::string &text, const std::string &decimalSeparator, double &value) {
+  return TryParseFloat(text, decimalSeparator, value) ||
+         (decimalSeparator != "." && TryParseFloat(text, ".", value));
+}
+
+bool TryStrToNumber(const std::string &text, double &value) {
+  return TryParseNumber(text, DecimalSeparator(), value);
 }
 
 bool TryStrToFloat(const std::string &text, double &value) {
   return TryParseFloat(text, DecimalSeparator(), value);
 }
 
+namespace {
+
+EConvertError notAFloat(const std::string &text) {
+  return EConvertError("'" + text + "' is not a valid floating point value");
+}
+
+} // namespace
+
+double StrToNumber(const std::string &text) {
+  double value = 0;
+  if (!TryStrToNumber(text, value))
+    throw notAFloat(text);
+  return value;
+}
+
 double StrToFloat(const std::string &text) {
   double value = 0;
   if (!TryStrToFloat(text, value))
-    throw EConvertError("'" + text + "' is not a valid floating point value");
+    throw notAFloat(text);
   return value;
 }
 

@@ -18,6 +18,10 @@ void ReplaceFirst(const std::string &oldText, const std::string &newText, std::s
 // current folder.
 std::string JoinPath(const std::string &folder, const std::string &fileName);
 
+// A chosen folder as the program keeps it: without "." and ".." steps and
+// with one trailing separator ("/x/empty/../t1" gives "/x/t1/"); empty stays empty.
+std::string CleanFolder(const std::string &folder);
+
 // log10(x) / log10(base), in extended precision.
 double LogBase(std::int32_t base, double x);
 
@@ -58,6 +62,13 @@ public:
 bool TryParseFloat(const std::string &text, const std::string &decimalSeparator, double &value);
 // `value` as its general-format text reads back: kept to 15 significant digits.
 double RoundTo15Digits(double value);
+
+// A real written with `decimalSeparator` or with ".": the reading of the
+// matrix window and the tree, which meet numbers written under either.
+bool TryParseNumber(const std::string &text, const std::string &decimalSeparator, double &value);
+// The same with the locale's separator; StrToNumber throws as StrToFloat.
+bool TryStrToNumber(const std::string &text, double &value);
+double StrToNumber(const std::string &text);
 
 // With the locale's separator.
 bool TryStrToFloat(const std::string &text, double &value);

@@ -1,36 +1,19 @@
 #include "core/StringGrid.h"
 
 #include <QHeaderView>
-#include <QPainter>
+#include <QMouseEvent>
 
-namespace {
-
-// Titles live in the grid's fixed cells, so the headers show no text: they
-// are thin strips whose section borders the user drags to resize.
-class TGridHeader : public QHeaderView {
-public:
-  TGridHeader(Qt::Orientation orientation, QWidget *parent) : QHeaderView(orientation, parent) {
-    setSectionResizeMode(QHeaderView::Interactive);
-    if (orientation == Qt::Horizontal)
-      setFixedHeight(6);
-    else
-      setFixedWidth(6);
-  }
-
-protected:
-  void paintSection(QPainter *painter, const QRect &rect, int) const override {
-    painter->fillRect(rect, palette().button());
-    painter->setPen(palette().mid().color());
-    painter->drawRect(rect.adjusted(0, 0, -1, -1));
-  }
-  QSize sectionSizeFromContents(int) const override { return {6, 6}; }
-};
-
-} // namespace
+#include <algorithm>
+#include <cstdlib>
 
 TStringGrid::TStringGrid(QWidget *parent) : QTableWidget(parent) {
-  setHorizontalHeader(new TGridHeader(Qt::Horizontal, this));
-  setVerticalHeader(new TGridHeader(Qt::Vertical, this));
+  // Titles live in the grid's cells, so the headers have nothing to show;
+  // rows and columns are resized by their grid lines in row 0 and column 0.
+  horizontalHeader()->hide();
+  verticalHeader()->hide();
+  horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  viewport()->setMouseTracking(true);
   verticalHeader()->setDefaultSectionSize(18);
   horizontalHeader()->setDefaultSectionSize(64);
   setSelectionMode(QAbstractItemView::ContiguousSelection);
@@ -140,6 +123,82 @@ void TStringGrid::SetSelection(const TGridRect &rect) {
 void TStringGrid::ClearAllCells() {
   FCells.clear();
   refreshCells();
+}
+
+bool TStringGrid::gridLineAt(const QPoint &pos, Qt::Orientation &orientation, int &index) const {
+  const int margin = 3;
+  // The right edge of the column at x, or of the one left of it.
+  auto edgeNear = [margin](int at, int count, auto position, auto size, auto indexAt) {
+    int i = indexAt(at);
+    if (i < 0)
+      i = count - 1;
+    if (i < 0)
+      return -1;
+    if (std::abs(position(i) + size(i) - at) <= margin)
+      return i;
+    if (i > 0 && std::abs(position(i) - at) <= margin)
+      return i - 1;
+    return -1;
+  };
+  // Row 0 and column 0 while they are scrolled into view.
+  if (rowCount() > 0 && rowViewportPosition(0) >= 0 && pos.y() < rowViewportPosition(0) + rowHeight(0)) {
+    index = edgeNear(
+        pos.x(), columnCount(), [this](int i) { return columnViewportPosition(i); },
+        [this](int i) { return columnWidth(i); }, [this](int x) { return columnAt(x); });
+    orientation = Qt::Horizontal;
+    if (index >= 0)
+      return true;
+  }
+  if (columnCount() > 0 && columnViewportPosition(0) >= 0 && pos.x() < columnViewportPosition(0) + columnWidth(0)) {
+    index = edgeNear(
+        pos.y(), rowCount(), [this](int i) { return rowViewportPosition(i); },
+        [this](int i) { return rowHeight(i); }, [this](int y) { return rowAt(y); });
+    orientation = Qt::Vertical;
+    if (index >= 0)
+      return true;
+  }
+  return false;
+}
+
+void TStringGrid::mousePressEvent(QMouseEvent *event) {
+  Qt::Orientation orientation = Qt::Horizontal;
+  int index = 0;
+  if (event->button() == Qt::LeftButton && gridLineAt(event->position().toPoint(), orientation, index)) {
+    FDragOrientation = orientation;
+    FDragIndex = index;
+    FDragStart = event->position().toPoint();
+    FDragSize = orientation == Qt::Horizontal ? columnWidth(index) : rowHeight(index);
+    return;
+  }
+  QTableWidget::mousePressEvent(event);
+}
+
+void TStringGrid::mouseMoveEvent(QMouseEvent *event) {
+  const QPoint pos = event->position().toPoint();
+  if (FDragIndex >= 0) {
+    const int delta = FDragOrientation == Qt::Horizontal ? pos.x() - FDragStart.x() : pos.y() - FDragStart.y();
+    const int size = std::max(4, FDragSize + delta);
+    if (FDragOrientation == Qt::Horizontal)
+      setColumnWidth(FDragIndex, size);
+    else
+      setRowHeight(FDragIndex, size);
+    return;
+  }
+  Qt::Orientation orientation = Qt::Horizontal;
+  int index = 0;
+  if (gridLineAt(pos, orientation, index))
+    viewport()->setCursor(orientation == Qt::Horizontal ? Qt::SplitHCursor : Qt::SplitVCursor);
+  else
+    viewport()->unsetCursor();
+  QTableWidget::mouseMoveEvent(event);
+}
+
+void TStringGrid::mouseReleaseEvent(QMouseEvent *event) {
+  if (FDragIndex >= 0 && event->button() == Qt::LeftButton) {
+    FDragIndex = -1;
+    return;
+  }
+  QTableWidget::mouseReleaseEvent(event);
 }
 
 void ClearGridSelection(TStringGrid &grid) { FillGridSelection(grid, QString()); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <QTableWidget>
 
 #include <map>
@@ -41,7 +42,15 @@ public:
   // Every cell text, also those outside the current size.
   void ClearAllCells();
 
+protected:
+  // A drag on a grid line in row 0 or column 0 resizes that column or row.
+  void mousePressEvent(QMouseEvent *event) override;
+  void mouseMoveEvent(QMouseEvent *event) override;
+  void mouseReleaseEvent(QMouseEvent *event) override;
+
 private:
+  // The column (Horizontal) or row (Vertical) whose far grid line is at `pos`.
+  bool gridLineAt(const QPoint &pos, Qt::Orientation &orientation, int &index) const;
   void showCell(int col, int row);
   void refreshCells();
   void styleCell(QTableWidgetItem *item, int col, int row) const;
@@ -52,6 +61,10 @@ private:
   int FFixedRows = 0;
   bool FEditing = false;
   bool FUpdating = false;
+  Qt::Orientation FDragOrientation = Qt::Horizontal;
+  int FDragIndex = -1;  // the column or row being resized, or -1
+  QPoint FDragStart;
+  int FDragSize = 0;
 };
 
 // Sets every cell of the selected block to the empty text / to `text`, row by

@@ -155,7 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
   for (const char *separator : {".", ","}) {
     TRecMatrixStatistics statistics = MatrixStatistics(grid, separator);
-    if (statistics.Ok && lines > 1)
+    if (lines > 1)
       FUZZ_CHECK(!(statistics.Min > statistics.Max));
   }
 
@@ -176,9 +176,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
       continue;
     }
     checkTree(tree, n);
+    // The fast methods join as the full scans do.
+    std::vector<std::string> names;
+    std::vector<double> lower;
+    int col = 0, row = 0;
+    FUZZ_CHECK(GridToPhylip(grid, ".", names, lower, col, row));
+    TPhyloTree reference;
+    reference.Method = method;
+    reference.BuildReferenceTree(names, lower);
+    FUZZ_CHECK(NewickText(reference) == NewickText(tree));
     tree.LayoutTree();
     const std::string newick = NewickText(tree);
     FUZZ_CHECK(wellFormedNewick(newick));
+    // What is written reads back: the same taxa, and for neighbor joining,
+    // whose branches are written as they are, the same text (a pair-group
+    // tree's zero branch at the top would read as an unrooted top).
+    bool finite = true;
+    for (const TRecPhyloTree &node : tree.TreeNodes)
+      finite = finite && std::isfinite(node.Value) && std::isfinite(node.Length);
+    TPhyloTree again;
+    std::string error;
+    if (finite) {
+      FUZZ_CHECK(ParseNewick(newick, again, error));
+      // ";" stands for no taxon and for one without a name alike.
+      FUZZ_CHECK(again.LeafCount == tree.LeafCount || newick == ";");
+      if (method == TTreeMethod::NeighborJoining)
+        FUZZ_CHECK(NewickText(again) == newick);
+    }
   }
   return 0;
 }

@@ -15,5 +15,5 @@ void GenerateCommands::GenerateSequenceExecute() {
   if (dialog->cbAddToProject->isChecked())
     workbench->AddSequence(dialog->sequenceFileName, dialog->sequenceFullName);
   if (dialog->cbShowInTextWindow->isChecked())
-    workbench->ShowSequence(dialog->Generator.valueList, dialog->sequenceFileName, !dialog->savedOK);
+    workbench->ShowSequence(dialog->Generator.Lines(), dialog->sequenceFileName, !dialog->savedOK);
 }

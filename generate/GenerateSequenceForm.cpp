@@ -345,6 +345,7 @@ void TformGenerateSequence::ButtonOKClick() {
   if (mode == TOutputMode::Empty) {
     // An empty sequence still gets its file, so the project entry and the
     // window refer to a real one.
+    Generator.values.clear();
     Generator.valueList.clear();
     savedOK = false;
     sequenceFileName = ss(EditFileName->text());
@@ -384,10 +385,7 @@ void TformGenerateSequence::BitBtnFileSaveClick() {
   if (!result.Accepted())
     return;
   std::filesystem::path chosen(result.Files.front());
-  std::string folder = chosen.parent_path().string();
-  if (folder.empty() || folder.back() != '/')
-    folder += '/';
-  EditPath->setText(qs(folder));
+  EditPath->setText(qs(CleanFolder(chosen.parent_path().string())));
   EditFileName->setText(qs(chosen.filename().string()));
 }
 

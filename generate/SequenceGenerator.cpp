@@ -9,6 +9,7 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <thread>
 
 namespace {
 
@@ -43,6 +44,19 @@ std::size_t boundIndex(std::size_t i, std::size_t n, std::size_t a) {
   return q;
 }
 
+// Runs body(from, to) over [0, n) split into a few parts on their own
+// threads, for work where each item stands alone.
+void inParts(std::size_t n, const std::function<void(std::size_t, std::size_t)> &body) {
+  const std::size_t parts =
+      n < 100000 ? 1 : std::min<std::size_t>(4, std::max(1u, std::thread::hardware_concurrency()));
+  std::vector<std::thread> threads;
+  for (std::size_t part = 1; part < parts; ++part)
+    threads.emplace_back(body, n * part / parts, n * (part + 1) / parts);
+  body(0, n / parts);
+  for (std::thread &thread : threads)
+    thread.join();
+}
+
 } // namespace
 
 TSequenceGenerator::TSequenceGenerator(std::string decimalSeparator)
@@ -56,14 +70,32 @@ std::string TSequenceGenerator::number(double value) const {
   return FormatFloat(value, FDecimalSeparator);
 }
 
+void TSequenceGenerator::add(double value) { values.push_back(value); }
+
+bool TSequenceGenerator::source(const char *message, const std::function<void()> &body) {
+  const bool ok = guarded(message, body);
+  roundValues();
+  return ok;
+}
+
+void TSequenceGenerator::roundValues() {
+  inParts(values.size(), [this](std::size_t from, std::size_t to) {
+    for (std::size_t k = from; k < to; ++k)
+      values[k] = RoundTo15Digits(values[k]);
+  });
+}
+
 void TSequenceGenerator::status(int panel, const std::string &text) {
   if (Progress)
     Progress->Status(panel, text);
 }
 
 bool TSequenceGenerator::GenerateValues() {
+  values.clear();
   valueList.clear();
   sequenceLength = ReadWholeNumber(Settings.Length);
+  if (sequenceLength > 0)
+    values.reserve(static_cast<std::size_t>(sequenceLength));
   switch (Settings.Source) {
   case smWhiteNoise: return GenerateValuesWhiteNoise();
   case smExponentialNoise: return GenerateValuesExponential();
@@ -81,27 +113,27 @@ bool TSequenceGenerator::GenerateValues() {
 }
 
 bool TSequenceGenerator::GenerateValuesWhiteNoise() {
-  return guarded("ERROR in White algorithm", [this] {
+  return source("ERROR in White algorithm", [this] {
     for (std::int64_t k = 0; k < sequenceLength; ++k)
-      valueList.push_back(number(checkedFinite(Random())));
+      add(checkedFinite(Random()));
   });
 }
 
 bool TSequenceGenerator::GenerateValuesExponential() {
-  return guarded("ERROR in Exponential algorithm", [this] {
+  return source("ERROR in Exponential algorithm", [this] {
     for (std::int64_t k = 0; k < sequenceLength; ++k)
-      valueList.push_back(number(checkedFinite(-std::log(1 - Random()))));
+      add(checkedFinite(-std::log(1 - Random())));
   });
 }
 
 bool TSequenceGenerator::GenerateValuesGaussian() {
-  return guarded("ERROR in Gaussian algorithm", [this] {
+  return source("ERROR in Gaussian algorithm", [this] {
     const double mean = 0, deviation = 1;
     bool spareReady = false;
     double spare = 0;
     for (std::int64_t k = 0; k < sequenceLength; ++k) {
       if (spareReady) {
-        valueList.push_back(number(checkedFinite(deviation * spare + mean)));
+        add(checkedFinite(deviation * spare + mean));
         spareReady = false;
         continue;
       }
@@ -113,14 +145,14 @@ bool TSequenceGenerator::GenerateValuesGaussian() {
       } while (s <= 0 || s >= 1);
       double f = std::sqrt(-2 * std::log(s) / s);
       spare = checkedFinite(w1 * f);
-      valueList.push_back(number(checkedFinite(deviation * w2 * f + mean)));
+      add(checkedFinite(deviation * w2 * f + mean));
       spareReady = true;
     }
   });
 }
 
 bool TSequenceGenerator::GenerateValuesBernoulli() {
-  return guarded("ERROR in Bernoulli algorithm", [this] {
+  return source("ERROR in Bernoulli algorithm", [this] {
     std::int64_t n = ReadWholeNumber(Settings.BernoulliN);
     double p = ReadReal(Settings.BernoulliP, FDecimalSeparator);
     for (std::int64_t k = 0; k < sequenceLength; ++k) {
@@ -128,29 +160,29 @@ bool TSequenceGenerator::GenerateValuesBernoulli() {
       for (std::int64_t j = 0; j < n; ++j)
         if (Random() < p)
           ++successes;
-      valueList.push_back(std::to_string(successes));
+      add(static_cast<double>(successes));
     }
   });
 }
 
 bool TSequenceGenerator::GenerateValuesLogistic() {
-  return guarded("ERROR in Logistic Map algorithm", [this] {
+  return source("ERROR in Logistic Map algorithm", [this] {
     double r = ReadReal(Settings.LogisticR, FDecimalSeparator);
     double x = Random();
     for (std::int64_t k = 0; k < sequenceLength; ++k) {
       x = checkedFinite(r * x * (1 - x));
-      valueList.push_back(number(x));
+      add(x);
     }
   });
 }
 
 bool TSequenceGenerator::GenerateValuesHenon(char coordinate) {
-  return guarded("ERROR in Henon algorithm", [this, coordinate] {
+  return source("ERROR in Henon algorithm", [this, coordinate] {
     const double a = 1.4, b = 0.3;
     double x = 2 * Random() - 1;
     double y = 2 * Random() - 1;
     for (std::int64_t k = 0; k < sequenceLength; ++k) {
-      valueList.push_back(number(coordinate == 'X' ? x : y));
+      add(coordinate == 'X' ? x : y);
       double xNew = checkedFinite(1 - a * x * x + b * y);
       y = x;
       x = xNew;
@@ -159,13 +191,13 @@ bool TSequenceGenerator::GenerateValuesHenon(char coordinate) {
 }
 
 bool TSequenceGenerator::GenerateValuesLorenz(char coordinate) {
-  return guarded("ERROR in Lorenz algorithm", [this, coordinate] {
+  return source("ERROR in Lorenz algorithm", [this, coordinate] {
     const double dt = 0.01, sigma = 10, rho = 28, beta = 8.0 / 3.0;
     double x = 60 * Random() - 30;
     double y = 80 * Random() - 40;
     double z = 50 * Random();
     for (std::int64_t k = 0; k < sequenceLength; ++k) {
-      valueList.push_back(number(coordinate == 'X' ? x : coordinate == 'Y' ? y : z));
+      add(coordinate == 'X' ? x : coordinate == 'Y' ? y : z);
       double xNew = checkedFinite(x + dt * sigma * (y - x));
       double yNew = checkedFinite(y + dt * (x * (rho - z) - y));
       double zNew = checkedFinite(z + dt * (x * y - beta * z));
@@ -177,13 +209,12 @@ bool TSequenceGenerator::GenerateValuesLorenz(char coordinate) {
 }
 
 bool TSequenceGenerator::GenerateValuesSineWave() {
-  return guarded("ERROR in SineWave algorithm", [this] {
+  return source("ERROR in SineWave algorithm", [this] {
     double period = ReadReal(Settings.SineT, FDecimalSeparator);
     if (period == 0)
       throw TNotFinite{};
     for (std::int64_t k = 1; k <= sequenceLength; ++k)
-      valueList.push_back(
-          number(checkedFinite(std::sin(2 * std::numbers::pi * static_cast<double>(k) / period))));
+      add(checkedFinite(std::sin(2 * std::numbers::pi * static_cast<double>(k) / period)));
   });
 }
 
@@ -244,6 +275,14 @@ void TSequenceGenerator::sortValues(std::vector<double> &values) {
   status(1, "");
 }
 
+std::vector<std::string> TSequenceGenerator::NumberLines() const {
+  std::vector<std::string> lines;
+  lines.reserve(values.size());
+  for (double v : values)
+    lines.push_back(number(v));
+  return lines;
+}
+
 bool TSequenceGenerator::PartitionValues(const std::string &separator) {
   std::int64_t size = ReadWholeNumber(Settings.AlphabetSize);
   std::string letters = AlphabetOfChoice(Settings.Alphabet);
@@ -252,31 +291,75 @@ bool TSequenceGenerator::PartitionValues(const std::string &separator) {
   alphabetSize = static_cast<int>(size);
   alphabet = letters.substr(0, static_cast<std::size_t>(size));
 
-  std::vector<double> values(valueList.size());
-  for (std::size_t k = 0; k < valueList.size(); ++k)
-    if (!TryParseFloat(valueList[k], FDecimalSeparator, values[k]))
-      return false;
+  if (!valueList.empty()) {
+    values.assign(valueList.size(), 0.0);
+    for (std::size_t k = 0; k < valueList.size(); ++k)
+      if (!TryParseFloat(valueList[k], FDecimalSeparator, values[k]))
+        return false;
+  }
   const std::size_t n = values.size();
   if (n == 0)
     return false;
-  std::vector<double> sorted = values;
-  sortValues(sorted);
+  const std::size_t a = static_cast<std::size_t>(alphabetSize);
 
-  double sum = 0, squares = 0;
+  double sum = 0, squares = 0, min = values[0], max = values[0];
   for (double v : values) {
     sum += v;
     squares += v * v;
+    min = v < min ? v : min;
+    max = v > max ? v : max;
   }
-  const double min = sorted.front(), max = sorted.back();
+
+  // Only the order statistics at the bounds are needed, not the whole order:
+  // each is selected within the part the ones before it left.
+  status(1, "Sorting " + std::to_string(n) + " numbers...");
+  status(2, "0 %");
+  std::vector<std::size_t> ranks;
+  if (Settings.Partition == TPartitionMethod::EqualFrequency)
+    for (std::size_t i = 1; i < a; ++i)
+      if (boundIndex(i, n, a) > 0 && boundIndex(i, n, a) < n - 1)
+        ranks.push_back(boundIndex(i, n, a));
+  ranks.erase(std::unique(ranks.begin(), ranks.end()), ranks.end());
+  std::vector<double> ordered(ranks.size());
+  if (!ranks.empty()) {
+    // The middle bound over all values first; then the bounds below it and
+    // those above it, each side on its own thread, each bound selected
+    // within the part the one before it left.
+    std::vector<double> scratch = values;
+    const std::size_t middle = ranks.size() / 2;
+    auto select = [&](std::size_t r, std::size_t from, std::size_t to) {
+      std::nth_element(scratch.begin() + static_cast<long>(from), scratch.begin() + static_cast<long>(ranks[r]),
+                       scratch.begin() + static_cast<long>(to));
+      ordered[r] = scratch[ranks[r]];
+    };
+    select(middle, 0, n);
+    status(2, "50 %");
+    std::thread below([&] {
+      for (std::size_t r = middle, to = ranks[middle]; r-- > 0; to = ranks[r])
+        select(r, 0, to);
+    });
+    for (std::size_t r = middle + 1; r < ranks.size(); ++r)
+      select(r, ranks[r - 1] + 1, n);
+    below.join();
+  }
+  auto statistic = [&](std::size_t rank) {
+    if (rank == 0)
+      return min;
+    if (rank == n - 1)
+      return max;
+    return ordered[static_cast<std::size_t>(std::lower_bound(ranks.begin(), ranks.end(), rank) - ranks.begin())];
+  };
+  status(2, "");
+  status(1, "");
+
   const double mean = sum / static_cast<double>(n);
   // Rounding can make the variance of (nearly) equal values slightly negative.
   const double deviation = std::sqrt(std::max(0.0, squares / static_cast<double>(n) - mean * mean));
 
-  const std::size_t a = static_cast<std::size_t>(alphabetSize);
   std::vector<double> bounds(a + 1);
   for (std::size_t i = 0; i <= a; ++i) {
     switch (Settings.Partition) {
-    case TPartitionMethod::EqualFrequency: bounds[i] = sorted[boundIndex(i, n, a)]; break;
+    case TPartitionMethod::EqualFrequency: bounds[i] = statistic(boundIndex(i, n, a)); break;
     case TPartitionMethod::EqualIntervals:
       bounds[i] = min + (max - min) * static_cast<double>(i) / static_cast<double>(a);
       break;
@@ -286,18 +369,30 @@ bool TSequenceGenerator::PartitionValues(const std::string &separator) {
     }
   }
 
-  // Letter i for the smallest i >= 1 with v <= b[i], letter A above b[A]; the
-  // bounds never decrease, so a binary search finds it.
-  std::string symbols;
-  symbols.reserve(n * (1 + separator.size()));
-  for (double v : values) {
-    auto first = std::lower_bound(bounds.begin() + 1, bounds.end(), v);
-    std::size_t letter = first == bounds.end() ? a : static_cast<std::size_t>(first - bounds.begin());
-    symbols += alphabet[letter - 1];
-    symbols += separator;
-  }
+  // Letter i for the smallest i >= 1 with v <= b[i], letter A above b[A]:
+  // as the bounds never decrease, 1 + the number of b[1] ... b[A-1] below v,
+  // counted directly for small alphabets, else by a binary search.
+  const std::size_t width = 1 + separator.size();
+  std::string symbols(n * width, '\0');
+  inParts(n, [&](std::size_t from, std::size_t to) {
+    char *out = symbols.data() + from * width;
+    for (std::size_t k = from; k < to; ++k) {
+      const double v = values[k];
+      std::size_t letter = 1;
+      if (a <= 16) {
+        for (std::size_t i = 1; i < a; ++i)
+          letter += bounds[i] < v;
+      } else {
+        letter = static_cast<std::size_t>(std::lower_bound(bounds.begin() + 1, bounds.end() - 1, v) - bounds.begin());
+      }
+      *out++ = alphabet[letter - 1];
+      for (char c : separator)
+        *out++ = c;
+    }
+  });
 
   if (Settings.DebugMode) {
+    valueList = NumberLines();
     valueList.insert(valueList.begin(), "Initial Sequence:");
     valueList.push_back("");
     valueList.push_back("Partitions:");
@@ -309,14 +404,23 @@ bool TSequenceGenerator::PartitionValues(const std::string &separator) {
     valueList.clear();
   }
   valueList.push_back(std::move(symbols));
+  std::vector<double>().swap(values);
   return true;
 }
 
 std::string TSequenceGenerator::Text() const {
+  std::string text;
+  if (valueList.empty()) {
+    text.reserve(values.size() * 20);
+    for (double v : values) {
+      text += number(v);
+      text += "\r\n";
+    }
+    return text;
+  }
   std::size_t length = 0;
   for (const std::string &line : valueList)
     length += line.size() + 2;
-  std::string text;
   text.reserve(length);
   for (const std::string &line : valueList) {
     text += line;

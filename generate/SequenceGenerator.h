@@ -3,6 +3,7 @@
 #include "generate/GenerateSettings.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,20 +19,24 @@ public:
   void SetDecimalSeparator(std::string decimalSeparator);
 
   TRecGenerateSettings Settings;
-  // The generated numbers, then the output lines.
+  // The generated numbers, each kept as its text reads back (15 significant
+  // digits), so that the partition sees what a file of numbers holds.
+  std::vector<double> values;
+  // The output lines made by PartitionValues; empty before, when Text()
+  // writes the numbers.
   std::vector<std::string> valueList;
   std::int64_t sequenceLength = 0;
   std::string alphabet;
   int alphabetSize = 0;
-  // Receives the sort's status texts (panel 1 and 2); may be null.
+  // Receives the partition's status texts (panel 1 and 2); may be null.
   TProgress *Progress = nullptr;
 
-  // Empties valueList, reads the length and runs the chosen source; false
+  // Empties values and valueList, reads the length and runs the chosen source; false
   // after a failure, whose message has been shown. The length must be >= 2.
   bool GenerateValues();
 
-  // Each appends sequenceLength lines; on failure it shows its message and
-  // returns false, keeping the lines appended so far.
+  // Each appends sequenceLength values; on failure it shows its message and
+  // returns false, keeping the values appended so far.
   bool GenerateValuesWhiteNoise();
   bool GenerateValuesExponential();
   bool GenerateValuesGaussian();
@@ -41,19 +46,32 @@ public:
   bool GenerateValuesSineWave();
   bool GenerateValuesBernoulli();
 
-  // Replaces the number lines with the output lines; `separator` follows
-  // every letter ("\r\n" or empty). False only when valueList does not read
-  // back as numbers or the alphabet is shorter than its size.
+  // Makes the output lines from the numbers (from the lines of valueList
+  // when a caller has put numbers there as text); `separator` follows every
+  // letter ("\r\n" or empty). False only when those lines do not read as
+  // numbers, there is no number, or the alphabet is shorter than its size.
   bool PartitionValues(const std::string &separator);
+
   // Ascending, in O(N log N), with the percentage in status panel 2.
   void sortValues(std::vector<double> &values);
 
-  // The file content: every line followed by CR LF.
+  // The numbers as lines of text, as a file of numbers holds them.
+  std::vector<std::string> NumberLines() const;
+  // The lines of the file: the output lines, else the numbers.
+  std::vector<std::string> Lines() const { return valueList.empty() ? NumberLines() : valueList; }
+
+  // The file content: every line (the output lines, else the numbers)
+  // followed by CR LF.
   std::string Text() const;
 
 private:
   std::string FDecimalSeparator;
 
   std::string number(double value) const;
+  // A source's body under guarded(), then every value kept to 15
+  // significant digits, as its text reads back.
+  bool source(const char *message, const std::function<void()> &body);
+  void add(double value);
+  void roundValues();
   void status(int panel, const std::string &text);
 };

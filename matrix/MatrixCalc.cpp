@@ -11,7 +11,7 @@ void calcCell(TCellGrid &grid, int col, int row, char op, double operand,
               const std::string &separator) {
   std::string text = grid.Cell(col, row);
   double v = 0;
-  bool ok = text.empty() || TryParseFloat(text, separator, v);
+  bool ok = text.empty() || TryParseNumber(text, separator, v);
   double result = 0;
   if (ok) {
     if (op == '/' && operand == 0 && v != 0) {

@@ -15,6 +15,7 @@
 #include "matrix/PhyloTree.h"
 #include "matrix/StringGridCells.h"
 #include "matrix/TreeDrawing.h"
+#include "matrix/TreeRooting.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -92,8 +93,12 @@ void TformMatrix::FormCreate() {
   sgMatrix->setGridStyle(Qt::SolidLine);
   sgMatrix->installEventFilter(this);
   sgMatrix->viewport()->installEventFilter(this);
-  connect(sgMatrix, &QTableWidget::currentCellChanged, this,
-          [this](int row, int col) { sgMatrixSelectCell(col, row); });
+  connect(sgMatrix, &QTableWidget::currentCellChanged, this, [this](int row, int col) {
+    sgMatrixSelectCell(col, row);
+    // The current cell follows a drag: the range stays shown until the release.
+    if (QApplication::mouseButtons() & Qt::LeftButton)
+      sgMatrixMouseMove();
+  });
   connect(sgMatrix, &QTableWidget::itemSelectionChanged, this, [this] {
     if (QApplication::mouseButtons() & Qt::LeftButton)
       sgMatrixMouseMove();
@@ -227,6 +232,9 @@ void TformMatrix::createBuildTreeTab() {
   methodLayout->addWidget(rbUPGMA);
   methodLayout->addWidget(rbWPGMA);
   methodLayout->addWidget(rbNeighborJoining);
+  cbMidpointRoot = new QCheckBox(QStringLiteral("Midpoint root"), gbMethod);
+  cbMidpointRoot->setToolTip(QStringLiteral("Root the tree in the middle of its longest path between two taxa"));
+  methodLayout->addWidget(cbMidpointRoot);
   methodLayout->addStretch(1);
 
   GroupBox2 = new QGroupBox(QStringLiteral("Image size"), tsBuildTree);
@@ -251,6 +259,11 @@ void TformMatrix::createBuildTreeTab() {
   sizeLayout->addWidget(cbShowNodeLabel, 1, 0, 1, 2);
   sizeLayout->addWidget(Label11, 1, 2);
   sizeLayout->addWidget(cbLabelWidth, 1, 3);
+  cbToScale = new QCheckBox(QStringLiteral("Branch lengths to scale"), GroupBox2);
+  cbFitToTree = new QCheckBox(QStringLiteral("Fit to the tree"), GroupBox2);
+  cbFitToTree->setToolTip(QStringLiteral("A row for every taxon and room for the longest name"));
+  sizeLayout->addWidget(cbToScale, 2, 0, 1, 2);
+  sizeLayout->addWidget(cbFitToTree, 2, 2, 1, 2);
 
   Label9 = new QLabel(QStringLiteral("Title"), tsBuildTree);
   EditTreeTitle = new QLineEdit(QStringLiteral("Phylogenetic Tree"), tsBuildTree);
@@ -340,11 +353,6 @@ void TformMatrix::setMatrixSize(TStringGrid &grid, int n) {
 bool TformMatrix::updateRangeStatistics(TStringGrid &grid) {
   TStringGridCells cells(grid);
   TRecMatrixStatistics stats = MatrixStatistics(cells, DecimalSeparator());
-  if (!stats.Ok) {
-    UI().ShowMessage(NonNumericMessage(stats.FailCol, stats.FailRow));
-    grid.setCurrentCell(stats.FailRow, stats.FailCol);
-    return false;
-  }
   EditMin->setText(qs(FloatToStr(stats.Min)));
   EditMax->setText(qs(FloatToStr(stats.Max)));
   EditAvg->setText(qs(FloatToStr(stats.Avg)));
@@ -355,7 +363,7 @@ bool TformMatrix::updateRangeStatistics(TStringGrid &grid) {
 void TformMatrix::calcRange(TStringGrid &grid) {
   double operand = 0;
   try {
-    operand = StrToFloat(ss(EditCalc->text()));
+    operand = StrToNumber(ss(EditCalc->text()));
   } catch (const EConvertError &e) {
     UI().ShowError(e.what());
     return;
@@ -598,6 +606,8 @@ void TformMatrix::buildTree() {
   tree.ImageHeight = cbImageHeight->currentText().toInt();
   tree.LabelWidth = static_cast<std::int32_t>(labelWidth);
   tree.ShowNodeLabel = cbShowNodeLabel->isChecked();
+  tree.ToScale = cbToScale->isChecked();
+  tree.FitToTree = cbFitToTree->isChecked();
   tree.Method = rbNeighborJoining->isChecked() ? TTreeMethod::NeighborJoining
                 : rbWPGMA->isChecked()         ? TTreeMethod::WPGMA
                                                : TTreeMethod::UPGMA;
@@ -608,6 +618,8 @@ void TformMatrix::buildTree() {
     sgMatrix->setCurrentCell(row, col);
     return;
   }
+  if (cbMidpointRoot->isChecked())
+    RootAtMidpoint(tree);
   showTree();
 }
 

@@ -113,6 +113,9 @@ public:
   QLabel *Label8;
   QComboBox *cbImageHeight;
   QCheckBox *cbShowNodeLabel;
+  QCheckBox *cbToScale;
+  QCheckBox *cbFitToTree;
+  QCheckBox *cbMidpointRoot;
   QLabel *Label11;
   QComboBox *cbLabelWidth;
   QLabel *Label9;

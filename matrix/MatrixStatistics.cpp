@@ -1,18 +1,13 @@
 #include "matrix/MatrixStatistics.h"
 
 #include "core/Globals.h"
-#include "matrix/MatrixText.h"
 
 namespace {
 
-// False when the cell passes the number test but the separator does not read it.
-bool cellValue(const TCellGrid &grid, int col, int row, const std::string &separator,
-               double &value) {
-  value = 0;
-  std::string text = grid.Cell(col, row);
-  if (text.empty() || !IsNumber(text))
-    return true;
-  return TryParseFloat(text, separator, value);
+// Empty cells and texts that are no number count as 0.
+double cellValue(const TCellGrid &grid, int col, int row, const std::string &separator) {
+  double value = 0;
+  return TryParseNumber(grid.Cell(col, row), separator, value) ? value : 0;
 }
 
 } // namespace
@@ -24,22 +19,11 @@ TRecMatrixStatistics MatrixStatistics(const TCellGrid &grid, const std::string &
   const int n = stats.Cols;
   if (n <= 0)
     return stats;
-  double first = 0;
-  if (!cellValue(grid, 1, 1, decimalSeparator, first)) {
-    stats.Ok = false;
-    stats.FailCol = stats.FailRow = 1;
-    return stats;
-  }
+  const double first = cellValue(grid, 1, 1, decimalSeparator);
   double min = first, max = first, sum = 0;
   for (int row = 1; row <= n; ++row)
     for (int col = 1; col <= n; ++col) {
-      double v = 0;
-      if (!cellValue(grid, col, row, decimalSeparator, v)) {
-        stats.Ok = false;
-        stats.FailCol = col;
-        stats.FailRow = row;
-        return stats;
-      }
+      const double v = cellValue(grid, col, row, decimalSeparator);
       if (v < min)
         min = v;
       if (v > max)

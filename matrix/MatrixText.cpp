@@ -1,12 +1,103 @@
 #include "matrix/MatrixText.h"
 
 #include "core/Globals.h"
+#include "core/LineReader.h"
+
+#include <charconv>
+#include <cmath>
 
 #include <vector>
 
 bool IsNumber(const std::string &text) {
   double value = 0;
   return TryParseFloat(text, ".", value);
+}
+
+bool ParseDistance(std::string_view text, const std::string &decimalSeparator, double &value) {
+  if (decimalSeparator == ".") {
+    // [-]digits[.digits][e[+-]digits], the common case, straight to from_chars.
+    std::size_t i = 0;
+    const std::size_t size = text.size();
+    auto digits = [&] {
+      const std::size_t from = i;
+      while (i < size && text[i] >= '0' && text[i] <= '9')
+        ++i;
+      return i - from;
+    };
+    if (i < size && text[i] == '-')
+      ++i;
+    bool plain = digits() > 0;
+    if (plain && i < size && text[i] == '.') {
+      ++i;
+      digits();
+    }
+    if (plain && i < size && (text[i] == 'e' || text[i] == 'E')) {
+      ++i;
+      if (i < size && (text[i] == '+' || text[i] == '-'))
+        ++i;
+      plain = digits() > 0;
+    }
+    if (plain && i == size) {
+      double parsed = 0;
+      const auto [end, failure] = std::from_chars(text.data(), text.data() + size, parsed);
+      if (failure != std::errc() || end != text.data() + size || !std::isfinite(parsed))
+        return false;
+      value = parsed;
+      return true;
+    }
+  }
+  return TryParseFloat(std::string(text), decimalSeparator, value);
+}
+
+int ReadMatrixLower(const std::string &fileName, std::vector<std::string> &names,
+                    std::vector<double> &lower, int &failCol, int &failRow) {
+  TLineReader reader;
+  if (const int failure = reader.Open(fileName))
+    return failure;
+  names.clear();
+  lower.clear();
+  std::string line;
+  if (reader.Size() > 0) {
+    // Counting the lines first lets the triangle take its size at once.
+    TLineReader counter;
+    std::size_t lines = 0;
+    if (counter.Open(fileName) == 0)
+      while (counter.Next(line))
+        ++lines;
+    if (lines > 2)
+      lower.reserve((lines - 1) * (lines - 2) / 2);
+  }
+  std::vector<std::string_view> cells;
+  // Line 0 holds the titles; line r the name of taxon r and its cells.
+  for (int row = 0; reader.Next(line); ++row) {
+    if (row == 0)
+      continue;
+    cells.clear();
+    const char split = line.find('\t') != std::string::npos ? '\t' : ' ';
+    std::size_t start = 0;
+    for (;;) {
+      // Only the name and the cells left of the diagonal are read.
+      if (static_cast<int>(cells.size()) >= row)
+        break;
+      const std::size_t end = line.find(split, start);
+      cells.emplace_back(line.data() + start, (end == std::string::npos ? line.size() : end) - start);
+      if (end == std::string::npos)
+        break;
+      start = end + 1;
+    }
+    names.emplace_back(cells[0]);
+    for (int col = 1; col < row; ++col) {
+      double value = 0;
+      if (col < static_cast<int>(cells.size()) && !cells[col].empty() &&
+          !ParseDistance(cells[col], ".", value)) {
+        failCol = col;
+        failRow = row;
+        return -1;
+      }
+      lower.push_back(value);
+    }
+  }
+  return reader.Error();
 }
 
 void SetMatrixSize(TCellGrid &grid, int n) {

@@ -3,12 +3,18 @@
 #include "matrix/CellGrid.h"
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 // The matrix text format: one line per grid row, titles included, cells
 // separated by TAB, every line ended by CR LF.
 
 // True when `text` reads completely as a real with "." as decimal point.
 bool IsNumber(const std::string &text);
+
+// A distance as TryParseFloat reads it, quicker for the plain texts files
+// are full of (digits, ".", an exponent), which are read in place.
+bool ParseDistance(std::string_view text, const std::string &decimalSeparator, double &value);
 
 // Makes the grid (n + 1) x (n + 1) and numbers the titles 1 ... n in row 0
 // and column 0; every other cell keeps its text.
@@ -25,6 +31,14 @@ int PasteText(TCellGrid &grid, const std::string &text);
 // columns as the text has lines, so a saved matrix reads back at its size.
 // Returns the number of lines.
 int ReadMatrixText(TCellGrid &grid, const std::string &text);
+
+// A matrix file read line by line straight into the taxon names (column 0)
+// and the strict lower triangle (an empty or missing cell is 0), as
+// ReadMatrixText and GridToPhylip with "." would give them, without a grid.
+// 0, errno when the file cannot be read, or -1 with the cell that is not a
+// number.
+int ReadMatrixLower(const std::string &fileName, std::vector<std::string> &names,
+                    std::vector<double> &lower, int &failCol, int &failRow);
 
 // The bytes of a matrix file; false when it cannot be opened or read (a
 // folder, a missing file, a read error).

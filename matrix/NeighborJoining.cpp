@@ -2,8 +2,8 @@
 
 #include "core/Globals.h"
 
-void BuildNeighborJoining(TPhyloTree &tree, const std::vector<std::string> &names,
-                          const std::vector<double> &lower) {
+void BuildNeighborJoiningReference(TPhyloTree &tree, const std::vector<std::string> &names,
+                                   const std::vector<double> &lower) {
   const int n = static_cast<int>(names.size());
   std::vector<TRecPhyloTree> &nodes = tree.TreeNodes;
   tree.StartTree(names);

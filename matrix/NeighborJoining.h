@@ -11,5 +11,7 @@
 // the smallest (m - 2) d(i, j) - r(i) - r(j), the first met row by row on
 // ties. The unrooted tree is rooted at the last join: the two clusters left
 // at the end hang from the top node, the one made last with branch 0.
-void BuildNeighborJoining(TPhyloTree &tree, const std::vector<std::string> &names,
-                          const std::vector<double> &lower);
+// This is the straightforward way, every step rescanning all pairs; it is
+// kept as the reference of BuildNeighborJoiningFast (FastNeighborJoining.h).
+void BuildNeighborJoiningReference(TPhyloTree &tree, const std::vector<std::string> &names,
+                                   const std::vector<double> &lower);

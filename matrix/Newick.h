@@ -14,3 +14,12 @@ std::string NewickText(const TPhyloTree &tree);
 
 // A taxon name as Newick writes it.
 std::string NewickName(const std::string &name);
+
+// Reads a tree in Newick notation ("(a:1,(b:2,c:3):4);", names quoted or
+// with "_" for a blank, comments in [], lengths optional and 0 when left
+// out) into `tree`: the taxa numbered in the order they appear, every
+// branch in Length (OwnLengths), a node of k > 2 children as k - 1 joins
+// from the right with zero branches between them, inner names as labels;
+// ";" alone gives the empty tree.
+// False, with the reason and where, for text that is no single tree.
+bool ParseNewick(const std::string &text, TPhyloTree &tree, std::string &error);

@@ -1,26 +1,39 @@
 #include "matrix/PhylipText.h"
 
 #include "core/Globals.h"
+#include "core/LineReader.h"
+#include "matrix/MatrixText.h"
 
-#include <sstream>
+#include <algorithm>
+#include <deque>
+#include <string_view>
 
 namespace {
 
 const std::size_t NameWidth = 10;
 
-std::vector<std::string> words(const std::string &text) {
-  std::istringstream in(text);
-  std::vector<std::string> result;
-  std::string word;
-  while (in >> word)
-    result.push_back(word);
+bool isBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// The blank-separated words of a text, as views into it.
+std::vector<std::string_view> words(std::string_view text) {
+  std::vector<std::string_view> result;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && isBlank(text[i]))
+      ++i;
+    const std::size_t start = i;
+    while (i < text.size() && !isBlank(text[i]))
+      ++i;
+    if (i > start)
+      result.push_back(text.substr(start, i - start));
+  }
   return result;
 }
 
-bool numbers(const std::vector<std::string> &texts, std::size_t from, std::vector<double> &values) {
+bool numbers(const std::vector<std::string_view> &texts, std::size_t from, std::vector<double> &values) {
   for (std::size_t i = from; i < texts.size(); ++i) {
     double value = 0;
-    if (!TryParseFloat(texts[i], ".", value))
+    if (!ParseDistance(texts[i], ".", value))
       return false;
     values.push_back(value);
   }
@@ -29,26 +42,26 @@ bool numbers(const std::vector<std::string> &texts, std::size_t from, std::vecto
 
 // The readings of a taxon's line: a relaxed name (the first word), and a
 // name in the first 10 columns, which may hold blanks or touch a number.
+// Each is made only when the one before did not fit.
 struct TReading {
   std::string Name;
   std::vector<double> Values;
 };
 
-std::vector<TReading> taxonReadings(const std::string &line) {
-  std::vector<TReading> readings;
-  TReading relaxed;
-  const std::vector<std::string> all = words(line);
-  if (!all.empty() && numbers(all, 1, relaxed.Values)) {
-    relaxed.Name = all.front();
-    readings.push_back(relaxed);
-  }
-  TReading strict;
-  if (line.size() >= NameWidth) {
-    strict.Name = TrimBlanks(line.substr(0, NameWidth));
-    if (!strict.Name.empty() && numbers(words(line.substr(NameWidth)), 0, strict.Values))
-      readings.push_back(strict);
-  }
-  return readings;
+bool relaxedReading(const std::string &line, TReading &reading) {
+  const std::vector<std::string_view> all = words(line);
+  if (all.empty() || !numbers(all, 1, reading.Values))
+    return false;
+  reading.Name = std::string(all.front());
+  return true;
+}
+
+bool strictReading(const std::string &line, TReading &reading) {
+  if (line.size() < NameWidth)
+    return false;
+  reading.Name = TrimBlanks(line.substr(0, NameWidth));
+  return !reading.Name.empty() &&
+         numbers(words(std::string_view(line).substr(NameWidth)), 0, reading.Values);
 }
 
 std::string rowLabel(std::size_t i) { return "row " + std::to_string(i + 1); }
@@ -90,72 +103,89 @@ std::string PhylipText(const std::vector<std::string> &names, const std::vector<
   return text;
 }
 
-bool ParsePhylip(const std::string &text, TRecPhylipMatrix &matrix, std::string &error) {
-  std::vector<std::string> lines;
-  {
-    std::string line;
-    for (std::size_t i = 0; i <= text.size(); ++i) {
-      const char c = i < text.size() ? text[i] : '\n';
-      if (c == '\r' || c == '\n') {
-        if (!TrimBlanks(line).empty())
-          lines.push_back(line);
-        line.clear();
-      } else {
-        line += c;
+namespace {
+
+// The non-blank lines still to read, the next ones kept for looking ahead.
+class TPendingLines {
+public:
+  explicit TPendingLines(const TPhylipLines &source) : FSource(source) {}
+  // The k-th line from the current one, or null past the end.
+  const std::string *At(std::size_t k) {
+    while (FLines.size() <= k) {
+      std::string line;
+      bool blank = true;
+      while (blank) {
+        if (!FSource(line))
+          return nullptr;
+        blank = line.find_first_not_of(" \t") == std::string::npos;
       }
+      FLines.push_back(std::move(line));
     }
+    return &FLines[k];
   }
-  matrix = TRecPhylipMatrix();
-  if (lines.empty()) {
+  void Drop(std::size_t count) { FLines.erase(FLines.begin(), FLines.begin() + static_cast<std::ptrdiff_t>(count)); }
+
+private:
+  const TPhylipLines &FSource;
+  std::deque<std::string> FLines;
+};
+
+} // namespace
+
+bool ReadPhylipRows(const TPhylipLines &source, const TPhylipRow &row, std::string &error) {
+  TPendingLines lines(source);
+  if (!lines.At(0)) {
     error = "the file is empty";
     return false;
   }
-  const std::vector<std::string> head = words(lines.front());
+  const std::vector<std::string_view> head = words(*lines.At(0));
   std::int64_t count = 0;
-  if (head.empty() || !TryStrToInt(head.front(), count) || count < 1 || count > 100000) {
+  if (head.empty() || !TryStrToInt(std::string(head.front()), count) || count < 1 || count > 100000) {
     error = "the first line does not give the number of taxa";
     return false;
   }
+  lines.Drop(1);
   const std::size_t n = static_cast<std::size_t>(count);
-  std::size_t next = 1;
   bool lowerTriangular = false;
   for (std::size_t j = 0; j < n; ++j) {
-    if (next >= lines.size()) {
+    if (!lines.At(0)) {
       error = "the file ends before " + rowLabel(j);
-      return false;
-    }
-    const std::vector<TReading> readings = taxonReadings(lines[next]);
-    if (readings.empty()) {
-      error = rowLabel(j) + " holds a distance that is not a number";
       return false;
     }
     // The first reading whose distances, with the lines that continue the
     // row, come to the row's count.
-    bool found = false;
+    bool found = false, any = false;
     std::size_t got = 0;
-    for (TReading reading : readings) {
+    auto fits = [&](TReading &reading) {
+      any = true;
       // The first row tells the shape: no distance at all in a lower triangle.
       // A lone taxon with nothing after its name is a lower triangle too.
-      const bool lower =
-          j == 0 ? reading.Values.empty() && (n > 1 || next + 1 >= lines.size()) : lowerTriangular;
+      const bool lower = j == 0 ? reading.Values.empty() && (n > 1 || !lines.At(1)) : lowerTriangular;
       const std::size_t expected = lower ? j : n;
-      std::size_t after = next + 1;
-      while (reading.Values.size() < expected && after < lines.size()) {
+      std::size_t after = 1;
+      while (reading.Values.size() < expected && lines.At(after)) {
         std::vector<double> more;
-        if (!numbers(words(lines[after]), 0, more))
+        if (!numbers(words(*lines.At(after)), 0, more))
           break;
         reading.Values.insert(reading.Values.end(), more.begin(), more.end());
         ++after;
       }
       got = reading.Values.size();
       if (got != expected)
-        continue;
+        return false;
       lowerTriangular = lower;
-      matrix.Names.push_back(reading.Name);
-      matrix.Rows.push_back(reading.Values);
-      next = after;
-      found = true;
-      break;
+      row(n, j, reading.Name, reading.Values);
+      lines.Drop(after);
+      return true;
+    };
+    const std::string &line = *lines.At(0);
+    TReading relaxed, strict;
+    found = relaxedReading(line, relaxed) && fits(relaxed);
+    if (!found)
+      found = strictReading(line, strict) && fits(strict);
+    if (!any) {
+      error = rowLabel(j) + " holds a distance that is not a number";
+      return false;
     }
     if (!found) {
       error = rowLabel(j) + " has " + std::to_string(got) + " distances, not " +
@@ -163,11 +193,63 @@ bool ParsePhylip(const std::string &text, TRecPhylipMatrix &matrix, std::string 
       return false;
     }
   }
-  if (next < lines.size()) {
+  if (lines.At(0)) {
     error = "more rows than the " + std::to_string(n) + " taxa the first line gives";
     return false;
   }
   return true;
+}
+
+bool ParsePhylip(const std::string &text, TRecPhylipMatrix &matrix, std::string &error) {
+  matrix = TRecPhylipMatrix();
+  std::size_t start = 0;
+  // Lines end at every CR or LF; the empty lines between are blank.
+  const TPhylipLines source = [&](std::string &line) {
+    if (start > text.size())
+      return false;
+    std::size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string::npos)
+      end = text.size();
+    line.assign(text, start, end - start);
+    start = end + 1;
+    return true;
+  };
+  return ReadPhylipRows(
+      source,
+      [&](std::size_t, std::size_t, std::string &name, std::vector<double> &values) {
+        matrix.Names.push_back(std::move(name));
+        matrix.Rows.push_back(std::move(values));
+      },
+      error);
+}
+
+int ReadPhylipLower(const std::string &fileName, std::vector<std::string> &names,
+                    std::vector<double> &lower, std::string &error) {
+  TLineReader reader;
+  if (const int failure = reader.Open(fileName))
+    return failure;
+  names.clear();
+  lower.clear();
+  const TPhylipLines source = [&](std::string &line) { return reader.Next(line); };
+  const bool read = ReadPhylipRows(
+      source,
+      [&](std::size_t n, std::size_t j, std::string &name, std::vector<double> &values) {
+        if (j == 0) {
+          // Every distance takes two bytes of text at least; a first line
+          // that claims more taxa than the file holds reserves no more.
+          const std::uint64_t cells = static_cast<std::uint64_t>(n) * (n - 1) / 2;
+          lower.reserve(static_cast<std::size_t>(reader.Size() > 0 ? std::min(cells, reader.Size() / 2) : 0));
+          names.reserve(n);
+        }
+        names.push_back(std::move(name));
+        lower.insert(lower.end(), values.begin(), values.begin() + static_cast<std::ptrdiff_t>(j));
+      },
+      error);
+  if (reader.Error())
+    return reader.Error();
+  if (!read)
+    return -1;
+  return 0;
 }
 
 void PhylipToGrid(const TRecPhylipMatrix &matrix, const std::string &decimalSeparator, TCellGrid &grid) {
@@ -195,7 +277,7 @@ bool GridToPhylip(const TCellGrid &grid, const std::string &decimalSeparator,
     for (int col = 1; col < row; ++col) {
       const std::string text = grid.Cell(col, row);
       double value = 0;
-      if (!text.empty() && !TryParseFloat(text, decimalSeparator, value)) {
+      if (!text.empty() && !TryParseNumber(text, decimalSeparator, value)) {
         failCol = col;
         failRow = row;
         return false;

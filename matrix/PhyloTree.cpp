@@ -1,9 +1,13 @@
 #include "matrix/PhyloTree.h"
 
 #include "core/Globals.h"
+#include "matrix/FastNeighborJoining.h"
+#include "matrix/FastPairGroup.h"
 #include "matrix/NeighborJoining.h"
 #include "matrix/PhylipText.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 std::vector<std::vector<double>> SquareDistances(const std::vector<double> &lower, int n) {
@@ -41,8 +45,20 @@ int TPhyloTree::AddMerge(std::int32_t child1, std::int32_t child2, double value)
 
 void TPhyloTree::BuildTree(const std::vector<std::string> &names,
                            const std::vector<double> &lower) {
+  BuildTree(names, std::vector<double>(lower));
+}
+
+void TPhyloTree::BuildTree(const std::vector<std::string> &names, std::vector<double> &&lower) {
+  if (Method == TTreeMethod::NeighborJoining)
+    BuildNeighborJoiningFast(*this, names, lower);
+  else
+    BuildPairGroupFast(*this, names, lower);
+}
+
+void TPhyloTree::BuildReferenceTree(const std::vector<std::string> &names,
+                                    const std::vector<double> &lower) {
   if (Method == TTreeMethod::NeighborJoining) {
-    BuildNeighborJoining(*this, names, lower);
+    BuildNeighborJoiningReference(*this, names, lower);
     return;
   }
   const int n = static_cast<int>(names.size());
@@ -95,7 +111,7 @@ bool TPhyloTree::BuildTree(const TCellGrid &grid, const std::string &decimalSepa
   std::vector<double> lower;
   if (!GridToPhylip(grid, decimalSeparator, names, lower, failCol, failRow))
     return false;
-  BuildTree(names, lower);
+  BuildTree(names, std::move(lower));
   return true;
 }
 
@@ -104,7 +120,8 @@ void TPhyloTree::LayoutTree() {
   if (n <= 0 || TreeNodes.size() < 2)
     return;
   const int right = PlotRight();
-  const int rowHeight = (PlotBottom() - PlotTop) / n;
+  // To scale, the scale bar takes the foot of the plot area.
+  const int rowHeight = (PlotBottom() - (ToScale ? ScaleBarHeight : 0) - PlotTop) / n;
   TreeNodes[0].X = PlotLeft;
 
   // Depth first from the top node, the second child before the first.
@@ -129,4 +146,34 @@ void TPhyloTree::LayoutTree() {
     node.Y = (TreeNodes[node.Child1].Y + TreeNodes[node.Child2].Y) / 2;
   }
   TreeNodes[0].Y = TreeNodes[TreeNodes[0].Child1].Y;
+  if (ToScale)
+    placeToScale();
+}
+
+double TPhyloTree::BranchLength(int node, int parent) const {
+  if (Method == TTreeMethod::NeighborJoining || OwnLengths)
+    return TreeNodes[node].Length;
+  auto height = [&](int i) { return TreeNodes[i].Kind == 2 ? TreeNodes[i].Value / 2 : 0.0; };
+  return height(parent) - height(node);
+}
+
+void TPhyloTree::placeToScale() {
+  // Distances from the top node; parents come after their children.
+  const int top = TreeNodes[0].Child1;
+  std::vector<double> depth(TreeNodes.size(), 0.0);
+  double deepest = 0;
+  for (int i = top; i > LeafCount; --i) {
+    const TRecPhyloTree &node = TreeNodes[i];
+    if (node.Kind != 2)
+      continue;
+    for (int child : {node.Child1, node.Child2}) {
+      depth[child] = depth[i] + std::max(0.0, BranchLength(child, i));
+      deepest = std::max(deepest, depth[child]);
+    }
+  }
+  const int width = PlotRight() - ScaleLeft;
+  Scale = deepest > 0 && std::isfinite(deepest) ? width / deepest : 0;
+  for (int i = 1; i <= top; ++i)
+    TreeNodes[i].X = ScaleLeft + static_cast<int>(std::lround(depth[i] * Scale));
+  TreeNodes[top].X = ScaleLeft;
 }

@@ -36,7 +36,16 @@ public:
   std::int32_t ImageHeight = 300;
   std::int32_t LabelWidth = 50;
   bool ShowNodeLabel = false;
+  // Inner nodes placed by their distance from the root rather than evenly in
+  // the order they were made, with a scale bar.
+  bool ToScale = false;
+  // The picture grows to the tree: a row for every taxon and room for the
+  // longest name (see FitTree in TreeDrawing.h).
+  bool FitToTree = false;
   TTreeMethod Method = TTreeMethod::UPGMA;
+  // Length holds every node's branch, for any method: a tree read from
+  // Newick text or rooted anew.
+  bool OwnLengths = false;
 
   std::vector<TRecPhyloTree> TreeNodes;
   // When not empty: per node, the percent of resampled trees that hold the
@@ -50,9 +59,14 @@ public:
   // the smallest distance met first row by row, left to right, is joined
   // first, and new distances are kept to 15 significant digits.
   void BuildTree(const std::vector<std::string> &names, const std::vector<double> &lower);
+  // The same, working in `lower` itself, which it consumes.
+  void BuildTree(const std::vector<std::string> &names, std::vector<double> &&lower);
+  // The same tree by the straightforward methods (a full scan of the
+  // distances for every join), against which the fast ones are checked.
+  void BuildReferenceTree(const std::vector<std::string> &names, const std::vector<double> &lower);
 
   // Reads the taxa (column 0) and the strict lower triangle of a matrix grid
-  // (an empty cell is 0) with `decimalSeparator`, then builds. False, with the
+  // (an empty cell is 0) with `decimalSeparator` or ".", then builds. False, with the
   // cell that is not a number, when a distance cannot be read.
   bool BuildTree(const TCellGrid &grid, const std::string &decimalSeparator, int &failCol,
                  int &failRow);
@@ -65,14 +79,29 @@ public:
 
   // Fills X and Y of every node for an image of ImageWidth x ImageHeight:
   // taxa stacked on the right, the root on the left, inner nodes evenly
-  // spaced in the order they were made.
+  // spaced in the order they were made (ToScale: at their distance from the
+  // root, the farthest taxon at the right edge).
   void LayoutTree();
+
+  // The branch from a node up to its parent: Length for neighbor joining
+  // and own lengths, else the difference of the heights (half the join
+  // values; a taxon's is 0).
+  double BranchLength(int node, int parent) const;
+  // With ToScale, the pixels per unit of branch length, after LayoutTree.
+  double Scale = 0;
+
 
   // The edges of the plot area; the taxa stand at PlotRight().
   static constexpr int PlotLeft = 20;
   static constexpr int PlotTop = 40;
+  // With ToScale, where the top node stands.
+  static constexpr int ScaleLeft = PlotLeft + 10;
+  static constexpr int ScaleBarHeight = 16;
   int PlotRight() const { return ImageWidth - 20 - LabelWidth; }
   int PlotBottom() const { return ImageHeight - 20; }
+
+private:
+  void placeToScale();
 };
 
 // The n x n table of distances given by their lower triangle, row by row

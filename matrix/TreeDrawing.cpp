@@ -4,10 +4,12 @@
 
 #include <QBuffer>
 #include <QFont>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QString>
 #include <QSvgGenerator>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -24,9 +26,51 @@ void drawDot(QPainter &painter, const TRecPhyloTree &node) {
   painter.drawEllipse(QRect(node.X - 2, node.Y - 2, 4, 4));
 }
 
+QFont treeFont() {
+  QFont font(QStringLiteral("DejaVu Sans"));
+  font.setPixelSize(10);
+  font.setStyleStrategy(QFont::PreferAntialias);
+  return font;
+}
+
+// A bar of a round length (1, 2 or 5 times a power of ten) about a fifth of
+// the width the branches take, under the tree with its length.
+void drawScaleBar(QPainter &painter, const TPhyloTree &tree) {
+  if (!(tree.Scale > 0))
+    return;
+  const double wanted = (tree.PlotRight() - TPhyloTree::ScaleLeft) / 5.0 / tree.Scale;
+  double length = std::pow(10.0, std::floor(std::log10(wanted)));
+  for (double factor : {2.0, 5.0, 10.0})
+    if (length * factor <= wanted)
+      length = std::pow(10.0, std::floor(std::log10(wanted))) * factor;
+  const int pixels = static_cast<int>(std::lround(length * tree.Scale));
+  const int x = TPhyloTree::ScaleLeft, y = tree.PlotBottom() - TPhyloTree::ScaleBarHeight / 2;
+  painter.drawLine(x, y, x + pixels, y);
+  painter.drawLine(x, y - 3, x, y + 3);
+  painter.drawLine(x + pixels, y - 3, x + pixels, y + 3);
+  drawText(painter, x + pixels + 4, y - 7, FloatToStrC(RoundTo15Digits(length)));
+}
+
 } // namespace
 
+void FitTree(TPhyloTree &tree) {
+  if (!tree.FitToTree)
+    return;
+  const QFontMetrics metrics(treeFont());
+  int widest = 0;
+  for (int i = 1; i <= tree.LeafCount && i < static_cast<int>(tree.TreeNodes.size()); ++i)
+    widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(tree.TreeNodes[i].Label)));
+  // The name starts 4 pixels right of its taxon; 4 more keep it off the border.
+  tree.LabelWidth = widest + 8;
+  // Rows of at least 12 pixels, so names of 10 never touch, and at least
+  // 100 pixels of branches.
+  tree.ImageHeight = std::max(tree.ImageHeight, TPhyloTree::PlotTop + 20 + 12 * tree.LeafCount +
+                                                    (tree.ToScale ? TPhyloTree::ScaleBarHeight : 0));
+  tree.ImageWidth = std::max(tree.ImageWidth, 2 * TPhyloTree::PlotLeft + 100 + tree.LabelWidth);
+}
+
 QImage DrawTree(TPhyloTree &tree) {
+  FitTree(tree);
   QImage image(tree.ImageWidth < 1 ? 1 : tree.ImageWidth,
                tree.ImageHeight < 1 ? 1 : tree.ImageHeight, QImage::Format_RGB32);
   image.fill(Qt::white);
@@ -43,11 +87,10 @@ void PaintTree(TPhyloTree &tree, QPainter &painter, bool showNodeLabel) {
   tree.LayoutTree();
   const int height = tree.ImageHeight;
   painter.setRenderHint(QPainter::Antialiasing, false);
-  painter.setRenderHint(QPainter::TextAntialiasing, false);
-  QFont font(QStringLiteral("DejaVu Sans"));
-  font.setPixelSize(10);
-  font.setStyleStrategy(QFont::NoAntialias);
-  painter.setFont(font);
+  // Smoothed texts: at 10 px a dot drawn in black and white alone shrinks to
+  // one pixel against its letter, so "x.txt" reads as "x txt".
+  painter.setRenderHint(QPainter::TextAntialiasing, true);
+  painter.setFont(treeFont());
   painter.setClipRect(QRect(0, 0, tree.ImageWidth, height));
   painter.setPen(QPen(Qt::black, 0));
 
@@ -89,6 +132,8 @@ void PaintTree(TPhyloTree &tree, QPainter &painter, bool showNodeLabel) {
   }
   const TRecPhyloTree &top = nodes[root.Child1];
   painter.drawLine(root.X, root.Y, top.X, top.Y);
+  if (tree.ToScale)
+    drawScaleBar(painter, tree);
 }
 
 // The bytes go through AtomicWriteFile rather than QSaveFile, which would
@@ -136,6 +181,7 @@ bool SavePicture(const QSize &size, const std::string &title, const TPaintFuncti
 }
 
 QByteArray TreeSvg(TPhyloTree &tree) {
+  FitTree(tree);
   return PictureSvg(QSize(tree.ImageWidth, tree.ImageHeight), tree.Title,
                     [&](QPainter &painter) { PaintTree(tree, painter, tree.ShowNodeLabel); });
 }

@@ -12,19 +12,25 @@ class QPainter;
 #include <string>
 
 // The picture of a tree: a rectangular cladogram on a light yellow plot
-// area, the title and subtitle above and the footer below, drawn without
-// antialiasing so every dot and line sits on whole pixels. Needs a
-// QGuiApplication for the texts.
+// area, the title and subtitle above and the footer below. Lines and dots
+// are drawn without antialiasing so they sit on whole pixels; texts are
+// smoothed. Needs a QGuiApplication for the texts.
 
-// Lays out the tree and draws it on a new white image of ImageWidth x
-// ImageHeight (at least 1 x 1).
+// With FitToTree: the label width of the longest taxon name in the tree's
+// font, and an image at least tall enough for a row of 12 pixels per taxon
+// and wide enough for 100 pixels of branches. Nothing otherwise.
+void FitTree(TPhyloTree &tree);
+
+// Fits (FitTree), lays out the tree and draws it on a new white image of
+// ImageWidth x ImageHeight (at least 1 x 1).
 QImage DrawTree(TPhyloTree &tree);
 // Lays out the tree and draws it on `image`.
 void DrawTree(TPhyloTree &tree, QImage &image, bool showNodeLabel);
 // Lays out the tree and draws it with `painter`, on whatever it paints.
 void PaintTree(TPhyloTree &tree, QPainter &painter, bool showNodeLabel);
 
-// The same picture as SVG: lines and dots as shapes, every label as text.
+// The same picture as SVG (fitted the same way): lines and dots as shapes,
+// every label as text.
 QByteArray TreeSvg(TPhyloTree &tree);
 bool SaveTreeSvg(TPhyloTree &tree, const std::string &fileName);
 bool IsSvgName(const std::string &fileName);

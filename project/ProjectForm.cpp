@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QShowEvent>
 #include <QSplitter>
@@ -123,6 +124,8 @@ TformProject::TformProject(QWidget *parent) : TChildForm(parent) {
   ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
   ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
   ListView1->header()->setStretchLastSection(false);
+  // Names of one batch differ at their end: a narrowed column keeps it.
+  ListView1->setTextElideMode(Qt::ElideMiddle);
   listLayout->addWidget(ListView1);
   rightLayout->addWidget(PanelListView1);
 
@@ -294,8 +297,10 @@ QTreeWidgetItem *TformProject::AddSequence(const std::string &caption, const std
   auto *node = new TProjectNode(qs(caption), Project.Groups[g].Sequences[at].Rec);
   group->insertChild(static_cast<int>(at), node);
   // A group on show lists its new sequence at once; the list keeps its selection.
-  if (group == FListedGroup && !FLoading)
+  if (group == FListedGroup && !FLoading) {
     ListView1->insertTopLevelItem(group->indexOfChild(node), listItem(node));
+    fitColumns();
+  }
   return node;
 }
 
@@ -462,7 +467,7 @@ void TformProject::sgProjectPropertiesDblClick(int row) {
       UI().ChooseFolder("Default Path", ss(sgProjectProperties->Cells(1, row)));
   if (!folder)
     return;
-  sgProjectProperties->SetCell(1, row, qs(*folder));
+  sgProjectProperties->SetCell(1, row, qs(CleanFolder(*folder)));
 }
 
 // --- the project as a whole ---
@@ -698,7 +703,15 @@ void TformProject::closeEvent(QCloseEvent *event) {
 }
 
 bool TformProject::eventFilter(QObject *watched, QEvent *event) {
-  if (event->type() == QEvent::ChildPolished && watched == sgProjectProperties->viewport()) {
+  if (event->type() == QEvent::MouseButtonDblClick && watched == sgProjectProperties->viewport()) {
+    // The value cell of the Default Path row opens the chooser too, rather
+    // than an editor in place.
+    const int row = sgProjectProperties->rowAt(static_cast<QMouseEvent *>(event)->position().toPoint().y());
+    if (row >= 0 && sgProjectProperties->Cells(0, row) == QStringLiteral("Default Path")) {
+      sgProjectPropertiesDblClick(row);
+      return true;
+    }
+  } else if (event->type() == QEvent::ChildPolished && watched == sgProjectProperties->viewport()) {
     if (auto *editor = qobject_cast<QLineEdit *>(static_cast<QChildEvent *>(event)->child()))
       connect(editor, &QLineEdit::textEdited, this, [this] { Modified = true; });
   } else if (event->type() == QEvent::KeyRelease) {

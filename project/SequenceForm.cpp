@@ -23,6 +23,10 @@ namespace {
 
 const std::string Untitled = "Untitled";
 
+// The status panels' designed widths, the least they take; the last one
+// also takes the rest of the bar.
+const int PanelWidths[4] = {110, 80, 120, 0};
+
 std::string withoutFolder(const std::string &fileName) {
   return std::filesystem::path(fileName).filename().string();
 }
@@ -75,16 +79,15 @@ TformSequence::TformSequence(QWidget *parent) : TChildForm(parent), FileName(Unt
 
   StatusBar1 = new QStatusBar(this);
   StatusBar1->setSizeGripEnabled(false);
-  const int widths[4] = {110, 80, 120, 0};
   const char *const texts[4] = {"Row YYY: Col XXX", "Lines: XXX", "Characters: XXX",
                                 "Characters to cursor: XXX"};
   for (int i = 0; i < 4; ++i) {
     Panels[i] = new QLabel(QString::fromLatin1(texts[i]), StatusBar1);
     Panels[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Panels[i]->setTextFormat(Qt::PlainText);
-    if (widths[i] > 0)
-      Panels[i]->setMinimumWidth(widths[i]);
-    StatusBar1->addWidget(Panels[i], widths[i] > 0 ? 0 : 1);
+    if (PanelWidths[i] > 0)
+      Panels[i]->setMinimumWidth(PanelWidths[i]);
+    StatusBar1->addWidget(Panels[i], PanelWidths[i] > 0 ? 0 : 1);
   }
   layout->addWidget(StatusBar1);
 
@@ -278,6 +281,9 @@ void TformSequence::UpdateStatusBar() {
   Panels[1]->setText(QStringLiteral("Lines: %1").arg(lines));
   Panels[2]->setText(QStringLiteral("Characters: %1").arg(characters));
   Panels[3]->setText(QStringLiteral("Characters to cursor: %1").arg(cursor.selectionStart()));
+  // A figure too long for its panel widens it rather than being cut.
+  for (int i = 0; i < 4; ++i)
+    Panels[i]->setMinimumWidth(std::max(PanelWidths[i], Panels[i]->sizeHint().width()));
 }
 
 void TformSequence::WordWrap1Click() {

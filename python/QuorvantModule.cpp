@@ -401,10 +401,8 @@ py::object generate(const std::string &sourceName, py::handle length, py::handle
       letters += line;
     return py::bytes(letters);
   }
-  std::vector<double> values(generator.valueList.size());
-  for (std::size_t i = 0; i < values.size(); ++i)
-    TryParseFloat(generator.valueList[i], ".", values[i]);
-  return ToArray(values);
+  // The numbers as the file of numbers reads back.
+  return ToArray(generator.values);
 }
 
 } // namespace

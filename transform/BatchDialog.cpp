@@ -1,6 +1,7 @@
 #include "transform/BatchDialog.h"
 
 #include "workbench/CommandLock.h"
+#include "core/Globals.h"
 #include "core/QtUserInterface.h"
 #include "core/UserInterface.h"
 #include "workbench/Workbench.h"
@@ -124,7 +125,7 @@ void TBatchDialog::sbChangeFolderClick() {
   std::optional<std::string> folder =
       UI().ChooseFolder("Target folder for file sequences", std::string());
   if (folder && !folder->empty())
-    cbSaveSequenceFileAs->setEditText(qs(ChangeTemplateFolder(templateText(), *folder)));
+    cbSaveSequenceFileAs->setEditText(qs(ChangeTemplateFolder(templateText(), CleanFolder(*folder))));
 }
 
 void TBatchDialog::cbSaveSequenceFileAsChange() {

@@ -62,6 +62,8 @@ TFormChangeAlphabet::TFormChangeAlphabet(QWidget *parent)
   sgAlphabets->setColumnWidth(0, 100);
   sgAlphabets->setItemDelegate(new TCodeFormDelegate(sgAlphabets));
   sgAlphabets->installEventFilter(this);
+  // Tab leaves the grid for the next control; the arrows move between cells.
+  sgAlphabets->setTabKeyNavigation(false);
   alphabetsLayout->addWidget(sgAlphabets, 1);
 
   auto *panel = new QHBoxLayout;
@@ -98,7 +100,8 @@ TFormChangeAlphabet::TFormChangeAlphabet(QWidget *parent)
   ButtonEdit->setToolTip(QStringLiteral("Edit current cell"));
   for (QPushButton *button : {ButtonCopyPrevious, ButtonEdit}) {
     button->setAutoDefault(false);
-    button->setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab, but a click leaves the focus on the grid they act on.
+    button->setFocusPolicy(Qt::TabFocus);
     panel->addWidget(button, 0, Qt::AlignBottom);
   }
   alphabetsLayout->addLayout(panel);

@@ -60,6 +60,8 @@ TFormFractionateSequence::TFormFractionateSequence(QWidget *parent)
   sgFractions->setColumnWidth(colSeqName, 70);
   sgFractions->setColumnWidth(colSequence, 300);
   sgFractions->installEventFilter(this);
+  // Tab leaves the grid for the next control; the arrows move between cells.
+  sgFractions->setTabKeyNavigation(false);
   fractionsLayout->addWidget(sgFractions, 1);
 
   auto *panel = new QHBoxLayout;

@@ -11,6 +11,7 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QImageWriter>
 #include <QKeyEvent>
 #include <QLabel>
@@ -19,8 +20,11 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTextCursor>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -49,6 +53,19 @@ QString withCrLf(QString text) {
   text.replace(QChar('\n'), QStringLiteral("\r\n"));
   return text;
 }
+
+// A cell is one line: a line break in it (the line feed of Symbol
+// Statistics) shows as the invisible character it is, not as an elided
+// second line. The cell keeps the byte for Copy.
+class TOneLineDelegate : public QStyledItemDelegate {
+public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QString displayText(const QVariant &value, const QLocale &locale) const override {
+    QString text = QStyledItemDelegate::displayText(value, locale);
+    text.remove(QChar::LineSeparator).remove(QChar::ParagraphSeparator).remove(QChar('\n')).remove(QChar('\r'));
+    return text;
+  }
+};
 
 bool endsWithPng(const std::string &fileName) {
   return QString::fromStdString(fileName).endsWith(QStringLiteral(".png"), Qt::CaseInsensitive);
@@ -85,6 +102,7 @@ TformResults::TformResults(QWidget *parent) : TChildForm(parent) {
   StringGrid1->SetFixedRows(1);
   StringGrid1->SetFixedCols(1);
   StringGrid1->SetEditing(false);
+  StringGrid1->setItemDelegate(new TOneLineDelegate(StringGrid1));
   auto *gridLayout = new QVBoxLayout(tsGrid);
   gridLayout->setContentsMargins(0, 0, 0, 0);
   gridLayout->addWidget(StringGrid1);
@@ -172,6 +190,30 @@ void TformResults::SetImage(const QImage &image) {
 }
 
 void TformResults::SetReport(const std::string &text) { Memo1->setPlainText(ReportText(text)); }
+
+void TformResults::AlignReportColumns() {
+  const QFontMetricsF metrics(Memo1->font());
+  std::vector<qreal> widths;
+  for (const QString &line : Memo1->toPlainText().split(QChar('\n'))) {
+    const QStringList cells = line.split(QChar('\t'));
+    // The last cell of a line needs no stop after it.
+    for (qsizetype i = 0; i + 1 < cells.size(); ++i) {
+      if (widths.size() <= static_cast<std::size_t>(i))
+        widths.push_back(0);
+      widths[i] = std::max(widths[i], metrics.horizontalAdvance(cells[i]));
+    }
+  }
+  const qreal gap = metrics.horizontalAdvance(QStringLiteral("  "));
+  QList<QTextOption::Tab> stops;
+  qreal at = 0;
+  for (qreal width : widths) {
+    at += width + gap;
+    stops.append(QTextOption::Tab(at, QTextOption::LeftTab));
+  }
+  QTextOption option = Memo1->document()->defaultTextOption();
+  option.setTabs(stops);
+  Memo1->document()->setDefaultTextOption(option);
+}
 
 void TformResults::FitColumns() { StringGrid1->resizeColumnsToContents(); }
 

@@ -47,6 +47,9 @@ public:
   QByteArray SvgImage;
   // The memo's text from a report of the program (CR LF line ends).
   void SetReport(const std::string &text);
+  // Tab stops on the memo that line up the columns of a TAB-separated
+  // report; the text keeps its one TAB between columns.
+  void AlignReportColumns();
   // Widens the grid's columns to their texts.
   void FitColumns();
 

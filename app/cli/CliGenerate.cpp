@@ -71,11 +71,8 @@ std::string generateJson(const TSequenceGenerator &generator, const std::string 
   json.BeginObject().Field("source", source).Field("length", generator.sequenceLength).Field("output", output);
   if (generator.Settings.Output == TOutputMode::Numbers) {
     json.Key("values").BeginArray();
-    for (const std::string &line : generator.valueList) {
-      double value = 0;
-      TryParseFloat(line, ".", value);
+    for (double value : generator.values)
       json.Number(value);
-    }
     json.EndArray();
   } else {
     std::string letters;

@@ -19,7 +19,7 @@ std::string TreeJson(const TPhyloTree &tree, const std::string &method) {
       json.Field("child1", node.Child1);
     if (node.Kind == 2)
       json.Field("child2", node.Child2).Field("value", node.Value);
-    if (tree.Method == TTreeMethod::NeighborJoining && node.Kind != 0)
+    if ((tree.Method == TTreeMethod::NeighborJoining || tree.OwnLengths) && node.Kind != 0)
       json.Field("length", node.Length);
     if (node.Kind == 2 && i < tree.Support.size() && std::isfinite(tree.Support[i]))
       json.Field("support", tree.Support[i]);

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -169,6 +170,21 @@ TEST_F(CalcCommands, SymbolStatisticsOfOneFile) {
   EXPECT_EQ(gridRows(results), (std::vector<std::string>{"\tSymbol\tAscii code\tFrequency", "1\tb\t98\t1",
                                                          "2\ta\t97\t1", "3\t\r\t13\t1", "4\t\n\t10\t1",
                                                          "5\t" + ss(e) + "\t233\t1"}));
+  // The CR and LF cells show nothing, not an elided "...", while "b" shows ink.
+  results->SetActiveTab(results->tsGrid);
+  QApplication::processEvents();
+  TStringGrid *grid = results->StringGrid1;
+  auto ink = [&](int row) {
+    const QImage cell = grid->viewport()->grab(grid->visualRect(grid->model()->index(row, 1))).toImage();
+    int count = 0;
+    for (int y = 0; y < cell.height(); ++y)
+      for (int x = 0; x < cell.width(); ++x)
+        count += qGray(cell.pixel(x, y)) < 128;
+    return count;
+  };
+  EXPECT_GT(ink(1), 0);
+  EXPECT_EQ(ink(3), 0);
+  EXPECT_EQ(ink(4), 0);
 }
 
 TEST_F(CalcCommands, NothingSelectedOrOptionsCancelled) {

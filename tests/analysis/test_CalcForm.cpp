@@ -121,4 +121,31 @@ TEST_F(CalcForm, CorpusChoice) {
   EXPECT_TRUE(formCalc->getCorpusFiles().empty());
 }
 
+// A long group name wraps inside the corpus panel rather than widening the
+// dialog, and the dialog keeps its size when the box is checked and unchecked.
+TEST_F(CalcForm, CorpusPanelKeepsTheDialogSize) {
+  const std::string longGroup = "a group whose name is far longer than the dialog is wide, and more";
+  formProject->AddSequenceToGroup(Dir.Write("c1", "ab"), longGroup);
+  formProject->groupExists(longGroup, true);
+  formCalc->MakeVisible(formCalc->tsGrammar);
+  formCalc->show();
+  QApplication::processEvents();
+  const QSize before = formCalc->size();
+  QTimer::singleShot(0, FormSelectSequence, [&] {
+    FormSelectSequence->cbSelectGroup->setCurrentText(QString::fromStdString(longGroup));
+    FormSelectSequence->cbSelectGroupChange();
+    FormSelectSequence->lbSelectSequences->selectAll();
+    FormSelectSequence->accept();
+  });
+  formCalc->cbAddCorpus->click();
+  ASSERT_TRUE(formCalc->cbAddCorpus->isChecked());
+  QApplication::processEvents();
+  EXPECT_EQ(formCalc->size(), before);
+  EXPECT_LE(formCalc->PanelCorpus->geometry().right(), formCalc->gbCorpus->contentsRect().right());
+  formCalc->cbAddCorpus->click();
+  QApplication::processEvents();
+  EXPECT_EQ(formCalc->size(), before);
+  formCalc->hide();
+}
+
 } // namespace

@@ -2,8 +2,12 @@
 
 #include "analysis/CalcForm.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QSpinBox>
 
 namespace {
@@ -44,6 +48,24 @@ TEST_F(SignificanceTable, TextTabShowsSdZAndP) {
   // The grid keeps its nine columns.
   EXPECT_EQ(gridRows(results)[0], "\tSequence\tR\tCm\t<C>\tH\tLength\tAlphabet Length\t File Name");
   EXPECT_EQ(results->ActiveTab(), results->tsGrid);
+
+  // Shown, every column starts at the same x on every line: the header
+  // "z" stands above the z values, not above sd.
+  results->SetActiveTab(results->tsText);
+  QApplication::processEvents();
+  QPlainTextEdit *memo = results->Memo1;
+  auto columnStart = [&](int line, int column) {
+    QTextCursor cursor(memo->document()->findBlockByNumber(line));
+    const QString text = cursor.block().text();
+    int at = 0;
+    for (int c = 0; c < column; ++c)
+      at = text.indexOf(QChar('\t'), at) + 1;
+    cursor.setPosition(cursor.block().position() + at);
+    return memo->cursorRect(cursor).left();
+  };
+  for (int column = 1; column < 6; ++column)
+    for (int line = 1; line < 3; ++line)
+      EXPECT_EQ(columnStart(line, column), columnStart(0, column)) << "column " << column << " line " << line;
 }
 
 // The chosen surrogates are named, and a sequence too short for them is

@@ -102,6 +102,41 @@ TEST(CliTree, HelpExplainsEveryOption) {
   TCliResult r = runTree({"--help"});
   EXPECT_EQ(r.Status, 0);
   for (const char *option : {"--method", "--image", "--width", "--height", "--label-width",
-                             "--title", "--subtitle", "--show-node-labels"})
+                             "--title", "--subtitle", "--show-node-labels", "--to-scale", "--fit",
+                             "--midpoint", "--outgroup", "--newick"})
     EXPECT_NE(r.Out.find(option), std::string::npos) << option;
+}
+
+// A tree someone else built, rooted anew and drawn to scale and fitted.
+TEST(CliTree, DrawsANewickTreeRootedAnew) {
+  TTempDir dir;
+  const std::string file = dir.Write("given.nwk", "(Gibbon:0.12,(Orangutan:0.1,(Gorilla:0.06,(Human:0.05,Chimp:0.04):0.01):0.04):0.01);\n");
+  TCliResult r = runTree({"--newick", file});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(r.Out, "(Gibbon:0.12,(Orangutan:0.1,(Gorilla:0.06,(Human:0.05,Chimp:0.04):0.01):0.04):0.01);\n");
+  r = runTree({"--newick", file, "--outgroup", "Gibbon"});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  // The old root joined only two branches and goes; the middle of Gibbon's branch is the root.
+  EXPECT_EQ(r.Out, "(Gibbon:0.06,(Orangutan:0.1,(Gorilla:0.06,(Human:0.05,Chimp:0.04):0.01):0.04):0.07);\n");
+  r = runTree({"--newick", file, "--midpoint", "--to-scale", "--fit", "--image", dir.File("t.png")});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  QImage image(QString::fromStdString(dir.File("t.png")));
+  EXPECT_GE(image.height(), 300);
+  EXPECT_GE(image.width(), 300);
+
+  const struct {
+    std::vector<std::string> Args;
+    int Status;
+    std::string Err;
+  } failures[] = {{{"--newick", dir.Write("bad.nwk", "(a,b")}, 1, "ERROR reading tree from"},
+                  {{"--newick", dir.File("missing.nwk")}, 1, "ERROR reading tree from"},
+                  {{"--newick", dir.Write("empty.nwk", ";\n")}, 1, "has no taxon"},
+                  {{"--newick", file, "--outgroup", "Bonobo"}, 1, "no taxon is called Bonobo"},
+                  {{"--newick", file, file}, 2, "no matrix file is read with it"},
+                  {{"--newick", file, "--midpoint", "--outgroup", "Gibbon"}, 2, "choose one"}};
+  for (const auto &c : failures) {
+    TCliResult f = runTree(c.Args);
+    EXPECT_EQ(f.Status, c.Status) << c.Err;
+    EXPECT_NE(f.Err.find(c.Err), std::string::npos) << f.Err;
+  }
 }

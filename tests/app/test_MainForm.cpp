@@ -6,10 +6,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
+#include <QStatusBar>
 
 #include <gtest/gtest.h>
 
@@ -143,3 +145,29 @@ TEST(MainForm, StatusBarAndAbout) {
 }
 
 } // namespace
+
+// A notice of several lines stays on one line of the Task panel, elided,
+// with the whole text as tooltip; the bar keeps its height.
+TEST(MainForm, TaskPanelKeepsItsNoticeOnOneLine) {
+  TFormMain form;
+  form.resize(500, 300);
+  form.show();
+  QApplication::processEvents();
+  const int height = form.statusBar()->height();
+  const QString notice = QStringLiteral("Default Path does not exist:\r\n/a/folder/that/is/gone/long/enough/to/elide"
+                                        "/in/any/status/bar/of/five/hundred/pixels\r\n\r\nIt has been changed by: \r\n/tmp/");
+  form.StatusBar(2, notice);
+  QApplication::processEvents();
+  EXPECT_EQ(form.statusBar()->height(), height);
+  EXPECT_EQ(form.StatusText(2), notice);
+  QLabel *task = nullptr;
+  for (QLabel *label : form.statusBar()->findChildren<QLabel *>())
+    if (label->toolTip() == notice)
+      task = label;
+  ASSERT_NE(task, nullptr);
+  EXPECT_FALSE(task->text().contains(QChar('\n')));
+  EXPECT_TRUE(task->text().startsWith(QStringLiteral("Default Path"))) << task->text().toStdString();
+  EXPECT_TRUE(task->text().endsWith(QChar(0x2026)));
+  form.StatusBar(2, std::string("Step 1"));
+  EXPECT_EQ(task->text(), "Step 1");
+}

@@ -1,5 +1,9 @@
 #include "core/StringGrid.h"
 
+#include <QApplication>
+#include <QHeaderView>
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 TEST(StringGrid, CellsOutsideTheSizeSurviveAShrink) {
@@ -44,4 +48,37 @@ TEST(StringGrid, UserEditsReachTheCells) {
   grid.SetEditing(true);
   grid.item(1, 1)->setText("typed");
   EXPECT_EQ(grid.Cells(1, 1), "typed");
+}
+
+// No header strips: a drag on a grid line of row 0 or column 0 resizes the
+// column or row, and a press inside a title cell does not.
+TEST(StringGrid, GridLinesOfTheTitlesResize) {
+  TStringGrid grid;
+  grid.SetColCount(4);
+  grid.SetRowCount(4);
+  grid.SetFixedCols(1);
+  grid.SetFixedRows(1);
+  grid.resize(400, 200);
+  grid.show();
+  QApplication::processEvents();
+  EXPECT_FALSE(grid.horizontalHeader()->isVisible());
+  EXPECT_FALSE(grid.verticalHeader()->isVisible());
+  EXPECT_EQ(grid.visualRect(grid.model()->index(0, 0)).topLeft(), QPoint(0, 0));
+
+  QWidget *viewport = grid.viewport();
+  auto drag = [&](QPoint from, QPoint by) {
+    QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+    QTest::mouseMove(viewport, from + by);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, from + by);
+  };
+  const int width = grid.columnWidth(1), height = grid.rowHeight(2);
+  const QRect column1 = grid.visualRect(grid.model()->index(0, 1));
+  drag(QPoint(column1.right() + 1, column1.center().y()), QPoint(30, 0));
+  EXPECT_EQ(grid.columnWidth(1), width + 30);
+  const QRect row2 = grid.visualRect(grid.model()->index(2, 0));
+  drag(QPoint(row2.center().x(), row2.bottom() + 1), QPoint(0, 12));
+  EXPECT_EQ(grid.rowHeight(2), height + 12);
+  const QRect cell = grid.visualRect(grid.model()->index(0, 2));
+  drag(cell.center(), QPoint(30, 0));
+  EXPECT_EQ(grid.columnWidth(2), width);
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <set>
 #include <string>
@@ -40,8 +41,8 @@ TEST_P(HugeGeneration, TenMillionValues) {
   ASSERT_TRUE(generator.GenerateValues()) << ::testing::PrintToString(ui.Messages());
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf("source %d: %lld values in %.2f s\n", GetParam(), static_cast<long long>(HugeLength), seconds);
-  EXPECT_EQ(static_cast<std::int64_t>(generator.valueList.size()), HugeLength);
-  EXPECT_FALSE(generator.valueList.back().empty());
+  EXPECT_EQ(static_cast<std::int64_t>(generator.values.size()), HugeLength);
+  EXPECT_TRUE(std::isfinite(generator.values.back()));
   EXPECT_TRUE(ui.Events.empty());
 }
 

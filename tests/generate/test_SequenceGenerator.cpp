@@ -34,8 +34,8 @@ TSequenceGenerator generator(int source, long length) {
 std::vector<std::string> generated(int source, long length) {
   TSequenceGenerator g = generator(source, length);
   EXPECT_TRUE(g.GenerateValues());
-  EXPECT_EQ(g.valueList.size(), static_cast<std::size_t>(length));
-  return g.valueList;
+  EXPECT_EQ(g.values.size(), static_cast<std::size_t>(length));
+  return g.NumberLines();
 }
 
 struct TNoiseCase {
@@ -92,7 +92,7 @@ TEST(ValueSources, BernoulliCountsLieBetweenZeroAndN) {
   g.Settings.BernoulliP = ".3";
   ASSERT_TRUE(g.GenerateValues());
   double sum = 0;
-  for (const std::string &line : g.valueList) {
+  for (const std::string &line : g.NumberLines()) {
     std::int64_t count = StrToInt(line);
     ASSERT_TRUE(count >= 0 && count <= 5) << line;
     sum += static_cast<double>(count);
@@ -101,7 +101,7 @@ TEST(ValueSources, BernoulliCountsLieBetweenZeroAndN) {
 
   g.Settings.BernoulliN = "0";
   ASSERT_TRUE(g.GenerateValues());
-  EXPECT_EQ(g.valueList, std::vector<std::string>(20000, "0"));
+  EXPECT_EQ(g.NumberLines(), std::vector<std::string>(20000, "0"));
 }
 
 TEST(ValueSources, LogisticMapStaysInTheUnitInterval) {
@@ -110,7 +110,7 @@ TEST(ValueSources, LogisticMapStaysInTheUnitInterval) {
     TSequenceGenerator g = generator(smLogisticMap, 10000);
     g.Settings.LogisticR = r;
     ASSERT_TRUE(g.GenerateValues()) << r;
-    for (double x : numbers(g.valueList))
+    for (double x : numbers(g.NumberLines()))
       ASSERT_TRUE(x >= 0 && x <= 1) << r << " " << x;
   }
 }
@@ -127,8 +127,8 @@ TEST(ValueSources, HenonYIsTheXSeriesShiftedByOne) {
     RandSeed(seed);
     std::vector<std::string> y = generated(smHenonY, 50);
     for (std::size_t k = 0; k + 1 < 50; ++k)
-      ASSERT_EQ(y[k + 1], x.valueList[k]) << k;
-    double x0 = numbers(x.valueList)[0];
+      ASSERT_EQ(y[k + 1], x.NumberLines()[k]) << k;
+    double x0 = numbers(x.NumberLines())[0];
     EXPECT_TRUE(x0 >= -1 && x0 < 1);
     return;
   }
@@ -144,8 +144,8 @@ TEST(ValueSources, AnEscapingHenonOrbitFailsWithItsMessage) {
     if (g.GenerateValues())
       continue;
     EXPECT_EQ(ui.Messages(), std::vector<std::string>{"ERROR in Henon algorithm"});
-    EXPECT_LT(g.valueList.size(), 40u);
-    for (double v : numbers(g.valueList))
+    EXPECT_LT(g.values.size(), 40u);
+    for (double v : numbers(g.NumberLines()))
       EXPECT_TRUE(std::isfinite(v));
     return;
   }
@@ -167,17 +167,19 @@ TEST(ValueSources, LorenzStartsInItsBox) {
 TEST(ValueSources, SineWaveLines) {
   TSequenceGenerator g = generator(smSineWave, 100);
   ASSERT_TRUE(g.GenerateValues());
-  EXPECT_EQ(std::vector<std::string>(g.valueList.begin(), g.valueList.begin() + 3),
+  std::vector<std::string> lines = g.NumberLines();
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 3),
             (std::vector<std::string>{"0.125333233564304", "0.248689887164855",
                                       "0.368124552684678"}));
-  EXPECT_EQ(g.valueList[50], g.valueList[0]);
+  EXPECT_EQ(lines[50], lines[0]);
 
   g.Settings.SineT = "4";
   g.sequenceLength = 0;
   ASSERT_TRUE(g.GenerateValues());
-  EXPECT_EQ(g.valueList[0], "1");
-  EXPECT_EQ(g.valueList[1], "1.22464679914735E-16");
-  EXPECT_EQ(g.valueList[2], "-1");
+  lines = g.NumberLines();
+  EXPECT_EQ(lines[0], "1");
+  EXPECT_EQ(lines[1], "1.22464679914735E-16");
+  EXPECT_EQ(lines[2], "-1");
 }
 
 TEST(ValueSources, FailuresShowTheSourcesMessage) {
@@ -199,7 +201,7 @@ TEST(ValueSources, FailuresShowTheSourcesMessage) {
                        : c.TheField == "R" ? g.Settings.LogisticR : g.Settings.BernoulliP) = c.Text;
     EXPECT_FALSE(g.GenerateValues()) << c.Message;
     EXPECT_EQ(ui.Messages(), std::vector<std::string>{c.Message});
-    EXPECT_TRUE(g.valueList.empty());
+    EXPECT_TRUE(g.values.empty());
   }
 }
 

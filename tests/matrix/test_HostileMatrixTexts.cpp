@@ -29,7 +29,6 @@ TEST(HostileMatrixText, RaggedRowsReadAtTheSizeOfTheLines) {
   EXPECT_EQ(grid.RowCount(), 4);
   EXPECT_EQ(grid.Cell(2, 1), "");
   TRecMatrixStatistics stats = MatrixStatistics(grid, ".");
-  EXPECT_TRUE(stats.Ok);
   EXPECT_EQ(stats.Cols, 3);
   EXPECT_DOUBLE_EQ(stats.Max, 9);
   TPhyloTree tree;
@@ -49,7 +48,7 @@ TEST(HostileMatrixText, TenThousandColumns) {
   EXPECT_EQ(ReadMatrixText(grid, line + line + line), 3);
   EXPECT_EQ(grid.ColCount(), 3);
   EXPECT_EQ(grid.Cell(9999, 2), "3");
-  EXPECT_TRUE(MatrixStatistics(grid, ".").Ok);
+  EXPECT_DOUBLE_EQ(MatrixStatistics(grid, ".").Max, 2);
 }
 
 // A NUL byte is a character of its cell; the cell is no number, so the tree
@@ -68,28 +67,23 @@ TEST(HostileMatrixText, NulBytesStayInTheirCell) {
   EXPECT_NE(MatrixText(grid).find("0.\0" "5"s), std::string::npos);
 }
 
-// "0,5" under "." and "0.5" under ",": the tree stops at the cell.
+// "0,5" under ".": the tree stops at the cell. "0.5" and "0,5" under ","
+// both build: "." is read under every locale.
 TEST(HostileMatrixText, OtherLocaleNumbersNameTheirCell) {
-  const struct {
-    const char *Text;
-    const char *Separator;
-  } cases[] = {{"\tA\tB\r\nA\t0\t\r\nB\t0,5\t0\r\n", "."},
-               {"\tA\tB\r\nA\t0\t\r\nB\t0.5\t0\r\n", ","}};
-  for (const auto &c : cases) {
-    TTextGrid grid;
-    ReadMatrixText(grid, c.Text);
-    TPhyloTree tree;
-    int col = 0, row = 0;
-    EXPECT_FALSE(tree.BuildTree(grid, c.Separator, col, row)) << c.Separator;
-    EXPECT_EQ(col, 1) << c.Separator;
-    EXPECT_EQ(row, 2) << c.Separator;
-  }
-  // The same text under its own separator builds.
   TTextGrid grid;
   ReadMatrixText(grid, "\tA\tB\r\nA\t0\t\r\nB\t0,5\t0\r\n");
   TPhyloTree tree;
   int col = 0, row = 0;
-  EXPECT_TRUE(tree.BuildTree(grid, ",", col, row));
+  EXPECT_FALSE(tree.BuildTree(grid, ".", col, row));
+  EXPECT_EQ(col, 1);
+  EXPECT_EQ(row, 2);
+  for (const char *text : {"\tA\tB\r\nA\t0\t\r\nB\t0,5\t0\r\n", "\tA\tB\r\nA\t0\t\r\nB\t0.5\t0\r\n"}) {
+    TTextGrid both;
+    ReadMatrixText(both, text);
+    TPhyloTree built;
+    ASSERT_TRUE(built.BuildTree(both, ",", col, row)) << text;
+    EXPECT_DOUBLE_EQ(built.TreeNodes.back().Value, 0.5) << text;
+  }
 }
 
 // Matrices of size 0 (nothing, or only the title cell) and 1 (one taxon):
@@ -104,7 +98,6 @@ TEST(HostileMatrixText, SizeZeroAndOne) {
     TTextGrid grid;
     ReadMatrixText(grid, c.Text);
     TRecMatrixStatistics stats = MatrixStatistics(grid, ".");
-    EXPECT_TRUE(stats.Ok) << c.Text;
     EXPECT_EQ(std::max(stats.Cols, 0), c.Size) << c.Text;
     {
       // Dividing the one distance by zero is refused with a message.

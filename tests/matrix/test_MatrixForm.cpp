@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMimeData>
 #include <QPointer>
 #include <QRadioButton>
@@ -234,6 +235,32 @@ TEST_F(MatrixForm, BuildTreeShowsThePictureAndKeepsTheMatrix) {
   EXPECT_TRUE(ui.Events.empty());
 }
 
+// The publishing options of the Build Tree tab reach the picture and the
+// Newick text: the neighbor-joining demo rooted at its midpoint, fitted.
+TEST_F(MatrixForm, BuildTreeDrawsToScaleFittedAndMidpointRooted) {
+  TScriptedUserInterface ui;
+  TformMatrix *form = newWindow();
+  form->PasteDemo1Click();
+  form->rbNeighborJoining->setChecked(true);
+  form->cbImageHeight->setCurrentText("100");
+  form->cbToScale->setChecked(true);
+  form->cbFitToTree->setChecked(true);
+  form->cbMidpointRoot->setChecked(true);
+  form->BuildPhylogeneticTree1Click();
+  TformResults *results = windows<TformResults>().last();
+  // Five rows of 12 pixels and the scale bar need more than 100.
+  EXPECT_EQ(results->Image().height(), 40 + 20 + 5 * 12 + 16);
+  // Rooted anew, the tree is written with a root of two branches.
+  const std::string &newick = results->NewickText;
+  int depth = 0, topCommas = 0;
+  for (char c : newick) {
+    depth += c == '(' ? 1 : c == ')' ? -1 : 0;
+    topCommas += c == ',' && depth == 1;
+  }
+  EXPECT_EQ(topCommas, 1) << newick;
+  EXPECT_TRUE(ui.Events.empty());
+}
+
 TEST_F(MatrixForm, TreeWindowCopiesNewickBesideThePicture) {
   TScriptedUserInterface ui;
   TTempDir dir;
@@ -349,4 +376,60 @@ TEST_F(MatrixForm, ResultsCommandsRefuseBlocksThatAreNotSquare) {
   results->NewMatrixWindow1Click();
   EXPECT_TRUE(ui.Events.empty());
   EXPECT_TRUE(windows<TformMatrix>().isEmpty());
+}
+
+// The range under a held left button stays shown while the current cell
+// follows the mouse; releasing the button shows the current cell again.
+TEST_F(MatrixForm, DragShowsTheSelectedRange) {
+  TformMatrix *form = newWindow();
+  QApplication::processEvents();
+  QWidget *viewport = form->sgMatrix->viewport();
+  auto centre = [&](int col, int row) {
+    return form->sgMatrix->visualRect(form->sgMatrix->model()->index(row, col)).center();
+  };
+  QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, centre(1, 1));
+  QTest::mouseMove(viewport, centre(2, 2));
+  QTest::mouseMove(viewport, centre(3, 2));
+  EXPECT_EQ(form->sgMatrix->currentColumn(), 3);
+  EXPECT_EQ(form->cbRange->currentText(), "(1,1) ... (3,2)");
+  QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, centre(3, 2));
+  QApplication::processEvents();
+  EXPECT_EQ(form->cbRange->currentText(), "(X,Y) = (3,2)");
+}
+
+// Each new tree window stands apart from the one before it, inside the work area.
+TEST_F(MatrixForm, NewTreeWindowsCascadeInsideTheWorkArea) {
+  TformMatrix *form = newWindow();
+  form->PasteDemo1Click();
+  std::vector<QRect> frames;
+  for (int i = 0; i < 8; ++i) {
+    form->BuildPhylogeneticTree1Click();
+    frames.push_back(last<TformResults>()->parentWidget()->geometry());
+  }
+  const QRect area(QPoint(0, 0), Main->WorkArea()->viewport()->size());
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    EXPECT_TRUE(area.contains(frames[i])) << i;
+    if (i > 0) {
+      EXPECT_NE(frames[i].topLeft(), frames[i - 1].topLeft()) << i;
+    }
+  }
+}
+
+// Under a comma locale the demo's "0.095" reads, and the figures come out
+// with commas.
+TEST_F(MatrixForm, DemoBuildsUnderACommaLocale) {
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  struct TRestore {
+    ~TRestore() { QLocale::setDefault(QLocale::c()); }
+  } restore;
+  TScriptedUserInterface ui;
+  TformMatrix *form = newWindow();
+  form->PasteDemo1Click();
+  ASSERT_TRUE(form->updateRangeStatistics(*form->sgMatrix));
+  EXPECT_EQ(form->EditMax->text(), "0,225");
+  EXPECT_EQ(form->EditAvg->text(), "0,07156");
+  form->BuildPhylogeneticTree1Click();
+  EXPECT_TRUE(ui.Messages().empty());
+  ASSERT_NE(last<TformResults>(), nullptr);
+  EXPECT_EQ(last<TformResults>()->windowTitle(), "Results - Phylogenetic Tree");
 }

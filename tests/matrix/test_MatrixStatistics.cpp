@@ -51,7 +51,6 @@ TEST(MatrixStatistics, CoverTheWholeMatrix) {
                {"a text counts as 0", odd, -4, 6, 2.0 / 25}};
   for (const auto &c : cases) {
     TRecMatrixStatistics s = MatrixStatistics(c.Grid, ".");
-    EXPECT_TRUE(s.Ok) << c.Name;
     EXPECT_EQ(s.Cols, 5);
     EXPECT_EQ(s.Rows, 5);
     EXPECT_DOUBLE_EQ(s.Min, c.Min) << c.Name;
@@ -61,19 +60,29 @@ TEST(MatrixStatistics, CoverTheWholeMatrix) {
   EXPECT_EQ(FloatToStrC(MatrixStatistics(demo(), ".").Avg), "0.07156");
 }
 
-TEST(MatrixStatistics, NamesTheCellTheLocaleCannotRead) {
-  TRecMatrixStatistics s = MatrixStatistics(demo(), ",");
-  EXPECT_FALSE(s.Ok);
-  EXPECT_EQ(s.FailCol, 1);
-  EXPECT_EQ(s.FailRow, 2);
-  EXPECT_EQ(NonNumericMessage(s.FailCol, s.FailRow), "ERROR: Non numeric value in cell (1,2).");
+// The demo's "0.095" under a comma locale, and "0,095" only there.
+TEST(MatrixStatistics, CommaLocaleReadsBothSeparators) {
+  TTextGrid comma = demo();
+  comma.SetCell(1, 2, "0,095");
+  const struct {
+    const char *Name;
+    TTextGrid Grid;
+    const char *Separator;
+    double Avg;
+  } cases[] = {{"dots under ','", demo(), ",", 1.789 / 25},
+               {"a comma under ','", comma, ",", 1.789 / 25},
+               {"a comma under '.'", comma, ".", (1.789 - 0.095) / 25}};
+  for (const auto &c : cases) {
+    TRecMatrixStatistics s = MatrixStatistics(c.Grid, c.Separator);
+    EXPECT_DOUBLE_EQ(s.Max, 0.225) << c.Name;
+    EXPECT_DOUBLE_EQ(s.Avg, c.Avg) << c.Name;
+  }
 }
 
 TEST(MatrixStatistics, EmptyMatrixHasZeroStatistics) {
   TTextGrid grid;
   SetMatrixSize(grid, 0);
   TRecMatrixStatistics s = MatrixStatistics(grid, ".");
-  EXPECT_TRUE(s.Ok);
   EXPECT_EQ(s.Cols, 0);
   EXPECT_EQ(s.Avg, 0);
 }

@@ -4,7 +4,14 @@
 
 #include "support/TempDir.h"
 
+#include <QFont>
+#include <QFontMetrics>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -63,7 +70,7 @@ TEST(TreeDrawing, NodeLabelsAddDotsAtInnerNodesAndTheRoot) {
   bool text = false;
   for (int y = 215; y < 228; ++y)
     for (int x = 20; x < 45; ++x)
-      text = text || image.pixel(x, y) == black;
+      text = text || qGray(image.pixel(x, y)) < 128;
   EXPECT_TRUE(text);
 }
 
@@ -78,4 +85,69 @@ TEST(TreeDrawing, SavesBmpUnlessThePngNameAsksOtherwise) {
   EXPECT_EQ(TTempDir::Read(dir.File("tree.PNG")).substr(1, 3), "PNG");
   EXPECT_EQ(QImage(QString::fromStdString(dir.File("tree.bmp"))).pixel(200, 64), black);
   EXPECT_FALSE(SaveTreeImage(image, dir.File("missing/tree.bmp")));
+}
+
+// A dot is as wide as a blank, so the pixels where "x.txt" is darker than
+// "x txt" are the dot's. It must be more than a pixel and stand apart from
+// the letters, at every image size the matrix window offers.
+TEST(TreeDrawing, LabelsKeepTheirDots) {
+  auto label = [](const char *text, int size, QPoint &at) {
+    TPhyloTree tree;
+    tree.BuildTree(std::vector<std::string>{text, "b"}, {1});
+    tree.ImageWidth = tree.ImageHeight = size;
+    QImage image = DrawTree(tree);
+    at = QPoint(tree.TreeNodes[1].X + 4, tree.TreeNodes[1].Y - 7);
+    return image;
+  };
+  for (int size : {100, 200, 300, 400, 500, 600, 800, 1000, 1200}) {
+    QPoint at;
+    const QImage dot = label("x.txt", size, at), blank = label("x txt", size, at);
+    int dotPixels = 0, touching = 0;
+    for (int y = at.y(); y < at.y() + 14; ++y)
+      for (int x = at.x(); x < at.x() + 30; ++x) {
+        if (qGray(blank.pixel(x, y)) - qGray(dot.pixel(x, y)) < 64)
+          continue;
+        ++dotPixels;
+        // A dark pixel of the letters right beside it merges the dot into them.
+        for (int dx = -1; dx <= 1; dx += 2)
+          touching += qGray(blank.pixel(x + dx, y)) < 128;
+      }
+    EXPECT_GE(dotPixels, 2) << size;
+    EXPECT_EQ(touching, 0) << size;
+  }
+}
+
+// A thousand taxa fitted: a row of at least 12 pixels each, no two names on
+// one row, and the longest name inside the picture.
+TEST(TreeDrawing, FitToTheTreeGivesEveryTaxonItsRowAndEveryNameItsWidth) {
+  std::vector<std::string> names;
+  std::vector<double> lower;
+  for (int j = 0; j < 1000; ++j) {
+    names.push_back(j == 500 ? "Homo sapiens neanderthalensis" : "t" + std::to_string(j));
+    for (int i = 0; i < j; ++i)
+      lower.push_back((i * 7 + j * 13) % 101 + 1);
+  }
+  TPhyloTree tree;
+  tree.BuildTree(names, lower);
+  tree.FitToTree = true;
+  const QImage image = DrawTree(tree);
+  EXPECT_GE(image.height(), 40 + 20 + 12 * 1000);
+  EXPECT_EQ(image.height(), tree.ImageHeight);
+  std::vector<int> rows;
+  for (int i = 1; i <= 1000; ++i)
+    rows.push_back(tree.TreeNodes[i].Y);
+  std::sort(rows.begin(), rows.end());
+  for (std::size_t k = 1; k < rows.size(); ++k)
+    ASSERT_GE(rows[k] - rows[k - 1], 12);
+  QFont font(QStringLiteral("DejaVu Sans"));
+  font.setPixelSize(10);
+  const int longest = QFontMetrics(font).horizontalAdvance(QStringLiteral("Homo sapiens neanderthalensis"));
+  EXPECT_GE(tree.PlotRight() + 4 + longest, 0);
+  EXPECT_LE(tree.PlotRight() + 4 + longest, tree.ImageWidth);
+
+  // Unfitted, the settings stay as they were.
+  TPhyloTree plain;
+  plain.BuildTree(names, lower);
+  EXPECT_EQ(DrawTree(plain).size(), QSize(300, 300));
+  EXPECT_EQ(plain.LabelWidth, 50);
 }

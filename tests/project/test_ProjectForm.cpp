@@ -464,9 +464,23 @@ TEST_F(ProjectForm, DefaultPathRowOpensAFolderChooser) {
   Project->sgProjectPropertiesDblClick(3);
   EXPECT_EQ(Project->getDefaultPath(), Dir.Path() + "/");
   Project->sgProjectPropertiesDblClick(3);
-  EXPECT_EQ(Project->getDefaultPath(), Dir.Path() + "/chosen");
+  EXPECT_EQ(Project->getDefaultPath(), Dir.Path() + "/chosen/");
   EXPECT_EQ(ui.Texts("folder"), Files(2, "Default Path"));
   EXPECT_FALSE(Project->Modified);
+
+  // A double click on either cell of the row opens the chooser, never an
+  // editor; the folder comes back cleaned, with its trailing separator.
+  TStringGrid *grid = Project->sgProjectProperties;
+  QApplication::processEvents();
+  for (int col : {0, 1}) {
+    ui.TextAnswers = {Dir.Path() + "/empty/../t" + std::to_string(col)};
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {},
+                       grid->visualRect(grid->model()->index(3, col)).center());
+    EXPECT_EQ(Project->getDefaultPath(), Dir.Path() + "/t" + std::to_string(col) + "/") << col;
+    for (QLineEdit *editor : grid->viewport()->findChildren<QLineEdit *>())
+      EXPECT_FALSE(editor->isVisible()) << col;
+  }
+  EXPECT_EQ(ui.Texts("folder"), Files(4, "Default Path"));
 }
 
 TEST_F(ProjectForm, CloseQuestion) {
@@ -642,3 +656,21 @@ TEST_F(ProjectForm, RelativeTreeFileNamesAreFoundAndShownInFullAfterTheDefaultPa
 }
 
 } // namespace
+
+// Names that differ only at their end stay told apart in the List view:
+// every name is drawn whole.
+TEST_F(ProjectForm, ListViewShowsWholeNames) {
+  const std::vector<std::string> names = {"New_1_logistic-map-surrogate_1.txt", "New_1_logistic-map-surrogate_2.txt",
+                                          "New_1_logistic-map-surrogate_10.txt"};
+  for (const std::string &name : names)
+    Project->AddSequenceToGroup(Dir.Write(name, "ab"), "Surrogates");
+  clickTree(node("Surrogates"));
+  QApplication::processEvents();
+  QTreeWidget *list = Project->ListView1;
+  ASSERT_EQ(list->topLevelItemCount(), 3);
+  for (int i = 0; i < list->topLevelItemCount(); ++i) {
+    QTreeWidgetItem *item = list->topLevelItem(i);
+    const int needed = list->fontMetrics().horizontalAdvance(item->text(0)) + list->iconSize().width();
+    EXPECT_GE(list->columnWidth(0), needed) << item->text(0).toStdString();
+  }
+}

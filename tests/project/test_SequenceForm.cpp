@@ -104,6 +104,21 @@ TEST_F(SequenceForm, StatusBarShowsTheCaretAfterAClick) {
   EXPECT_EQ(form->Panels[2]->text(), "Characters: 7");
 }
 
+// Long figures widen their panels; short ones leave the designed widths.
+TEST_F(SequenceForm, StatusPanelsGrowToTheirFigures) {
+  TformSequence *form = generatedWindow({std::string(1000000, 'a')}, "x.txt", false);
+  QTest::keyClick(form->MemoSequence, Qt::Key_End, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_EQ(form->Panels[0]->text(), "Line 1: Col 1000001");
+  EXPECT_EQ(form->Panels[2]->text(), "Characters: 1000000");
+  const int designed[4] = {110, 80, 120, 0};
+  for (int i = 0; i < 4; ++i) {
+    QLabel *panel = form->Panels[i];
+    EXPECT_GE(panel->width(), panel->sizeHint().width()) << panel->text().toStdString();
+    EXPECT_GE(panel->width(), designed[i]) << i;
+  }
+}
+
 TEST_F(SequenceForm, SaveOfAGeneratedWindowAsksForANameAndTheReplaceQuestion) {
   TScriptedUserInterface ui;
   TformSequence *form = generatedWindow({"0.5", "0\r\n1\r\n"}, "Gen.txt", true);
