@@ -1,10 +1,7 @@
 #include "cli/CliProjectInput.h"
 
-#include "cli/CliAnalysisInput.h"
 #include "cli/CliCommands.h"
 #include "project/Project.h"
-
-#include <cstdio>
 
 const char *const ProjectHelp =
     "  --project FILE      with --group: after the files named, the sequences of a\n"
@@ -24,14 +21,13 @@ int ProjectInputFiles(const std::string &command, const TCliArgs &options, std::
   TProject project;
   std::string error;
   if (!project.Open(TProjectFile::ExpandFileName(options.Value("project")), error)) {
-    std::fprintf(stderr, "quorvant-cli %s: %s\n", command.c_str(), error.c_str());
+    CliFail(command, error);
     return ExitInputError;
   }
   const std::string group = options.Value("group");
   const std::optional<std::size_t> found = project.FindGroup(group);
   if (!found) {
-    std::fprintf(stderr, "quorvant-cli %s: the project %s has no group \"%s\"\n", command.c_str(),
-                 project.FileName.c_str(), group.c_str());
+    CliFail(command, "the project " + project.FileName + " has no group \"" + group + "\"");
     return ExitInputError;
   }
   for (const std::string &fileName : project.GroupFiles(*found))

@@ -56,9 +56,10 @@ TEST(CliProjectInput, AGroupGivesTheRowsOfItsFiles) {
   }
 
   // Files named come first.
-  const TCliResult both = RunCli("entropy", {noise[1], "--project", Sample + "/Quorvant.qvp", "--group", "Noise"});
+  const std::string henon = Sample + "/maps/henon-x.txt";
+  const TCliResult both = RunCli("entropy", {henon, "--project", Sample + "/Quorvant.qvp", "--group", "Noise"});
   EXPECT_EQ(both.Status, 0) << both.Err;
-  EXPECT_EQ(both.Out, RunCli("entropy", {noise[1], noise[0], noise[1]}).Out);
+  EXPECT_EQ(both.Out, RunCli("entropy", {henon, noise[0], noise[1]}).Out);
 }
 
 TEST(CliProjectInput, Refusals) {
