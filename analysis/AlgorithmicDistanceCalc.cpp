@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "grammar/ComplexityReport.h"
+#include "core/UserInterface.h"
 
 #include <ctime>
 
@@ -40,11 +41,14 @@ bool TAlgorithmicDistance::Compute(const std::vector<std::string> &files,
   TDistanceRuns runs;
   TSequence corpusCheck;
   corpusCheck.SetExcluded(excluded);
-  for (const std::string &name : corpusFiles)
-    if (!corpusCheck.AddFile(name)) {
+  for (const std::string &name : corpusFiles) {
+    const bool added = corpusCheck.AddFile(name);
+    ShowFailure(corpusCheck.Failure);
+    if (!added) {
       LoadFailed = true;
       return false;
     }
+  }
   progress.Log("Calculating Algorithmic Distance between " + std::to_string(Count) + " Sequences...");
   if (!runs.Load(files, corpusFiles, excluded)) {
     LoadFailed = true;

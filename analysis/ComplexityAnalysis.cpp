@@ -3,6 +3,7 @@
 #include "grammar/ComplexityReport.h"
 #include "grammar/FastGrammar.h"
 #include "grammar/GrammarCalc.h"
+#include "core/UserInterface.h"
 
 bool TComplexityAnalysis::Run(const std::vector<std::string> &files, const std::vector<std::string> &corpusFiles,
                               const TByteSet &excluded, TProgress &progress, const TRecAnalysisTexts &texts) {
@@ -22,8 +23,11 @@ bool TComplexityAnalysis::Run(const std::vector<std::string> &files, const std::
   std::string corpusText;
   if (options.CorpusMode) {
     sequence.LoadFromFile(corpusFiles.front());
-    for (std::size_t i = 1; i < corpusFiles.size(); ++i)
+    ShowFailure(sequence.Failure);
+    for (std::size_t i = 1; i < corpusFiles.size(); ++i) {
       sequence.AddFile(corpusFiles[i]);
+      ShowFailure(sequence.Failure);
+    }
     corpusText = sequence.GetText();
   }
 
@@ -37,6 +41,7 @@ bool TComplexityAnalysis::Run(const std::vector<std::string> &files, const std::
       sequence.AddFile(fileName);
     } else
       sequence.LoadFromFile(fileName);
+    ShowFailure(sequence.Failure);
     // The fast engine gives the same grammar; only the reference engine
     // writes the step-by-step text.
     TGrammar reference;
@@ -46,9 +51,11 @@ bool TComplexityAnalysis::Run(const std::vector<std::string> &files, const std::
       reference.SetStepByStep(true);
       reference.SetProgress(&progress);
       succeeded = reference.Run(sequence);
+      ShowFailure(reference.Failure);
     } else {
       fast.SetProgress(&progress);
       succeeded = fast.Run(sequence);
+      ShowFailure(fast.Failure);
     }
     const TGrammarResults &grammar =
         StepByStep ? static_cast<const TGrammarResults &>(reference) : fast;

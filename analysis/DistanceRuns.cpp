@@ -4,6 +4,7 @@
 #include "analysis/RunPool.h"
 #include "grammar/ComplexityReport.h"
 #include "grammar/FastGrammar.h"
+#include "core/UserInterface.h"
 
 #include <memory>
 
@@ -31,13 +32,17 @@ bool TDistanceRuns::Load(const std::vector<std::string> &files, const std::vecto
   // the corpus text can be read once and joined to every sequence.
   std::string corpus;
   for (const std::string &name : corpusFiles) {
-    if (!sequence.LoadFromFile(name))
+    const bool loaded = sequence.LoadFromFile(name);
+    ShowFailure(sequence.Failure);
+    if (!loaded)
       return false;
     corpus += sequence.GetText();
   }
   std::vector<std::string> texts;
   for (const std::string &name : files) {
-    if (!sequence.LoadFromFile(name))
+    const bool loaded = sequence.LoadFromFile(name);
+    ShowFailure(sequence.Failure);
+    if (!loaded)
       return false;
     texts.push_back(sequence.GetText() + corpus);
   }
@@ -91,6 +96,7 @@ void TDistanceRuns::runOne(TRecDistanceRun &run, TWorker &worker, const TKCache 
     worker.Sequence.LoadFromString(Texts[run.First]);
   std::uint64_t k = 0;
   run.Value.HasGrammar = worker.Grammar.Run(worker.Sequence, k);
+  ShowFailure(worker.Grammar.Failure);
   run.Value.K = run.Value.HasGrammar ? k : 0;
   run.Value.Length = worker.Sequence.Count;
   ++EngineRuns;

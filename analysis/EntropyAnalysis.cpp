@@ -1,6 +1,7 @@
 #include "analysis/EntropyAnalysis.h"
 
 #include "grammar/ComplexityReport.h"
+#include "core/UserInterface.h"
 
 bool TEntropyAnalysis::Run(const std::vector<std::string> &files, const TByteSet &excluded, TProgress &progress) {
   Records.clear();
@@ -11,7 +12,9 @@ bool TEntropyAnalysis::Run(const std::vector<std::string> &files, const TByteSet
     const std::string &fileName = files[i];
     progress.Log("Processing " + FileNameOnly(fileName));
     progress.Position(i, total);
-    if (sequence.LoadFromFile(fileName))
+    const bool loaded = sequence.LoadFromFile(fileName);
+    ShowFailure(sequence.Failure);
+    if (loaded)
       Records.push_back({FileNameOnly(fileName), sequence.Count, sequence.AlphabetSize, sequence.Entropy(), fileName});
     if (!progress.KeepRunning())
       return false;

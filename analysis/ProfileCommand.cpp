@@ -60,7 +60,9 @@ void CalcCommands::ComplexityProfile1Click() {
 
   TSequence sequence;
   sequence.SetExcluded(formCalc->getInvalidCharacters());
-  if (!sequence.LoadFromFile(files.front()))
+  const bool loaded = sequence.LoadFromFile(files.front());
+  ShowFailure(sequence.Failure);
+  if (!loaded)
     return;
   if (sequence.Count < *window) {
     UI().ShowMessage("The sequence has " + std::to_string(sequence.Count) + " symbols, fewer than one window of " +
@@ -77,6 +79,8 @@ void CalcCommands::ComplexityProfile1Click() {
   if (!Workbench() || !formWorking)
     return;
   formWorking->Finish();
+  for (const TRecProfileWindow &w : windows)
+    ShowFailure(w.Failure);
   if (!complete)
     return;
 

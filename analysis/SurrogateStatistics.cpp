@@ -4,6 +4,7 @@
 
 #include "grammar/ComplexityReport.h"
 #include "grammar/FastGrammar.h"
+#include "core/UserInterface.h"
 
 #include <cmath>
 #include <limits>
@@ -49,9 +50,10 @@ bool TSurrogateStatistics::Run(const std::vector<std::string> &fileNames, const 
     files.Log("Processing " + FileNameOnly(fileName));
     files.Position(i, total);
     surrogates.Position(0, count);
-    if (Texts.empty())
+    if (Texts.empty()) {
       sequence.LoadFromFile(fileName);
-    else
+      ShowFailure(sequence.Failure);
+    } else
       sequence.LoadFromString(Texts[i].second);
     // The engine has no grammar for fewer than 2 symbols: no record, and no
     // surrogate is drawn, as in a run of one item after the other.
@@ -87,11 +89,13 @@ bool TSurrogateStatistics::Run(const std::vector<std::string> &fileNames, const 
       TWorker &worker = *workers[w];
       if (item == 0) {
         succeeded[0] = worker.Grammar.Run(sequence, k[0]);
+        ShowFailure(worker.Grammar.Failure);
         return;
       }
       worker.Surrogate.LoadFromString(texts[item]);
       std::string().swap(texts[item]);
       succeeded[item] = worker.Grammar.Run(worker.Surrogate, k[item]);
+      ShowFailure(worker.Grammar.Failure);
     };
     hooks.Finished = [&](std::size_t item) {
       if (item > 0)

@@ -1,10 +1,13 @@
 #include "analysis/SymbolStatistics.h"
 
+#include "core/UserInterface.h"
+
 #include <cstdio>
 
 bool TSymbolStatistics::Run(const std::string &fileName) {
   TSequence sequence;
   const bool loaded = sequence.LoadFromFile(fileName);
+  ShowFailure(sequence.Failure);
   Take(sequence);
   return loaded;
 }

@@ -11,6 +11,7 @@
 // the fastest kept.
 
 #include "core/Sequences.h"
+#include "core/UserInterface.h"
 #include "grammar/FastGrammar.h"
 #include "grammar/GrammarCalc.h"
 
@@ -182,14 +183,17 @@ TMeasure measureOnce(const std::string &path, bool reference, unsigned limitSeco
     auto t0 = std::chrono::steady_clock::now();
     TSequence sequence;
     m.ok = sequence.LoadFromFile(path);
+    ShowFailure(sequence.Failure);
     auto t1 = std::chrono::steady_clock::now();
     if (m.ok) {
       if (reference) {
         TGrammar grammar;
         m.ok = grammar.Run(sequence, m.K);
+        ShowFailure(grammar.Failure);
       } else {
         TFastGrammar grammar;
         m.ok = grammar.Run(sequence, m.K);
+        ShowFailure(grammar.Failure);
       }
     }
     auto t2 = std::chrono::steady_clock::now();

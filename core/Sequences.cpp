@@ -2,7 +2,6 @@
 
 #include "core/Globals.h"
 #include "core/Random.h"
-#include "core/UserInterface.h"
 
 #include <cerrno>
 #include <cstring>
@@ -77,6 +76,7 @@ void TSequence::Clear() {
   Counts.clear();
   FileNames.clear();
   Count = 0;
+  Failure.reset();
   AlphabetSize = 0;
   std::memset(IndexOf, 0, sizeof IndexOf);
 }
@@ -107,11 +107,8 @@ bool SequenceFileWasRefused(const TFailure &failure) {
 }
 
 bool TSequence::AddFile(const std::string &fileName) {
-  if (TOutcome failed = ReadFile(fileName)) {
-    UI().ShowMessage(failed->Message);
-    return !SequenceFileWasRefused(*failed);
-  }
-  return true;
+  Failure = ReadFile(fileName);
+  return !Failure || !SequenceFileWasRefused(*Failure);
 }
 
 TOutcome TSequence::ReadFile(const std::string &fileName) {

@@ -41,18 +41,22 @@ public:
   std::vector<std::uint16_t> Symbols;
   std::string FileNames;  // every file appended since Clear, CR LF between them
   std::uint32_t Count = 0;
+  TOutcome Failure;  // the last AddFile's, its message the program's text
 
   TSequence();
 
   std::uint16_t AddSymbol(std::uint8_t b);
   void Clear();
-  // Appends the file's symbols; a failure is shown through UI(). False when
-  // the file was refused (see SequenceFileWasRefused); after an input error
-  // the symbols read so far stay, the name is appended and the result is true.
+  // Appends the file's symbols, keeping any failure in Failure for the
+  // caller to show. False when the file was refused (see
+  // SequenceFileWasRefused); after an input error the symbols read so far
+  // stay, the name is appended and the result is true.
   bool AddFile(const std::string &fileName);
   // The same, giving the failure (its message the program's text) instead.
   TOutcome ReadFile(const std::string &fileName);
+  // Failure is then the last file's.
   bool AddFiles(const std::vector<std::string> &fileNames);
+  // Clear, then AddFile.
   bool LoadFromFile(const std::string &fileName);
   // Appends the bytes as a file with this content would be appended: the
   // excluded bytes dropped, FASTA header lines skipped. False, with nothing

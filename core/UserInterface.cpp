@@ -14,6 +14,11 @@ void SetThreadUI(TUserInterface *ui) { threadUI = ui; }
 
 void SetUI(TUserInterface *ui) { currentUI = ui ? ui : &consoleUI; }
 
+void ShowFailure(const TOutcome &failure) {
+  if (failure)
+    UI().ShowMessage(failure->Message);
+}
+
 void TConsoleUserInterface::ShowMessage(const std::string &text) {
   std::fprintf(stderr, "%s\n", text.c_str());
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Failure.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -74,3 +76,5 @@ void SetUI(TUserInterface *ui);
 // program-wide one; nullptr removes it. Worker threads use it, so that work
 // started from several threads at once keeps its messages apart.
 void SetThreadUI(TUserInterface *ui);
+// Shows the message of a failure the computation returned, if there is one.
+void ShowFailure(const TOutcome &failure);

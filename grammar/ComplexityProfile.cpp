@@ -23,6 +23,7 @@ bool ComplexityProfile(const TSequence &sequence, std::uint32_t window, std::uin
     row.Start = static_cast<std::uint32_t>(start + 1);
     row.End = static_cast<std::uint32_t>(start + window);
     grammar.Run(part, row.K);
+    row.Failure = grammar.Failure;
     row.KPerSymbol = static_cast<double>(row.K) / window;
     windows.push_back(row);
   }

@@ -1,11 +1,11 @@
 #include "grammar/FastGrammar.h"
 
 #include "core/Globals.h"
-#include "core/UserInterface.h"
 
 #include <algorithm>
 #include <bit>
 #include <cassert>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -1084,14 +1084,16 @@ bool TFastGrammar::Run(const TSequence &sequence) {
   StartTime = daysNow();
   auto started = std::chrono::steady_clock::now();
   reset();
+  Failure.reset();
   if (sequence.Count < 2) {
     status(0, "");
     return false;
   }
   // Node numbers and symbols share 31 bits with the gap mark.
   if (sequence.Count >= GapBit - 512) {
-    UI().ShowMessage("The sequence of " + std::to_string(sequence.Count) +
-                     " symbols is too long for the grammar engine (at most " + std::to_string(GapBit - 513) + ")");
+    Failure = FailureOf(0, "The sequence of " + std::to_string(sequence.Count) +
+                               " symbols is too long for the grammar engine (at most " +
+                               std::to_string(GapBit - 513) + ")");
     status(0, "");
     return false;
   }
@@ -1126,7 +1128,8 @@ bool TFastGrammar::Run(const TSequence &sequence) {
     }
   } catch (const std::bad_alloc &) {
     reset();
-    UI().ShowMessage("Not enough memory to build the grammar of " + std::to_string(sequence.Count) + " symbols");
+    Failure = FailureOf(ENOMEM, "Not enough memory to build the grammar of " + std::to_string(sequence.Count) +
+                                    " symbols");
     status(0, "");
     return false;
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Failure.h"
 #include "core/Progress.h"
 #include "core/Sequences.h"
 #include "grammar/GrammarCalc.h"
@@ -60,8 +61,11 @@ public:
   // Receives the phase texts, and step texts at most a few times a second.
   void SetProgress(TProgress *progress) { FProgress = progress; }
 
+  // False without a grammar; Failure then says why, unless the sequence
+  // merely had fewer than 2 symbols.
   bool Run(const TSequence &sequence, std::uint64_t &K);
   bool Run(const TSequence &sequence);
+  TOutcome Failure;
   bool Succeeded() const override { return FSucceeded; }
   std::uint64_t GetK() const override { return FK; }
 

@@ -1,8 +1,8 @@
 #include "grammar/GrammarCalc.h"
 
 #include "core/Globals.h"
-#include "core/UserInterface.h"
 
+#include <cerrno>
 #include <chrono>
 #include <new>
 
@@ -49,6 +49,7 @@ bool TGrammar::Run(const TSequence &sequence) {
 }
 
 void TGrammar::ResetState() {
+  Failure.reset();
   FTerminalCount = 0;
   FLiveLength = 0;
   FTerminalAlphabet.clear();
@@ -91,7 +92,8 @@ bool TGrammar::buildList(std::size_t n) {
     FNodes.resize(n);
   } catch (const std::bad_alloc &) {
     FNodes = {};
-    UI().ShowMessage("Not enough memory to build the grammar of " + std::to_string(n) + " symbols");
+    Failure = FailureOf(ENOMEM, "Not enough memory to build the grammar of " + std::to_string(n) +
+                                    " symbols");
     return false;
   }
   for (std::size_t i = 0; i < n; ++i) {

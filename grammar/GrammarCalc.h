@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Failure.h"
 #include "core/Progress.h"
 #include "core/Sequences.h"
 #include "grammar/GrammarResults.h"
@@ -61,9 +62,11 @@ public:
   void SetProgress(TProgress *progress) { FProgress = progress; }
 
   // Compresses the sequence and sets K; false, with K untouched, when the
-  // sequence has fewer than 2 symbols.
+  // sequence has fewer than 2 symbols, or with Failure set when the engine
+  // could not build the grammar.
   bool Run(const TSequence &sequence, std::uint64_t &K);
   bool Run(const TSequence &sequence);
+  TOutcome Failure;
   // Whether the most recent run succeeded, and its K (0 otherwise).
   bool Succeeded() const override { return FSucceeded; }
   std::uint64_t GetK() const override { return FK; }

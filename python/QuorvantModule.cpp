@@ -63,11 +63,13 @@ std::shared_ptr<TPyGrammar> complexity(py::handle data, const std::string &chars
     if (engine == "fast") {
       auto grammar = std::make_unique<TFastGrammar>();
       ran = grammar->Run(input.Sequence);
+      ShowFailure(grammar->Failure);
       if (ran)
         result->Grammar.Take(*grammar, TerminalNames(input));
     } else {
       auto grammar = std::make_unique<TGrammar>();
       ran = grammar->Run(input.Sequence);
+      ShowFailure(grammar->Failure);
       if (ran)
         result->Grammar.Take(*grammar, TerminalNames(input));
     }
@@ -94,6 +96,8 @@ py::object profile(py::handle data, std::int64_t window, py::object step, const 
     TPyUserInterface::TakeMessages();
     ComplexityProfile(input.Sequence, static_cast<std::uint32_t>(window), static_cast<std::uint32_t>(stepValue),
                       windows, &progress);
+    for (const TRecProfileWindow &w : windows)
+      ShowFailure(w.Failure);
   }
   progress.Rethrow();
   py::module_ np = py::module_::import("numpy");

@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/Sequences.h"
+#include "core/UserInterface.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -30,7 +31,9 @@ std::vector<std::string> TAlphabetChange::BuildOldAlphabet(const std::vector<std
   std::vector<std::string> cells;
   TSequence sequence;
   for (const std::string &file : files) {
-    if (!sequence.LoadFromFile(file)) {
+    const bool loaded = sequence.LoadFromFile(file);
+    ShowFailure(sequence.Failure);
+    if (!loaded) {
       errorText += "Couldn't load " + file + "\r\n";
       continue;
     }

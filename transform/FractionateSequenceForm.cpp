@@ -110,8 +110,10 @@ void TFormFractionateSequence::FormShow() {
   PanelTitle->setText(qs("Use \"" + path.filename().string() + "\" Sequence from group \"" +
                          (Workbench() ? Workbench()->SelectedGroup() : std::string()) + "\""));
   sourceSequence.Clear();
-  if (!first.empty())
+  if (!first.empty()) {
     sourceSequence.LoadFromFile(first);
+    ShowFailure(sourceSequence.Failure);
+  }
   int length = static_cast<int>(std::min<std::uint32_t>(sourceSequence.Count, 0x7fffffff));
   seWindow->setMaximum(length);
   seOverlap->setMaximum(length);

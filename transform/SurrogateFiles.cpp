@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/Progress.h"
+#include "core/UserInterface.h"
 
 #include <filesystem>
 
@@ -23,7 +24,9 @@ TSurrogateFiles::TRecResult TSurrogateFiles::WriteSurrogates(
   TRecResult result;
   for (std::size_t i = 0; i < sources.size(); ++i) {
     progress.Status(1, "From " + withoutFolder(sources[i]));
-    if (!sequence.LoadFromFile(sources[i])) {
+    const bool loaded = sequence.LoadFromFile(sources[i]);
+    ShowFailure(sequence.Failure);
+    if (!loaded) {
       result.Report += "Couldn't load " + sources[i] + "\r\n";
       continue;
     }

@@ -1,7 +1,6 @@
 #include "cli/CliAnalysisInput.h"
 
 #include "cli/CliCommands.h"
-#include "cli/CliUserInterface.h"
 #include "analysis/SymbolStatistics.h"
 #include "core/Globals.h"
 #include "grammar/ComplexityReport.h"
@@ -241,8 +240,10 @@ bool LoadInputSequence(const std::string &command, const TRecSequenceReading &re
   if (!input.Loaded && streamsAsIs(input.Path, reading)) {
     sequence.SetExcluded(ExcludedBytes(reading.Charset));
     sequence.LoadFromString(prefix);
-    const std::size_t told = TCliUserInterface::Told();
-    return sequence.AddFile(input.Path) && TCliUserInterface::Told() == told;
+    const bool added = sequence.AddFile(input.Path);
+    if (sequence.Failure)
+      CliFail(command, sequence.Failure->Message);
+    return added && !sequence.Failure;
   }
   if (!LoadInput(command, reading, input))
     return false;

@@ -215,6 +215,9 @@ int RunComplexity(const std::vector<std::string> &args) {
       std::vector<TRecProfileWindow> windows;
       ComplexityProfile(sequence, static_cast<std::uint32_t>(window), static_cast<std::uint32_t>(step), windows,
                         &progress);
+      for (const TRecProfileWindow &w : windows)
+        if (w.Failure)
+          CliFail("complexity", w.Failure->Message);
       if (options.Has("plot") && !writePlot(input.Name, plotName, imageFormat, windows, window, step))
         status = ExitInputError;
       if (plotOnly)
@@ -245,6 +248,8 @@ int RunComplexity(const std::vector<std::string> &args) {
     const TGrammarResults &grammar = useReference ? static_cast<const TGrammarResults &>(reference) : fast;
     reference.SetStepByStep(reportOptions.StepByStep);
     const bool ran = useReference ? reference.Run(sequence) : fast.Run(sequence);
+    if (const TOutcome &failed = useReference ? reference.Failure : fast.Failure)
+      CliFail("complexity", failed->Message);
     if (report) {
       if (ran)
         WriteOut(ComplexityReportSection(grammar, sequence, fileName, reportOptions));

@@ -13,10 +13,6 @@ public:
   void ShowMessage(const std::string &text) override;
   void ShowError(const std::string &text) override;
 
-  // The messages told so far in this process: a loader that tells one has
-  // not read its file whole, whatever it returns.
-  static std::size_t Told();
-
 private:
   std::string FCommand;
 };

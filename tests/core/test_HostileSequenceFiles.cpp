@@ -33,6 +33,7 @@ TEST(HostileSequenceFile, DevicesAreRefused) {
     s.LoadFromString("ABBA");
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(s.AddFile(device)) << device;
+    ShowFailure(s.Failure);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << device;
     EXPECT_EQ(ui.Messages(), std::vector<std::string>{std::string("Not a sequence file (a device): ") + device});
     EXPECT_EQ(s.GetText(), "ABBA") << device;
@@ -57,6 +58,7 @@ TEST(HostileSequenceFile, OddNamesAndEmptyFilesLoad) {
     const std::string file = dir.Write(c.Name, c.Bytes);
     TSequence s;
     EXPECT_TRUE(s.LoadFromFile(file)) << c.Name;
+    ShowFailure(s.Failure);
     EXPECT_EQ(s.GetText(), c.Bytes) << c.Name;
     EXPECT_EQ(s.FileNames, file) << c.Name;
     EXPECT_TRUE(ui.Events.empty()) << c.Name;
@@ -79,6 +81,7 @@ TEST(HostileSequenceFile, PipeIsReadToItsEnd) {
   TScriptedUserInterface ui;
   TSequence s;
   EXPECT_TRUE(s.LoadFromFile(fifo));
+  ShowFailure(s.Failure);
   writer.join();
   SetPipesAccepted(false);
   EXPECT_EQ(s.Count, 4000u);
@@ -116,6 +119,7 @@ TEST(HostileSequenceFile, MemoryExhaustionIsAMessage) {
     TSequence s;
     s.LoadFromString("ABBA");
     const bool loaded = s.AddFile(huge);
+    ShowFailure(s.Failure);
     const bool told = ui.Messages() == std::vector<std::string>{"Not enough memory to load " + huge};
     ::_exit(loaded ? 11 : !told ? 12 : s.GetText() != "ABBA" || s.FileNames != "" ? 13 : 0);
   }

@@ -109,6 +109,7 @@ TEST(Sequence, MissingFileOrFolderIsReportedAndClears) {
   s.LoadFromString("xyz");
   for (const std::string &name : {dir.File("missing.txt"), dir.Path()}) {
     EXPECT_FALSE(s.LoadFromFile(name)) << name;
+    ShowFailure(s.Failure);
     EXPECT_EQ(s.Count, 0u);
     EXPECT_TRUE(s.FileNames.empty());
   }
@@ -123,6 +124,7 @@ TEST(Sequence, AddFileOfMissingFileKeepsWhatWasLoaded) {
   TSequence s;
   ASSERT_TRUE(s.LoadFromFile(dir.Write("a.txt", "abc")));
   EXPECT_FALSE(s.AddFile(dir.File("gone.txt")));
+  ShowFailure(s.Failure);
   EXPECT_EQ(s.GetText(), "abc");
   EXPECT_EQ(s.FileNames, dir.File("a.txt"));
   EXPECT_EQ(ui.Messages().size(), 1u);
@@ -138,6 +140,7 @@ TEST(Sequence, UnreadableFileIsReported) {
     TScriptedUserInterface ui;
     TSequence s;
     const bool loaded = s.LoadFromFile(file);
+    ShowFailure(s.Failure);
     const std::vector<std::string> messages = ui.Messages();
     return std::string(loaded ? "true" : "false") + " " + std::to_string(s.Count) + " " +
            (messages.size() == 1 ? messages[0] : std::to_string(messages.size()) + " messages");
