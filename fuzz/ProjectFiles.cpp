@@ -52,20 +52,17 @@ void checkProject(const std::string &data) {
   std::remove(copy.c_str());
 
   TRecProjectSettings settings;
-  std::string error;
-  if (!TProjectFile::Read(old, settings, error)) {
-    FUZZ_CHECK(!error.empty());
+  if (TOutcome failed = TProjectFile::Read(old, settings)) {
+    FUZZ_CHECK(!failed->Message.empty());
     return;
   }
   FUZZ_CHECK(!settings.DefaultPath.empty());
 
   for (const std::string &target : {copy, old}) {
-    std::string writeError;
-    FUZZ_CHECK(TProjectFile::Write(target, settings, writeError));
+    FUZZ_CHECK(!TProjectFile::Write(target, settings));
     TRecProjectSettings back;
     back.Layout = TRecProjectLayout{0, 0, 0, 0, "", 0, 0, 0, 0, 0};
-    std::string readError;
-    FUZZ_CHECK(TProjectFile::Read(target, back, readError));
+    FUZZ_CHECK(!TProjectFile::Read(target, back));
     FUZZ_CHECK(sameSettings(back, settings));
   }
 }
@@ -79,7 +76,7 @@ void checkTreeFile(const std::string &data) {
   FUZZ_CHECK(sameGroups(again.Groups, parsed.Groups));
 
   const std::string tree = FuzzFolder().File("old.qvp_tv");
-  FUZZ_CHECK(TTreeFile::Save(tree, parsed.Groups) == 0);
+  FUZZ_CHECK(!TTreeFile::Save(tree, parsed.Groups));
   const TTreeFile::TResult loaded = TTreeFile::Load(tree);
   FUZZ_CHECK(loaded.Ok());
   FUZZ_CHECK(sameGroups(loaded.Groups, parsed.Groups));

@@ -3,7 +3,6 @@
 #include <QString>
 
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 
 namespace {
@@ -123,12 +122,12 @@ std::vector<std::string> TProject::SelectedFiles(const TSelection &selection) co
   return GroupFiles(*selection.Group);
 }
 
-bool TProject::ReadSettings(const std::string &fileName, std::string &error) {
+TOutcome TProject::ReadSettings(const std::string &fileName) {
   FileName = fileName;
-  return TProjectFile::Read(fileName, Settings, error);
+  return TProjectFile::Read(fileName, Settings);
 }
 
-bool TProject::ReadTree(const std::string &treeFileName, std::string &error) {
+TOutcome TProject::ReadTree(const std::string &treeFileName) {
   Groups.clear();
   TTreeFile::TResult result = TTreeFile::Load(treeFileName);
   for (TRecTreeGroup &group : result.Groups) {
@@ -141,15 +140,18 @@ bool TProject::ReadTree(const std::string &treeFileName, std::string &error) {
     Groups.insert(Groups.begin() + static_cast<std::ptrdiff_t>(upperBound(Groups, entry.Caption)),
                   std::move(entry));
   }
-  error = result.Error;
-  return result.Ok();
+  if (!result.Ok())
+    return FailureOf(0, result.Error);
+  return std::nullopt;
 }
 
-bool TProject::Open(const std::string &fileName, std::string &error) {
+TOutcome TProject::Open(const std::string &fileName) {
   Groups.clear();
-  const bool read = ReadSettings(fileName, error) && ReadTree(TProjectFile::TreeFileName(fileName), error);
+  TOutcome failed = ReadSettings(fileName);
+  if (!failed)
+    failed = ReadTree(TProjectFile::TreeFileName(fileName));
   Modified = false;
-  return read;
+  return failed;
 }
 
 std::vector<TRecTreeGroup> TProject::TreeGroups(const std::string &fileName) const {
@@ -166,15 +168,15 @@ std::vector<TRecTreeGroup> TProject::TreeGroups(const std::string &fileName) con
   return groups;
 }
 
-bool TProject::Save(const std::string &fileName, std::string &error) {
-  if (fileName.empty() || !TProjectFile::Write(fileName, Settings, error))
-    return false;
-  if (const int failed = TTreeFile::Save(TProjectFile::TreeFileName(fileName), TreeGroups(fileName))) {
-    error = "the tree file \"" + TProjectFile::TreeFileName(fileName) + "\" could not be written: " +
-            std::strerror(failed);
-    return false;
-  }
+TOutcome TProject::Save(const std::string &fileName) {
+  if (fileName.empty())
+    return FailureOf(0);
+  if (TOutcome failed = TProjectFile::Write(fileName, Settings))
+    return failed;
+  const std::string treeFile = TProjectFile::TreeFileName(fileName);
+  if (TOutcome failed = TTreeFile::Save(treeFile, TreeGroups(fileName)))
+    return FailureOf(failed->Error, "the tree file \"" + treeFile + "\" could not be written");
   FileName = fileName;
   Modified = false;
-  return true;
+  return std::nullopt;
 }

@@ -70,17 +70,18 @@ public:
   std::vector<std::string> SelectedFiles(const TSelection &selection) const;
 
   // Reads the project file into FileName and Settings. Nothing else changes.
-  bool ReadSettings(const std::string &fileName, std::string &error);
+  TOutcome ReadSettings(const std::string &fileName);
   // Reads a tree file into Groups, its relative names against the tree
   // file's folder, which is the project file's; when it is incomplete the
-  // groups before the fault are kept and `error` says what is wrong.
-  bool ReadTree(const std::string &treeFileName, std::string &error);
+  // groups before the fault are kept and the failure says what is wrong.
+  TOutcome ReadTree(const std::string &treeFileName);
   // Both files; Modified is false after it.
-  bool Open(const std::string &fileName, std::string &error);
+  TOutcome Open(const std::string &fileName);
   // Writes both files under `fileName`, the project file first; a relative
   // tree-file name is written back as it was while it still names the same
-  // file from there. FileName becomes `fileName` and Modified false on success.
-  bool Save(const std::string &fileName, std::string &error);
+  // file from there. FileName becomes `fileName` and Modified false on success;
+  // the tree file's failure names that file, the project file's gives the cause.
+  TOutcome Save(const std::string &fileName);
   // The tree file's groups as they would be written next to `fileName` (the
   // project file or the tree file).
   std::vector<TRecTreeGroup> TreeGroups(const std::string &fileName) const;

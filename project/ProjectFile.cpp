@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <unistd.h>
 
@@ -26,24 +25,21 @@ void newIni(CSimpleIniA &ini) {
 }
 
 // Loads the file as it is; a missing file gives an empty INI.
-bool loadIni(const std::string &fileName, CSimpleIniA &ini, std::string &error) {
+TOutcome loadIni(const std::string &fileName, CSimpleIniA &ini) {
   newIni(ini);
   // Opened without waiting: a FIFO or a device must not hold the program.
   std::string data;
   if (TOutcome failed = ReadWholeFile(fileName, data)) {
     if (failed->Error == ENOENT)
-      return true;
-    error = "the project file \"" + fileName + "\" could not be read";
-    return false;
+      return std::nullopt;
+    return FailureOf(failed->Error, "the project file \"" + fileName + "\" could not be read");
   }
   // The INI reader stops at a NUL byte and a save would then drop every
   // line after it; a blank keeps those lines.
   std::replace(data.begin(), data.end(), '\0', ' ');
-  if (ini.LoadData(data) < 0) {
-    error = "the project file \"" + fileName + "\" could not be read";
-    return false;
-  }
-  return true;
+  if (ini.LoadData(data) < 0)
+    return FailureOf(0, "the project file \"" + fileName + "\" could not be read");
+  return std::nullopt;
 }
 
 std::string readText(const CSimpleIniA &ini, const char *section, const char *key,
@@ -71,11 +67,10 @@ void writeInt(CSimpleIniA &ini, const char *key, int value) {
 
 } // namespace
 
-bool TProjectFile::Read(const std::string &fileName, TRecProjectSettings &settings,
-                        std::string &error) {
+TOutcome TProjectFile::Read(const std::string &fileName, TRecProjectSettings &settings) {
   CSimpleIniA ini;
-  if (!loadIni(fileName, ini, error))
-    return false;
+  if (TOutcome failed = loadIni(fileName, ini))
+    return failed;
   settings.ProjectName = readText(ini, PropertiesSection, "Project Name", "Untitled");
   settings.Description = readText(ini, PropertiesSection, "Description", "");
   settings.DefaultPath = readText(ini, PropertiesSection, "Default Path", "");
@@ -92,14 +87,13 @@ bool TProjectFile::Read(const std::string &fileName, TRecProjectSettings &settin
   readInt(ini, "Project.Top", layout.ProjectTop);
   readInt(ini, "Project.Width", layout.ProjectWidth);
   readInt(ini, "PanelSequence.Width", layout.PanelSequenceWidth);
-  return true;
+  return std::nullopt;
 }
 
-bool TProjectFile::Write(const std::string &fileName, const TRecProjectSettings &settings,
-                         std::string &error) {
+TOutcome TProjectFile::Write(const std::string &fileName, const TRecProjectSettings &settings) {
   CSimpleIniA ini;
-  if (!loadIni(fileName, ini, error))
-    return false;
+  if (TOutcome failed = loadIni(fileName, ini))
+    return failed;
   writeText(ini, PropertiesSection, "Project Name", settings.ProjectName);
   writeText(ini, PropertiesSection, "Description", settings.Description);
   writeText(ini, PropertiesSection, "Default Path", settings.DefaultPath);
@@ -115,10 +109,8 @@ bool TProjectFile::Write(const std::string &fileName, const TRecProjectSettings 
   writeInt(ini, "Project.Height", layout.ProjectHeight);
   writeInt(ini, "PanelSequence.Width", layout.PanelSequenceWidth);
   std::string data;
-  if (ini.Save(data) < 0) {
-    error = "the project could not be written";
-    return false;
-  }
+  if (ini.Save(data) < 0)
+    return FailureOf(0, "the project could not be written");
   // Lines end with CR LF, as Windows INI readers expect.
   std::string text;
   text.reserve(data.size() + data.size() / 16);
@@ -127,11 +119,10 @@ bool TProjectFile::Write(const std::string &fileName, const TRecProjectSettings 
       text += '\r';
     text += c;
   }
-  if (int rc = ErrorOf(AtomicWriteFile(fileName, text)); rc != 0) {
-    error = std::strerror(rc);
-    return false;
-  }
-  return true;
+  // The cause alone, as the callers name the file.
+  if (int rc = ErrorOf(AtomicWriteFile(fileName, text)); rc != 0)
+    return FailureOf(rc);
+  return std::nullopt;
 }
 
 std::string TProjectFile::ExpandFileName(const std::string &fileName) {

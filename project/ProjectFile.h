@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Failure.h"
+
 #include <string>
 
 // Where the main window, the project window and its tree panel were when the
@@ -32,11 +34,10 @@ public:
   // Fills `settings` from the file; keys that are missing or not numbers keep
   // the values `settings` came with, except the Default Path, which defaults
   // to the file's folder. A missing file is no error; one that exists but
-  // cannot be read returns false with `error` set.
-  static bool Read(const std::string &fileName, TRecProjectSettings &settings, std::string &error);
+  // cannot be read is a failure, its Message shown without the cause.
+  static TOutcome Read(const std::string &fileName, TRecProjectSettings &settings);
   // Replaces the file atomically.
-  static bool Write(const std::string &fileName, const TRecProjectSettings &settings,
-                    std::string &error);
+  static TOutcome Write(const std::string &fileName, const TRecProjectSettings &settings);
 
   // The full name of `fileName` against the current folder.
   static std::string ExpandFileName(const std::string &fileName);

@@ -517,8 +517,8 @@ bool TformProject::OpenProject(const std::string &fileName) {
   ProjectFiles.Forget();
   ProjectFiles.Remember(full);
   ProjectFiles.Remember(TProjectFile::TreeFileName(full));
-  if (!Project.ReadSettings(full, error))
-    return failed(error);
+  if (TOutcome unread = Project.ReadSettings(full))
+    return failed(unread->Message);
   const TRecProjectSettings &settings = Project.Settings;
   setPropertyValue("Project Name", settings.ProjectName);
   setPropertyValue("Description", settings.Description);
@@ -558,8 +558,7 @@ bool TformProject::SaveProject(const std::string &fileName) {
   const std::string treeFile = TProjectFile::TreeFileName(fileName);
   if (!ProjectFiles.MayReplace({fileName, treeFile}, [](const std::string &q) { return UI().AskYesNo(q); }))
     return false;
-  std::string error;
-  const bool saved = Project.Save(fileName, error);
+  const bool saved = !Project.Save(fileName);
   ProjectFiles.Remember(fileName);
   ProjectFiles.Remember(treeFile);
   if (!saved) {
@@ -595,7 +594,7 @@ bool TformProject::SaveProjectAs() {
 }
 
 bool TformProject::TreeViewSaveAsText(const std::string &fileName) {
-  return TTreeFile::Save(fileName, Project.TreeGroups(fileName)) == 0;
+  return !TTreeFile::Save(fileName, Project.TreeGroups(fileName));
 }
 
 bool TformProject::TreeViewLoadFromText(const std::string &fileName, std::string &error) {
@@ -603,7 +602,10 @@ bool TformProject::TreeViewLoadFromText(const std::string &fileName, std::string
   FLoading = true;
   ListView1->hide();
   status(1, "Loading Group...");
-  const bool read = Project.ReadTree(fileName, error);
+  const TOutcome unread = Project.ReadTree(fileName);
+  if (unread)
+    error = unread->Message;
+  const bool read = !unread;
   for (const TProjectGroup &group : Project.Groups) {
     status(2, group.Caption);
     // The group is filled before it joins the tree: one insertion for the

@@ -77,8 +77,8 @@ TTreeFile::TResult TTreeFile::Load(const std::string &fileName) {
   return result;
 }
 
-int TTreeFile::Save(const std::string &fileName, const std::vector<TRecTreeGroup> &groups) {
-  return ErrorOf(WriteTextFile(Format(groups), fileName));
+TOutcome TTreeFile::Save(const std::string &fileName, const std::vector<TRecTreeGroup> &groups) {
+  return WriteTextFile(Format(groups), fileName);
 }
 
 std::string TTreeFile::Trim(const std::string &text) {

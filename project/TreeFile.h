@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Failure.h"
+
 #include <string>
 #include <vector>
 
@@ -30,8 +32,8 @@ public:
 
   // A missing file reads as a project without groups.
   static TResult Load(const std::string &fileName);
-  // Replaces the file atomically; returns 0 or errno.
-  static int Save(const std::string &fileName, const std::vector<TRecTreeGroup> &groups);
+  // Replaces the file atomically.
+  static TOutcome Save(const std::string &fileName, const std::vector<TRecTreeGroup> &groups);
 
   // Without leading and trailing blanks and control characters.
   static std::string Trim(const std::string &text);

@@ -19,9 +19,8 @@ int ProjectInputFiles(const std::string &command, const TCliArgs &options, std::
     return ExitOk;
   // Never the current folder: the project's own folder resolves its names.
   TProject project;
-  std::string error;
-  if (!project.Open(TProjectFile::ExpandFileName(options.Value("project")), error)) {
-    CliFail(command, error);
+  if (TOutcome failed = project.Open(TProjectFile::ExpandFileName(options.Value("project")))) {
+    CliFail(command, failed->Message);
     return ExitInputError;
   }
   const std::string group = options.Value("group");

@@ -92,8 +92,8 @@ const TReader WindowReaders[] = {
     {"project file",
      [](const std::string &path, const TTempDir &) {
        TRecProjectSettings settings;
-       std::string error;
-       return !TProjectFile::Read(path, settings, error) && error.find("could not be read") != std::string::npos;
+       const TOutcome failed = TProjectFile::Read(path, settings);
+       return failed && failed->Message.find("could not be read") != std::string::npos;
      }},
     {"tree file",
      [](const std::string &path, const TTempDir &) {

@@ -81,15 +81,15 @@ const std::vector<TKind> &kinds() {
        [](TTempDir &, const std::string &target) {
          TRecProjectSettings settings;
          settings.Description = Big;
-         std::string error;
-         return TProjectFile::Write(target, settings, error) ? std::string() : error;
+         const TOutcome failed = TProjectFile::Write(target, settings);
+         return failed ? failed->Text() : std::string();
        }},
       {"tree file",
        [](TTempDir &, const std::string &target) {
          std::vector<TRecTreeGroup> groups{{Big.substr(0, 100), {}}};
          for (int i = 0; i < 200; ++i)
            groups[0].Sequences.push_back({"s" + std::to_string(i), "/data/sequence" + std::to_string(i)});
-         const int error = TTreeFile::Save(target, groups);
+         const int error = ErrorOf(TTreeFile::Save(target, groups));
          return error ? std::string(std::strerror(error)) : std::string();
        }},
       {"sequence window",

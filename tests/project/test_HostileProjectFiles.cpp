@@ -12,6 +12,9 @@
 
 namespace {
 
+// The failure's text, or nothing on success.
+std::string textOf(const TOutcome &failed) { return failed ? failed->Text() : std::string(); }
+
 using namespace std::string_literals;
 
 TEST(HostileProjectFile, GarbageDuplicatesAndHugeNumbersKeepTheRest) {
@@ -39,14 +42,15 @@ TEST(HostileProjectFile, GarbageDuplicatesAndHugeNumbersKeepTheRest) {
     TTempDir dir;
     const std::string file = dir.Write("p.qvp", c.Text);
     TRecProjectSettings settings;
-    std::string error;
-    ASSERT_TRUE(TProjectFile::Read(file, settings, error)) << c.Name << ": " << error;
+    TOutcome failed = TProjectFile::Read(file, settings);
+    ASSERT_FALSE(failed) << c.Name << ": " << textOf(failed);
     EXPECT_EQ(settings.ProjectName, c.ProjectName) << c.Name;
     EXPECT_EQ(settings.Layout.MainLeft, c.MainLeft) << c.Name;
     // A save keeps the file readable and its unknown lines where they were.
-    ASSERT_TRUE(TProjectFile::Write(file, settings, error)) << c.Name << ": " << error;
+    failed = TProjectFile::Write(file, settings);
+    ASSERT_FALSE(failed) << c.Name << ": " << textOf(failed);
     TRecProjectSettings again;
-    ASSERT_TRUE(TProjectFile::Read(file, again, error)) << c.Name;
+    ASSERT_FALSE(TProjectFile::Read(file, again)) << c.Name;
     EXPECT_EQ(again.ProjectName, c.ProjectName) << c.Name;
     if (c.Text.find("mine=1") != std::string::npos) {
       EXPECT_NE(TTempDir::Read(file).find("mine=1"), std::string::npos) << c.Name;
@@ -60,10 +64,10 @@ TEST(HostileProjectFile, FoldersAndDevicesAreErrors) {
   TTempDir dir;
   for (const std::string &name : {dir.Path(), "/dev/zero"s}) {
     TRecProjectSettings settings;
-    std::string error;
-    EXPECT_FALSE(TProjectFile::Read(name, settings, error)) << name;
-    EXPECT_FALSE(error.empty()) << name;
-    EXPECT_FALSE(TProjectFile::Write(name, settings, error)) << name;
+    const TOutcome failed = TProjectFile::Read(name, settings);
+    EXPECT_TRUE(failed) << name;
+    EXPECT_FALSE(textOf(failed).empty()) << name;
+    EXPECT_TRUE(TProjectFile::Write(name, settings)) << name;
     EXPECT_FALSE(TTreeFile::Load(name).Ok()) << name;
   }
 }
@@ -104,7 +108,7 @@ TEST(HostileTreeFile, MillionEntries) {
   }
   TTempDir dir;
   const std::string file = dir.File("big.qvp_tv");
-  ASSERT_EQ(TTreeFile::Save(file, groups), 0);
+  ASSERT_FALSE(TTreeFile::Save(file, groups));
   const auto start = std::chrono::steady_clock::now();
   TTreeFile::TResult result = TTreeFile::Load(file);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -120,7 +124,7 @@ TEST(HostileTreeFile, MovedFilesKeepTheirEntries) {
   TTempDir dir;
   const std::string moved = dir.File("gone/sequence.txt");
   const std::string file = dir.File("p.qvp_tv");
-  ASSERT_EQ(TTreeFile::Save(file, {{"G", {{"S", moved}}}}), 0);
+  ASSERT_FALSE(TTreeFile::Save(file, {{"G", {{"S", moved}}}}));
   TTreeFile::TResult result = TTreeFile::Load(file);
   ASSERT_TRUE(result.Ok());
   ASSERT_EQ(result.Groups.at(0).Sequences.size(), 1u);

@@ -10,6 +10,9 @@
 
 namespace {
 
+// The failure's text, or nothing on success.
+std::string textOf(const TOutcome &failed) { return failed ? failed->Text() : std::string(); }
+
 using Files = std::vector<std::string>;
 
 // The model needs no application object: the command line uses it without one.
@@ -111,8 +114,8 @@ TEST_F(Project, RelativeNamesResolveAgainstTheProjectFolderAndAreWrittenBackAsTh
   const std::filesystem::path before = std::filesystem::current_path();
   std::filesystem::current_path("/");
   TProject project;
-  std::string error;
-  ASSERT_TRUE(project.Open(file, error)) << error;
+  TOutcome failed;
+  ASSERT_FALSE(failed = project.Open(file)) << textOf(failed);
   std::filesystem::current_path(before);
 
   EXPECT_FALSE(project.Modified);
@@ -125,7 +128,7 @@ TEST_F(Project, RelativeNamesResolveAgainstTheProjectFolderAndAreWrittenBackAsTh
   EXPECT_EQ(project.Groups[0].Sequences[1].Rec.Path, Dir.File("y.txt"));
 
   project.Modified = true;
-  ASSERT_TRUE(project.Save(file, error)) << error;
+  ASSERT_FALSE(failed = project.Save(file)) << textOf(failed);
   EXPECT_FALSE(project.Modified);
   EXPECT_EQ(TTempDir::Read(file + "_tv"), tree);
 
@@ -133,11 +136,11 @@ TEST_F(Project, RelativeNamesResolveAgainstTheProjectFolderAndAreWrittenBackAsTh
   // written in full there, and read back as the same file.
   const std::string moved = Dir.File("other/p.qvp");
   std::filesystem::create_directory(Dir.File("other"));
-  ASSERT_TRUE(project.Save(moved, error)) << error;
+  ASSERT_FALSE(failed = project.Save(moved)) << textOf(failed);
   EXPECT_EQ(TTempDir::Read(moved + "_tv"),
             "G\r\n\tx\r\n\t\t" + Dir.File("seq/x.txt") + "\r\n\ty\r\n\t\t" + Dir.File("y.txt") + "\r\n");
   TProject again;
-  ASSERT_TRUE(again.Open(moved, error)) << error;
+  ASSERT_FALSE(failed = again.Open(moved)) << textOf(failed);
   EXPECT_EQ(again.GroupFiles(0), project.GroupFiles(0));
 }
 
@@ -149,11 +152,11 @@ TEST_F(Project, ProjectFileRoundTrip) {
   project.Settings.Layout.MainWidth = 812;
   project.Settings.Layout.MainWindowState = "Maximized";
   project.Settings.Layout.PanelSequenceWidth = 201;
-  std::string error;
-  ASSERT_TRUE(project.Save(project.FileName, error)) << error;
+  TOutcome failed;
+  ASSERT_FALSE(failed = project.Save(project.FileName)) << textOf(failed);
 
   TProject back;
-  ASSERT_TRUE(back.Open(project.FileName, error)) << error;
+  ASSERT_FALSE(failed = back.Open(project.FileName)) << textOf(failed);
   EXPECT_EQ(back.Settings.ProjectName, "Name");
   EXPECT_EQ(back.Settings.Description, "Words");
   EXPECT_EQ(back.Settings.DefaultPath, Dir.Path() + "/");
@@ -165,20 +168,20 @@ TEST_F(Project, ProjectFileRoundTrip) {
 }
 
 TEST_F(Project, FailuresAreReported) {
-  std::string error;
+  TOutcome failed;
   TProject project = sample();
   project.Modified = true;
   // A folder where the tree file would go.
   std::filesystem::create_directory(Dir.File("p.qvp_tv"));
-  EXPECT_FALSE(project.Save(project.FileName, error));
-  EXPECT_NE(error.find("p.qvp_tv"), std::string::npos) << error;
+  EXPECT_TRUE(failed = project.Save(project.FileName));
+  EXPECT_NE(textOf(failed).find("p.qvp_tv"), std::string::npos) << textOf(failed);
   EXPECT_TRUE(project.Modified);
 
   // An incomplete tree file keeps what came before its fault.
   Dir.Write("q.qvp_tv", "G\r\n\tx\r\n\t\t/f/x\r\nH\r\n\ty\r\n");
   TProject partial;
-  EXPECT_FALSE(partial.Open(Dir.File("q.qvp"), error));
-  EXPECT_NE(error.find("incomplete"), std::string::npos) << error;
+  EXPECT_TRUE(failed = partial.Open(Dir.File("q.qvp")));
+  EXPECT_NE(textOf(failed).find("incomplete"), std::string::npos) << textOf(failed);
   EXPECT_EQ(partial.GroupCaptions(), (Files{"G", "H"}));
 }
 

@@ -12,6 +12,9 @@
 
 namespace {
 
+// The failure's text, or nothing on success.
+std::string textOf(const TOutcome &failed) { return failed ? failed->Text() : std::string(); }
+
 // "caption{seq=path,seq=path}|caption{}" for short comparisons.
 std::string dump(const std::vector<TRecTreeGroup> &groups) {
   std::string text;
@@ -80,8 +83,8 @@ TEST(ProjectFile, WritesPlainLinesAndKeepsForeignKeys) {
   settings.DefaultPath = dir.Path() + "/";
   settings.Layout.ProjectHeight = 321;
   settings.Layout.PanelSequenceWidth = 177;
-  std::string error;
-  ASSERT_TRUE(TProjectFile::Write(file, settings, error)) << error;
+  TOutcome failed = TProjectFile::Write(file, settings);
+  ASSERT_FALSE(failed) << textOf(failed);
 
   const std::string text = TTempDir::Read(file);
   for (const char *line : {"Keep=this one", "Author=someone", "Description=first run  of two lines\r\n",
@@ -96,7 +99,7 @@ TEST(ProjectFile, WritesPlainLinesAndKeepsForeignKeys) {
   EXPECT_LT(text.find("Project.Height="), text.find("PanelSequence.Width="));
 
   TRecProjectSettings back;
-  ASSERT_TRUE(TProjectFile::Read(file, back, error));
+  ASSERT_FALSE(TProjectFile::Read(file, back));
   EXPECT_EQ(back.ProjectName, "Genomes of 2003");
   EXPECT_EQ(back.Description, "first run  of two lines");
   EXPECT_EQ(back.DefaultPath, dir.Path() + "/");
@@ -125,8 +128,7 @@ TEST(ProjectFile, ReadingRules) {
     const std::string file = dir.Write("p.qvp", c.text);
     TRecProjectSettings settings;
     settings.Layout.PanelSequenceWidth = 99;
-    std::string error;
-    ASSERT_TRUE(TProjectFile::Read(file, settings, error)) << c.name;
+    ASSERT_FALSE(TProjectFile::Read(file, settings)) << c.name;
     EXPECT_EQ(settings.ProjectName, c.projectName) << c.name;
     EXPECT_EQ(settings.Layout.MainLeft, c.mainLeft) << c.name;
     EXPECT_EQ(settings.Layout.PanelSequenceWidth, c.panelWidth) << c.name;
@@ -138,16 +140,15 @@ TEST(ProjectFile, ReadingRules) {
 TEST(ProjectFile, MissingFileReadsDefaultsAndUnreadableFails) {
   TTempDir dir;
   TRecProjectSettings settings;
-  std::string error;
-  EXPECT_TRUE(TProjectFile::Read(dir.File("none.qvp"), settings, error));
+  EXPECT_FALSE(TProjectFile::Read(dir.File("none.qvp"), settings));
   EXPECT_EQ(settings.ProjectName, "Untitled");
   EXPECT_EQ(settings.Layout.MainWidth, 700);
   EXPECT_EQ(settings.Layout.MainHeight, 500);
 
   std::filesystem::create_directory(dir.File("folder.qvp"));
-  EXPECT_FALSE(TProjectFile::Read(dir.File("folder.qvp"), settings, error));
-  EXPECT_FALSE(TProjectFile::Write(dir.File("folder.qvp"), settings, error));
-  EXPECT_FALSE(TProjectFile::Write(dir.File("gone/p.qvp"), settings, error));
+  EXPECT_TRUE(TProjectFile::Read(dir.File("folder.qvp"), settings));
+  EXPECT_TRUE(TProjectFile::Write(dir.File("folder.qvp"), settings));
+  EXPECT_TRUE(TProjectFile::Write(dir.File("gone/p.qvp"), settings));
   EXPECT_FALSE(std::filesystem::exists(dir.File("gone")));
 }
 
