@@ -4,13 +4,32 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <fstream>
+#include <functional>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool Sanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool Sanitized = true;
+#else
+constexpr bool Sanitized = false;
+#endif
+#else
+constexpr bool Sanitized = false;
+#endif
 
 TSequence sequenceOf(const std::string &text) {
   TSequence sequence;
@@ -257,6 +276,66 @@ TEST(FastGrammar, RunsOnSeveralThreadsAtOnce) {
   for (std::thread &thread : threads)
     thread.join();
   EXPECT_EQ(together, alone);
+}
+
+// Out of memory, each engine returns the failure instead of telling anyone,
+// and its next run starts without it. Run in a child under an address-space
+// limit a little above what the process has, so the sequence fits and its
+// grammar does not.
+TEST(EngineFailure, OutOfMemoryIsReturnedAndClearedByTheNextRun) {
+  if (Sanitized)
+    GTEST_SKIP() << "the address sanitizer reserves more than the limit";
+  using TRun = std::function<TOutcome(const TSequence &, bool &)>;
+  const struct {
+    const char *Engine;
+    TRun Run;
+  } cases[] = {
+      {"fast", [](const TSequence &sequence, bool &second) {
+         TFastGrammar grammar;
+         const bool ran = grammar.Run(sequence);
+         const TOutcome failed = grammar.Failure;
+         second = grammar.Run(sequenceOf("abab")) && !grammar.Failure;
+         return ran ? FailureOf(0, "ran") : failed;
+       }},
+      {"reference", [](const TSequence &sequence, bool &second) {
+         TGrammar grammar;
+         const bool ran = grammar.Run(sequence);
+         const TOutcome failed = grammar.Failure;
+         second = grammar.Run(sequenceOf("abab")) && !grammar.Failure;
+         return ran ? FailureOf(0, "ran") : failed;
+       }},
+  };
+  constexpr std::uint32_t Length = 40000000;
+  for (const auto &c : cases) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      std::ifstream status("/proc/self/status");
+      long kilobytes = 0;
+      for (std::string key; status >> key;)
+        if (key == "VmSize:" && status >> kilobytes)
+          break;
+      const rlim_t bytes = (rlim_t(kilobytes) << 10) + (rlim_t(200) << 20);
+      rlimit limit{bytes, bytes};
+      if (kilobytes == 0 || ::setrlimit(RLIMIT_AS, &limit) != 0)
+        ::_exit(10);
+      TSequence sequence = sequenceOf("ab");
+      sequence.Symbols.assign(Length, 0);
+      for (std::uint32_t i = 1; i < Length; i += 3)
+        sequence.Symbols[i] = 1;
+      sequence.Count = Length;
+      bool second = false;
+      const TOutcome failed = c.Run(sequence, second);
+      const bool told = failed && failed->Error == ENOMEM &&
+                        failed->Message == "Not enough memory to build the grammar of 40000000 symbols";
+      ::_exit(!told ? 11 : !second ? 12 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << c.Engine << ": the run ended the process, signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0)
+        << c.Engine << ": 10 limit not set, 11 not the failure, 12 the next run kept it or failed";
+  }
 }
 
 } // namespace
