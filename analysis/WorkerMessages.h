@@ -8,10 +8,10 @@
 #include <vector>
 
 // The user interface of worker threads, which install it with SetThreadUI:
-// messages, errors and beeps that code on a worker raises (the engine's "too
-// long" or "out of memory") wait here until the thread that made it delivers
-// them through the interface that thread had, since windows may only be
-// touched from their own thread. That thread itself talks to its interface
+// messages, errors and beeps that code on a worker raises (an engine run's
+// failure, "too long" or "out of memory") wait here until the thread that
+// made it delivers them through the interface that thread had, since windows
+// may only be touched from their own thread. That thread itself talks to its interface
 // directly. Questions and dialogs asked on a worker are declined.
 class TWorkerMessages : public TUserInterface {
 public:
