@@ -56,7 +56,7 @@ const std::string Usage = std::string(
     "                      terminal text each one expands to\n"
     "  --steps             with --report: add the step-by-step text of the compression\n"
     "                      (slow for sequences longer than a few thousand symbols)\n"
-    + std::string(TCliProgress::Help) +
+    + TCliProgress::Help() +
     "  -h, --help          show this text\n"
     "\n"
     "Output without --report: a tab-separated table with the header line\n"

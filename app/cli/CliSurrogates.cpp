@@ -63,7 +63,7 @@ const std::string Usage = std::string(
     "                      as a sequence of its own (named by its header line)\n"
     "  --json              write one JSON document with the same figures (and the\n"
     "                      complexity of every surrogate); sd and z may be null\n"
-    + std::string(TCliProgress::Help) +
+    + TCliProgress::Help() +
     "  -h, --help          show this text\n"
     "\n"
     "Output: a tab-separated table with the header line\n"
