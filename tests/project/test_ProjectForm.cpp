@@ -626,6 +626,42 @@ TEST_F(ProjectForm, OpenProjectCommand) {
   EXPECT_FALSE(Project->Modified);
 }
 
+// A project named at start-up opens in place of the default one, which is
+// never read (here it could not be); one that is missing or cannot be read
+// gets the message File > Open gives for the same file, and the project
+// stays untitled.
+TEST_F(ProjectForm, StartupProjectReplacesTheDefaultOne) {
+  std::filesystem::create_directory(Dir.File("Quorvant.qvp"));
+  const std::string good = Dir.Write("s.qvp", "[Quorvant Project Properties]\r\nProject Name=S\r\n");
+  Dir.Write("s.qvp_tv", "Started\r\n");
+  const std::string unreadable = Dir.File("u.qvp");
+  std::filesystem::create_directory(unreadable);
+  const struct {
+    std::string File;
+    bool Opens;
+  } cases[] = {{good, true}, {Dir.File("missing.qvp"), false}, {unreadable, false}};
+  for (const auto &c : cases) {
+    TScriptedUserInterface ui;
+    auto *started = new TformProject(Main.get(), c.File);
+    EXPECT_EQ(started->ProjectFileName, c.Opens ? c.File : "") << c.File;
+    EXPECT_EQ(started->windowTitle().toStdString(), std::filesystem::path(c.File).filename().string());
+    const std::vector<std::string> messages = ui.Messages();
+    if (c.Opens) {
+      EXPECT_EQ(messages, Files{}) << c.File;
+      EXPECT_EQ(started->getPropertyValue("Project Name"), "S");
+      EXPECT_EQ(started->getSelectedGroup(), "Started");
+      continue;
+    }
+    ASSERT_EQ(messages.size(), 1u) << c.File;
+    EXPECT_EQ(messages[0].find("Error opening project " + c.File + ": "), 0u) << messages[0];
+    ui.Clear();
+    ui.AnswerFiles({c.File});
+    Main->OpenProject1->trigger();
+    EXPECT_EQ(ui.Messages(), messages) << c.File;
+    EXPECT_TRUE(started->isUntitled()) << c.File;
+  }
+}
+
 // The sample project's tree file names its sequences relative to its
 // folder; with another Default Path the program stands elsewhere, and the
 // names must still find their files and be shown in full.
