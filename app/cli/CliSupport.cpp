@@ -31,7 +31,8 @@ namespace {
 
 const std::string Usage = std::string(
     "Usage: quorvant-cli support --replicates B [OPTIONS] [--] FILE...\n"
-    "       quorvant-cli support --replicates B --seed S --shard I/M [OPTIONS] [--] FILE...\n"
+    "       quorvant-cli support --replicates B --seed S --shard I/M [OPTIONS]\n"
+    "                            [--] FILE...\n"
     "       quorvant-cli support --merge [OPTIONS] [--] SHARD...\n"
     "\n"
     "Builds the tree of the relative distances d of the sequence files (as\n"

@@ -190,6 +190,21 @@ TEST(CliPipeline, EverySubcommandKeepsTheExitStatusesAndMessages) {
   }
 }
 
+// Every help text fits a terminal of 80 columns, and so do the man pages
+// made from it.
+TEST(CliHelp, EveryHelpFitsEightyColumns) {
+  for (const std::vector<std::string> &args :
+       {std::vector<std::string>{"--help"}, {"complexity", "--help"}, {"distance", "--help"}, {"entropy", "--help"},
+        {"generate", "--help"}, {"support", "--help"}, {"surrogates", "--help"}, {"symbols", "--help"},
+        {"tree", "--help"}}) {
+    const TCliResult r = RunCli(args.front(), {args.begin() + 1, args.end()});
+    EXPECT_EQ(r.Status, 0) << args.front();
+    std::size_t start = 0;
+    for (std::size_t end; (end = r.Out.find('\n', start)) != std::string::npos; start = end + 1)
+      EXPECT_LE(end - start, 80u) << args.front() << ": " << r.Out.substr(start, end - start);
+  }
+}
+
 TEST(CliNames, SameBaseNamesAreRefusedAndOtherNamesResolveThem) {
   TTempDir dir;
   std::filesystem::create_directories(dir.File("a"));
