@@ -3,6 +3,8 @@
 #include "matrix/PhyloTree.h"
 #include "matrix/TextGrid.h"
 
+#include "core/Progress.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -228,4 +230,44 @@ TEST(TreeLayout, OneTaxonAndWideLabels) {
   tree.LayoutTree();
   EXPECT_EQ(tree.TreeNodes[1].X, -120);
   EXPECT_EQ(tree.TreeNodes[9].X, -120 - 4 * (-140 / 5));
+}
+
+namespace {
+
+// The positions a tree reports while it is built.
+class TPositions : public TProgress {
+public:
+  void Position(std::int64_t done, std::int64_t total) override { Done.push_back(static_cast<double>(done) / total); }
+  std::vector<double> Done;
+};
+
+} // namespace
+
+// Every join of every method reports how far the building is, rising to the
+// whole; a tree that reports nowhere builds the same.
+TEST(PhyloTree, JoinsReportTheirPosition) {
+  const int n = 40;
+  std::mt19937 random(7);
+  std::uniform_real_distribution<double> value(0.01, 1.0);
+  std::vector<std::string> names;
+  std::vector<double> lower;
+  for (int j = 0; j < n; ++j) {
+    names.push_back("t" + std::to_string(j));
+    for (int i = 0; i < j; ++i)
+      lower.push_back(value(random));
+  }
+  for (TTreeMethod method : {TTreeMethod::UPGMA, TTreeMethod::WPGMA, TTreeMethod::NeighborJoining}) {
+    TPositions positions;
+    TPhyloTree reported, plain;
+    reported.Method = plain.Method = method;
+    reported.Progress = &positions;
+    reported.BuildTree(names, lower);
+    plain.BuildTree(names, lower);
+    EXPECT_EQ(NewickText(reported), NewickText(plain));
+    ASSERT_EQ(positions.Done.size(), static_cast<std::size_t>(reported.MergeCount));
+    EXPECT_TRUE(std::is_sorted(positions.Done.begin(), positions.Done.end()));
+    EXPECT_GT(positions.Done.front(), 0);
+    EXPECT_LT(positions.Done.front(), 0.1) << "the first join of many is a small part";
+    EXPECT_EQ(positions.Done.back(), 1);
+  }
 }
