@@ -160,7 +160,7 @@ QList<TMergedMenu> TformSequence::MergedMenus() const { return {{1, Sequence1}, 
 
 bool TformSequence::Open(const std::string &fileName) {
   std::string data;
-  if (ReadWholeFile(fileName, data) != 0) {
+  if (ReadWholeFile(fileName, data)) {
     UI().ShowMessage("ERROR opening Sequence " + fileName);
     return false;
   }
@@ -183,6 +183,8 @@ bool TformSequence::Open(const std::string &fileName) {
   MemoSequence->moveCursor(QTextCursor::Start);
   MemoSequence->document()->setModified(false);
   FileName = fileName;
+  OnDisk.Forget();
+  OnDisk.Remember(fileName, data);
   setCaption(withoutFolder(fileName));
   refreshStatusBar();
   return true;
@@ -228,10 +230,14 @@ std::string TformSequence::fileText() const {
 bool TformSequence::Save() {
   if (FileName == Untitled)
     return SaveAs();
-  if (int error = AtomicWriteFile(FileName, fileText())) {
+  if (!OnDisk.MayReplace({FileName}, [](const std::string &q) { return UI().AskYesNo(q); }))
+    return false;
+  const std::string text = fileText();
+  if (int error = ErrorOf(AtomicWriteFile(FileName, text))) {
     UI().ShowError(FileName + ": " + std::strerror(error));
     return false;
   }
+  OnDisk.Remember(FileName, text);
   MemoSequence->document()->setModified(false);
   return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/FileWatch.h"
 #include "workbench/ChildForm.h"
 
 #include <string>
@@ -40,6 +41,8 @@ public:
   bool Modified() const;
 
   std::string FileName;
+  // The file as it was read or last saved here.
+  TFileWatch OnDisk;
 
   QPlainTextEdit *MemoSequence;
   QStatusBar *StatusBar1;

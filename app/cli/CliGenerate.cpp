@@ -181,9 +181,11 @@ int RunGenerate(const std::vector<std::string> &args) {
   TCliProgress progress("generate", cli);
   progress.Item(cli.Value("source", "white") + ", " + settings.Length + " values", 0, 2);
   generator.Progress = &progress;
-  // The source shows its own message on failure.
-  if (!generator.GenerateValues())
+  if (!generator.GenerateValues()) {
+    if (generator.Failure)
+      CliFail("generate", generator.Failure->Text());
     return ExitInputError;
+  }
   progress.Item(symbols ? "cutting into symbols" : "writing", 1, 2);
   if (symbols)
     generator.PartitionValues(settings.Output == TOutputMode::SymbolsPerLine && !json ? "\r\n" : "");
@@ -196,7 +198,7 @@ int RunGenerate(const std::vector<std::string> &args) {
     WriteOut(text);
     return FinishStandardOutput("generate", ExitOk);
   }
-  if (const int error = AtomicWriteFile(fileName, text); error != 0) {
+  if (const int error = ErrorOf(AtomicWriteFile(fileName, text)); error != 0) {
     CliFail("generate", "ERROR saving sequence to " + fileName, error);
     return ExitInputError;
   }
