@@ -6,7 +6,9 @@
 #include <cstdio>
 
 std::string TCliProgress::Help(std::size_t column) {
-  const auto option = [column](const std::string &name) { return "  " + name + std::string(column - 2 - name.size(), ' '); };
+  const auto option = [column](const std::string &name) {
+    return "  " + name + std::string(column - 2 - name.size(), ' ');
+  };
   const std::string indent(column, ' ');
   return option("--progress") + "show the progress line on standard error even when it is\n" + indent +
          "not a terminal, from the start\n" + option("--quiet") +
