@@ -208,8 +208,8 @@ TformProject::TformProject(QWidget *parent, const std::string &projectFile) : TC
   }
   if (projectFile.empty())
     OpenProjectDefault();
-  else
-    OpenProject(projectFile, true);
+  else if (!OpenProject(projectFile, true))
+    applyLayout(TRecProjectLayout());  // the windows stand where a new project puts them
 }
 
 TformProject::~TformProject() {

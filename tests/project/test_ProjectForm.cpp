@@ -662,6 +662,9 @@ TEST_F(ProjectForm, StartupProjectReplacesTheDefaultOne) {
     auto *started = new TformProject(Main.get(), c.File);
     EXPECT_EQ(started->ProjectFileName, c.Opens ? c.File : "") << c.File;
     EXPECT_EQ(started->windowTitle().toStdString(), std::filesystem::path(c.File).filename().string());
+    auto *frame = qobject_cast<QMdiSubWindow *>(started->parentWidget());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->pos(), QPoint(10, 10)) << c.File;
     const std::vector<std::string> messages = ui.Messages();
     if (c.Opens) {
       EXPECT_EQ(messages, Files{}) << c.File;
