@@ -229,6 +229,7 @@ void TBigTextView::ensureCaretVisible() {
 
 void TBigTextView::SetCaret(std::size_t position, bool keepAnchor) {
   FCaret = std::min(position, FText.size());
+  FGoalColumn = static_cast<std::size_t>(-1);
   if (!keepAnchor)
     FAnchor = FCaret;
   ensureCaretVisible();
@@ -301,8 +302,10 @@ void TBigTextView::keyPressEvent(QKeyEvent *event) {
   const TRowPlace place = placeOf(FCaret);
   const std::size_t rows = totalRows();
   const auto toRow = [&](std::size_t row) {
+    const std::size_t goal = FGoalColumn != static_cast<std::size_t>(-1) ? FGoalColumn : place.Column;
     const auto [start, length] = rowRange(std::min(row, rows - 1));
-    SetCaret(start + std::min(place.Column, length), extend);
+    SetCaret(start + std::min(goal, length), extend);
+    FGoalColumn = goal;
   };
   const std::size_t page = static_cast<std::size_t>(visibleRows());
   switch (event->key()) {

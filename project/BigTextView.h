@@ -98,6 +98,8 @@ private:
   mutable std::size_t FCachedChunk = static_cast<std::size_t>(-1);
   mutable std::vector<std::size_t> FCachedStarts;
   std::size_t FCaret = 0;
+  // The column that moves up and down keep to, through shorter rows.
+  std::size_t FGoalColumn = static_cast<std::size_t>(-1);
   std::size_t FAnchor = 0;
   bool FModified = false;
   bool FWrap = true;
