@@ -4,7 +4,8 @@
 // by the idle window, and the slowest answer to a key (caret moves, with the
 // status bar and repaint). The view for big texts is timed against the text
 // editor it replaces, which is timed only up to 10^7 symbols (at 10^8 it
-// needs minutes). Arguments: the lengths, default 10000000 100000000.
+// needs minutes). Arguments: the lengths, default 10000000 100000000;
+// --per-line writes one symbol per line (CR LF after each) instead.
 
 #include "app/MainForm.h"
 #include "project/SequenceForm.h"
@@ -104,8 +105,12 @@ int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   std::vector<std::size_t> lengths;
+  bool perLine = false;
   for (int i = 1; i < argc; ++i)
-    lengths.push_back(static_cast<std::size_t>(std::atoll(argv[i])));
+    if (std::string(argv[i]) == "--per-line")
+      perLine = true;
+    else
+      lengths.push_back(static_cast<std::size_t>(std::atoll(argv[i])));
   if (lengths.empty())
     lengths = {10000000, 100000000};
   const std::filesystem::path folder = std::filesystem::temp_directory_path() /
@@ -121,15 +126,19 @@ int main(int argc, char **argv) {
     const std::string file = (folder / ("s" + std::to_string(length) + ".txt")).string();
     {
       std::mt19937 random(1);
-      std::string text(length, 'A');
-      for (char &c : text)
-        c = "ACGT"[random() & 3];
+      std::string text;
+      text.reserve(perLine ? 3 * length : length);
+      for (std::size_t i = 0; i < length; ++i) {
+        text += "ACGT"[random() & 3];
+        if (perLine)
+          text += "\r\n";
+      }
       std::ofstream(file, std::ios::binary) << text;
     }
     const TRecFigures big = run(main, file, true);
     std::printf("%zu\tbig-text view\t%.3f\t%.1f%%\t%.4f\n", length, big.Open, 100 * big.IdleCpu,
                 big.SlowestKey);
-    if (length <= 10000000) {
+    if (length * (perLine ? 3 : 1) <= 10000000) {
       const TRecFigures editor = run(main, file, false);
       std::printf("%zu\ttext editor\t%.3f\t%.1f%%\t%.4f\n", length, editor.Open,
                   100 * editor.IdleCpu, editor.SlowestKey);
