@@ -41,6 +41,7 @@ void TBigTextView::SetText(std::string text) {
 
 void TBigTextView::SetWordWrap(bool wrap) {
   FWrap = wrap;
+  FGoalColumn = static_cast<std::size_t>(-1);
   countRows();
   ensureCaretVisible();
   viewport()->update();

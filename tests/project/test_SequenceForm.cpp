@@ -382,4 +382,41 @@ TEST_F(SequenceForm, TextsAboveTheThresholdGoToTheBigView) {
   TformSequence::BigTextThreshold = saved;
 }
 
+// Rows of a long line wrap at the view's width: Down moves one row on, End
+// goes to the row's end; without wrapping the line stays one row and
+// scrolls sideways.
+TEST_F(SequenceForm, TheBigViewWrapsLongLinesIntoRows) {
+  const std::size_t saved = TformSequence::BigTextThreshold;
+  TformSequence::BigTextThreshold = 0;
+  TformSequence *form = generatedWindow({std::string(1000, 'a'), "bb"}, "w.txt", false);
+  TBigTextView *view = form->BigSequence;
+  ASSERT_TRUE(form->ShowsBigText());
+  const int columns = view->viewport()->width() / view->fontMetrics().horizontalAdvance(QLatin1Char('M'));
+  ASSERT_GT(columns, 10);
+  QTest::keyClick(view, Qt::Key_Right);
+  QTest::keyClick(view, Qt::Key_Down);
+  EXPECT_EQ(form->Panels[0]->text(), QStringLiteral("Line 1: Col %1").arg(columns + 2));
+  QTest::keyClick(view, Qt::Key_End);
+  EXPECT_EQ(form->Panels[0]->text(), QStringLiteral("Line 1: Col %1").arg(2 * columns + 1));
+  QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+  QTest::keyClick(view, Qt::Key_Up);
+  EXPECT_EQ(form->Panels[0]->text(), QStringLiteral("Line 1: Col %1").arg(999 / columns * columns + 3));
+  EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0);
+
+  form->WordWrap1->trigger();
+  QApplication::processEvents();
+  EXPECT_FALSE(view->WordWrap());
+  EXPECT_TRUE(view->horizontalScrollBar()->isVisible());
+  EXPECT_EQ(view->horizontalScrollBar()->maximum(), 1001 - columns);
+  QTest::keyClick(view, Qt::Key_Home);
+  EXPECT_EQ(form->Panels[0]->text(), "Line 1: Col 1");
+  QTest::keyClick(view, Qt::Key_Down);
+  EXPECT_EQ(form->Panels[0]->text(), "Line 2: Col 1");
+  QTest::keyClick(view, Qt::Key_Up);
+  QTest::keyClick(view, Qt::Key_End);
+  EXPECT_EQ(form->Panels[0]->text(), "Line 1: Col 1001");
+  EXPECT_EQ(view->horizontalScrollBar()->value(), 1001 - columns);
+  TformSequence::BigTextThreshold = saved;
+}
+
 } // namespace
