@@ -77,7 +77,7 @@ void TDistanceRuns::runOne(TRecDistanceRun &run, TWorker &worker, const TKCache 
   const std::uint32_t length = InputLength(run);
   std::string key;
   if (cache) {
-    key = TKCache::Key(InputHash(run));
+    key = TKCache::Key(InputHash(run), Reading);
     if (cache->Find(key, length, run.Value)) {
       ++CacheHits;
       return;

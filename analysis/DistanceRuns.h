@@ -32,6 +32,8 @@ public:
   // SHA-256 of each text.
   std::vector<std::string> Hashes;
   std::vector<TRecDistanceRun> Runs;
+  // How the texts were read, part of every cache key (empty: by the windows).
+  std::string Reading;
   // The engine runs made and the results taken from the cache, since Load.
   std::atomic<std::uint64_t> EngineRuns{0};
   std::atomic<std::uint64_t> CacheHits{0};

@@ -8,8 +8,10 @@
 
 TKCache::TKCache(std::string folder) : FFolder(std::move(folder)) {}
 
-std::string TKCache::Key(const std::string &inputHash) {
-  return TContentHash::Of(std::string(KEngineVersion) + "\n" + inputHash);
+std::string TKCache::Key(const std::string &inputHash, const std::string &reading) {
+  if (reading.empty())
+    return TContentHash::Of(std::string(KEngineVersion) + "\n" + inputHash);
+  return TContentHash::Of(std::string(KEngineVersion) + "\n" + reading + "\n" + inputHash);
 }
 
 std::string TKCache::entryName(const std::string &key) const {

@@ -25,8 +25,10 @@ public:
   explicit TKCache(std::string folder);
 
   const std::string &Folder() const { return FFolder; }
-  // The key of a run input whose SHA-256 (of the symbols) is `inputHash`.
-  static std::string Key(const std::string &inputHash);
+  // The key of a run input whose SHA-256 (of the symbols) is `inputHash`,
+  // read as `reading` says (TRecSequenceReading::Key; empty for the windows,
+  // which read with the character set alone).
+  static std::string Key(const std::string &inputHash, const std::string &reading = {});
 
   bool Find(const std::string &key, std::uint32_t length, TRecKValue &value) const;
   // False when the entry could not be written (the run's result stands).

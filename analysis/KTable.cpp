@@ -7,7 +7,10 @@
 
 namespace {
 
-const char *const Magic = "Quorvant K table\t1";
+// Version 2 names the whole reading (character set, case folding, dropped
+// letters, records) instead of the character set alone.
+const char *const Magic = "Quorvant K table\t2";
+const char *const OldMagic = "Quorvant K table\t";
 
 std::vector<std::string> splitTabs(const std::string &line, std::size_t maxFields) {
   std::vector<std::string> fields;
@@ -65,7 +68,7 @@ bool TKTable::ParseShard(const std::string &text, std::int32_t &shard, std::int3
 std::string TKTable::Text() const {
   std::string text = std::string(Magic) + "\n";
   text += "engine\t" + Engine + "\n";
-  text += "charset\t" + Charset + "\n";
+  text += "reading\t" + Reading + "\n";
   text += "shard\t" + std::to_string(Shard) + "\t" + std::to_string(Shards) + "\n";
   text += "files\t" + std::to_string(Files.size()) + "\n";
   for (std::size_t i = 0; i < Files.size(); ++i)
@@ -109,7 +112,10 @@ bool TKTable::Parse(const std::string &text, std::string &error) {
 
   ++lineNumber;
   if (!std::getline(in, line) || line != Magic) {
-    error = "is not a K table of quorvant-cli distance --shard";
+    error = line.rfind(OldMagic, 0) == 0
+                ? "is a K table of another version (" + line.substr(std::string(OldMagic).size()) +
+                      ") of quorvant-cli; compute its shard again with this version"
+                : "is not a K table of quorvant-cli distance --shard";
     return false;
   }
   std::vector<std::string> f;
@@ -117,9 +123,9 @@ bool TKTable::Parse(const std::string &text, std::string &error) {
   if (!next("engine", 2, f))
     return false;
   Engine = f[1];
-  if (!next("charset", 2, f))
+  if (!next("reading", 2, f))
     return false;
-  Charset = f[1];
+  Reading = f[1];
   if (!next("shard", 3, f) || !number(f[1], a) || !number(f[2], b))
     return false;
   if (b < 1 || a < 1 || a > b) {
@@ -192,8 +198,8 @@ bool TKTable::Parse(const std::string &text, std::string &error) {
 bool TKTable::SameComputation(const TKTable &other, std::string &difference) const {
   if (Engine != other.Engine)
     difference = "engine \"" + other.Engine + "\" instead of \"" + Engine + "\"";
-  else if (Charset != other.Charset)
-    difference = "character set \"" + other.Charset + "\" instead of \"" + Charset + "\"";
+  else if (Reading != other.Reading)
+    difference = "reading \"" + other.Reading + "\" instead of \"" + Reading + "\"";
   else if (Files != other.Files)
     difference = "other sequence files";
   // A file's hash covers the corpus joined to it: the corpus is told first.

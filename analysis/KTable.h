@@ -7,7 +7,7 @@
 #include <vector>
 
 // The K values of one shard of a distance computation, as a text file: a
-// head that names the computation (engine, character set, the sequence files
+// head that names the computation (engine, the reading of the sequences, the sequence files
 // with the hashes of their symbols followed by the corpus, the corpus files
 // with the hash of their joined symbols) and the shard, then one line per run with its kind, the two
 // sequence numbers, the hashes of the two inputs, K ("-" without grammar)
@@ -15,7 +15,7 @@
 class TKTable {
 public:
   std::string Engine = KEngineVersion;
-  std::string Charset;
+  std::string Reading;  // how the sequences were read: TRecSequenceReading::Key
   std::vector<std::string> Files;
   std::vector<std::string> FileHashes;
   std::vector<std::string> CorpusFiles;

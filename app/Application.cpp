@@ -14,7 +14,7 @@
 
 #include <QApplication>
 
-int RunApplication(int argc, char **argv) {
+int RunApplication(int argc, char **argv, const std::string &project) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Quorvant"));
   QApplication::setDesktopFileName(QStringLiteral("quorvant"));
@@ -25,7 +25,7 @@ int RunApplication(int argc, char **argv) {
   auto *mainForm = new TFormMain;
   mainForm->setAttribute(Qt::WA_DeleteOnClose);
   new TformGenerateSequence(mainForm);
-  new TformProject(mainForm);
+  auto *projectForm = new TformProject(mainForm);
   new TformWorking(mainForm);
   new TformCalc(mainForm);
   new TFormChangeAlphabet(mainForm);
@@ -34,6 +34,8 @@ int RunApplication(int argc, char **argv) {
   new TFormSplitRecords(mainForm);
   new TFormSelectSequence(mainForm);
 
+  if (!project.empty())
+    projectForm->OpenProject(project);
   mainForm->show();
   int result = app.exec();
   SetUI(nullptr);

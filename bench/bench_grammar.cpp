@@ -1,12 +1,14 @@
 // The grammar engines on long inputs: whole-run seconds and peak memory per
 // input symbol of each run, measured in a child process of its own so that
-// one run's peak does not hide the next, and the ratios side by side.
+// one run's peak does not hide the next, beside the compressors a user would
+// reach for instead, timed in the same run on the same file.
 //
 //   bench_grammar [--quick] [--reference-limit SECONDS] [--keep DIR]
 //
 // --quick leaves out 10^8 symbols; the reference engine is stopped after the
 // limit (default 60 s). Inputs are written to a temporary folder (or DIR).
-// Fast runs up to 10^7 symbols are timed three times and the fastest kept.
+// Runs up to 10^7 symbols, ours and the peers', are timed three times and
+// the fastest kept.
 
 #include "core/Sequences.h"
 #include "grammar/FastGrammar.h"
@@ -26,7 +28,6 @@
 #include <iostream>
 #include <random>
 #include <string>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -54,23 +55,23 @@ std::string randomDna(std::size_t n, std::uint64_t seed) {
   return text;
 }
 
-// Copies of one block, each with a few substitutions.
-std::string repetitive(std::size_t n, std::size_t block, std::uint64_t seed) {
+// `copies` copies of `base`, each with its own substitutions at one site in
+// a thousand: a collection of close relatives.
+std::string collection(const std::string &base, std::size_t copies, std::uint64_t seed) {
   std::mt19937_64 random(seed);
-  std::string base = randomDna(block, seed + 1), text;
-  text.reserve(n);
-  while (text.size() < n) {
+  std::string text;
+  text.reserve(base.size() * copies);
+  for (std::size_t c = 0; c < copies; ++c) {
     std::string copy = base;
-    for (std::size_t k = 0; k < block / 1000; ++k)
-      copy[random() % block] = "ACGT"[random() & 3];
+    for (std::size_t k = 0; k < base.size() / 1000; ++k)
+      copy[random() % base.size()] = "ACGT"[random() & 3];
     text += copy;
   }
-  text.resize(n);
   return text;
 }
 
 // English prose from the licence and copyright texts every Debian system
-// ships, in name order, cut at 1 MiB.
+// ships, in name order, cut at n bytes.
 std::string naturalText(std::size_t n, std::size_t &files) {
   std::vector<std::string> names;
   for (const char *folder : {"/usr/share/common-licenses"})
@@ -98,18 +99,23 @@ std::string naturalText(std::size_t n, std::size_t &files) {
   return text;
 }
 
-// The bases of every record of the GenBank example that Debian's
-// any2fasta-examples package ships; empty when it is not installed.
-std::string genome() {
+struct TGenBank {
+  std::string bases;     // of every record, in order
+  std::string proteins;  // every translation of a coding sequence, in order
+};
+
+// The GenBank example that Debian's any2fasta-examples package ships; empty
+// when it is not installed.
+TGenBank genBank() {
   const char *file = "/usr/share/doc/any2fasta/examples/test.gbk.gz";
+  TGenBank result;
   if (access(file, R_OK) != 0)
-    return {};
-  FILE *in = popen("gzip -dc /usr/share/doc/any2fasta/examples/test.gbk.gz", "r");
+    return result;
+  FILE *in = popen((std::string("gzip -dc ") + file).c_str(), "r");
   if (!in)
-    return {};
-  std::string bases;
+    return result;
   char line[4096];
-  bool inOrigin = false;
+  bool inOrigin = false, inTranslation = false;
   while (std::fgets(line, sizeof line, in)) {
     if (std::strncmp(line, "ORIGIN", 6) == 0) {
       inOrigin = true;
@@ -118,11 +124,27 @@ std::string genome() {
     } else if (inOrigin) {
       for (char *c = line; *c; ++c)
         if (std::isalpha(static_cast<unsigned char>(*c)))
-          bases += *c;
+          result.bases += *c;
+    } else {
+      // /translation="MKV...   continued on the next lines up to the quote.
+      char *c = line;
+      if (!inTranslation) {
+        c = std::strstr(line, "/translation=\"");
+        if (!c)
+          continue;
+        c += std::strlen("/translation=\"");
+        inTranslation = true;
+      }
+      for (; *c && inTranslation; ++c) {
+        if (*c == '"')
+          inTranslation = false;
+        else if (std::isalpha(static_cast<unsigned char>(*c)))
+          result.proteins += *c;
+      }
     }
   }
   pclose(in);
-  return bases;
+  return result;
 }
 
 std::string writeInput(const std::string &folder, const std::string &name, const std::string &text) {
@@ -132,11 +154,16 @@ std::string writeInput(const std::string &folder, const std::string &name, const
   return path;
 }
 
-long residentKb() {
-  std::ifstream statm("/proc/self/statm");
-  long size = 0, resident = 0;
-  statm >> size >> resident;
-  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+// A "Vm...:" figure of this process in kB: VmRSS now, VmHWM its peak. A
+// forked child's peak starts at what it shares with its parent, unlike
+// ru_maxrss, which it may inherit from the parent's past.
+long statusKb(const char *field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind(field, 0) == 0)
+      return std::atol(line.c_str() + std::strlen(field));
+  return 0;
 }
 
 // One run in a child process: loads the file, runs the engine, reports.
@@ -151,7 +178,7 @@ TMeasure measureOnce(const std::string &path, bool reference, unsigned limitSeco
     if (limitSeconds > 0)
       alarm(limitSeconds);
     TMeasure m;
-    long baseline = residentKb();
+    long baseline = statusKb("VmRSS:");
     auto t0 = std::chrono::steady_clock::now();
     TSequence sequence;
     m.ok = sequence.LoadFromFile(path);
@@ -166,12 +193,11 @@ TMeasure measureOnce(const std::string &path, bool reference, unsigned limitSeco
       }
     }
     auto t2 = std::chrono::steady_clock::now();
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
+    const long peak = statusKb("VmHWM:");
     m.n = sequence.Count;
     m.seconds = std::chrono::duration<double>(t2 - t0).count();
     m.runSeconds = std::chrono::duration<double>(t2 - t1).count();
-    m.bytesPerSymbol = m.n ? (usage.ru_maxrss - baseline) * 1024.0 / static_cast<double>(m.n) : 0;
+    m.bytesPerSymbol = m.n ? (peak - baseline) * 1024.0 / static_cast<double>(m.n) : 0;
     ssize_t written = write(fds[1], &m, sizeof m);
     _exit(written == sizeof m ? 0 : 1);
   }
@@ -200,30 +226,79 @@ TMeasure measure(const std::string &path, bool reference, unsigned limitSeconds,
   return best;
 }
 
-double timeXz(const std::string &path) {
-  auto t0 = std::chrono::steady_clock::now();
-  std::fflush(stdout);
-  pid_t child = fork();
-  if (child == 0) {
-    FILE *sink = std::freopen("/dev/null", "w", stdout);
-    (void)sink;
-    execlp("xz", "xz", "-9", "-T1", "-k", "-c", path.c_str(), static_cast<char *>(nullptr));
-    _exit(127);
+// Seconds of one run of a compressor on the file, output thrown away; the
+// fastest of `runs`. Negative when it could not be run.
+double timePeer(const std::vector<std::string> &command, const std::string &path, int runs) {
+  double best = -1;
+  for (int i = 0; i < runs; ++i) {
+    std::fflush(stdout);
+    auto t0 = std::chrono::steady_clock::now();
+    pid_t child = fork();
+    if (child == 0) {
+      FILE *sink = std::freopen("/dev/null", "w", stdout);
+      (void)sink;
+      std::vector<char *> args;
+      for (const std::string &word : command)
+        args.push_back(const_cast<char *>(word.c_str()));
+      args.push_back(const_cast<char *>(path.c_str()));
+      args.push_back(nullptr);
+      execvp(args[0], args.data());
+      _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+      return -1;
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (best < 0 || seconds < best)
+      best = seconds;
   }
-  int status = 0;
-  waitpid(child, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-    return -1;
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  return best;
 }
 
-void printRow(const std::string &input, const char *engine, const TMeasure &m, unsigned limit) {
+// The peers, each single-threaded at its strongest usual level.
+const std::vector<std::vector<std::string>> Peers = {
+    {"bzip2", "-9", "-k", "-c"},
+    {"xz", "-9", "-T1", "-k", "-c"},
+    {"zstd", "-19", "-T1", "-q", "-k", "-c"},
+};
+
+struct TRow {
+  TMeasure ours;
+  double peers[3] = {-1, -1, -1};
+};
+
+std::string seconds(double s) {
+  char text[32];
+  if (s < 0)
+    return "-";
+  std::snprintf(text, sizeof text, "%.3f", s);
+  return text;
+}
+
+void printRow(const std::string &input, const TRow &row) {
+  const TMeasure &m = row.ours;
+  if (!m.ok) {
+    std::printf("%-24s failed\n", input.c_str());
+    std::fflush(stdout);
+    return;
+  }
+  const double bzip2 = row.peers[0];
+  std::printf("%-24s %11llu %9s %9s %9s %9s %9s %9s %9.2f %10llu\n", input.c_str(),
+              static_cast<unsigned long long>(m.n), seconds(m.seconds).c_str(), seconds(m.runSeconds).c_str(),
+              seconds(bzip2).c_str(), seconds(row.peers[1]).c_str(), seconds(row.peers[2]).c_str(),
+              bzip2 > 0 ? (std::to_string(bzip2 / m.seconds).substr(0, 5) + "x").c_str() : "-", m.bytesPerSymbol,
+              static_cast<unsigned long long>(m.K));
+  std::fflush(stdout);
+}
+
+void printReferenceRow(const std::string &input, const char *engine, const TMeasure &m, unsigned limit) {
   if (m.timedOut) {
-    std::printf("%-26s %-10s %12s  > %u s (stopped)\n", input.c_str(), engine, "", limit);
+    std::printf("%-24s %-10s %12s  > %u s (stopped)\n", input.c_str(), engine, "", limit);
   } else if (!m.ok) {
-    std::printf("%-26s %-10s failed\n", input.c_str(), engine);
+    std::printf("%-24s %-10s failed\n", input.c_str(), engine);
   } else {
-    std::printf("%-26s %-10s %12llu %10.3f %10.3f %10.2f %12llu\n", input.c_str(), engine,
+    std::printf("%-24s %-10s %12llu %10.3f %10.3f %10.2f %12llu\n", input.c_str(), engine,
                 static_cast<unsigned long long>(m.n), m.seconds, m.runSeconds, m.bytesPerSymbol,
                 static_cast<unsigned long long>(m.K));
   }
@@ -259,24 +334,23 @@ int main(int argc, char **argv) {
     }
     folder = pattern;
   }
-
-  std::printf("%-26s %-10s %12s %10s %10s %10s %12s\n", "input", "engine", "symbols", "seconds", "engine s",
-              "bytes/sym", "K");
   std::vector<std::string> written;
-  auto input = [&](const std::string &name, std::string text) {
+  auto input = [&](const std::string &name, const std::string &text) {
     std::string path = writeInput(folder, name, text);
     written.push_back(path);
     return path;
   };
 
   // Fast against the reference.
+  std::printf("%-24s %-10s %12s %10s %10s %10s %12s\n", "input", "engine", "symbols", "seconds", "engine s",
+              "bytes/sym", "K");
   for (std::size_t n : {std::size_t{10000}, std::size_t{100000}}) {
     std::string name = "dna-" + std::to_string(n);
     std::string path = input(name, randomDna(n, n));
     TMeasure fast = measure(path, false, 0, 3);
     TMeasure reference = measure(path, true, limit);
-    printRow(name, "fast", fast, 0);
-    printRow(name, "reference", reference, limit);
+    printReferenceRow(name, "fast", fast, 0);
+    printReferenceRow(name, "reference", reference, limit);
     if (reference.ok && fast.ok)
       std::printf("  ratio reference/fast: %.1f, same K: %s\n", reference.runSeconds / fast.runSeconds,
                   reference.K == fast.K ? "yes" : "NO");
@@ -284,46 +358,57 @@ int main(int argc, char **argv) {
       std::printf("  ratio reference/fast: more than %.0f\n", limit / fast.runSeconds);
   }
 
-  // Fast alone on growing random DNA.
-  TMeasure million, tenMillion;
-  std::string tenMillionPath;
+  // The fast engine beside the compressors: seconds include reading the
+  // file; bytes/sym is the peak the load and the run add, loaded input
+  // included; bzip2/ours above 1 means we are faster.
+  std::printf("\n%-24s %11s %9s %9s %9s %9s %9s %9s %9s %10s\n", "input", "symbols", "ours s", "engine s",
+              "bzip2 -9", "xz -9", "zstd -19", "bzip2/us", "bytes/sym", "K");
+  auto row = [&](const std::string &name, const std::string &path, std::size_t n) {
+    const int runs = n <= 10000000 ? 3 : 1;
+    TRow r;
+    r.ours = measure(path, false, 0, runs);
+    for (std::size_t k = 0; k < Peers.size(); ++k)
+      r.peers[k] = timePeer(Peers[k], path, runs);
+    printRow(name, r);
+    return r;
+  };
   std::vector<std::size_t> sizes = {1000000, 10000000};
   if (!quick)
     sizes.push_back(100000000);
+  std::vector<TRow> dna;
   for (std::size_t n : sizes) {
     std::string name = "dna-" + std::to_string(n);
-    std::string path = input(name, randomDna(n, n));
-    TMeasure m = measure(path, false, 0, n <= 10000000 ? 3 : 1);
-    printRow(name, "fast", m, 0);
-    if (n == 1000000)
-      million = m;
-    if (n == 10000000) {
-      tenMillion = m;
-      tenMillionPath = path;
-    }
+    dna.push_back(row(name, input(name, randomDna(n, n)), n));
   }
-  if (million.ok && tenMillion.ok)
-    std::printf("  growth 10^6 -> 10^7: %.2f-fold (goal at most 11)\n", tenMillion.seconds / million.seconds);
-  if (tenMillion.ok) {
-    double xz = timeXz(tenMillionPath);
-    if (xz > 0)
-      std::printf("%-26s %-10s %12d %10.3f\n  ratio xz/fast: %.2f (goal at least 3)\n", "dna-10000000", "xz -9", 10000000,
-                  xz, xz / tenMillion.seconds);
-    else
-      std::printf("  xz -9 could not be run\n");
+
+  TGenBank bank = genBank();
+  if (bank.bases.empty()) {
+    std::printf("%-24s skipped: install any2fasta-examples for its GenBank example\n", "genome, proteins");
+  } else {
+    row("genome", input("genome", bank.bases), bank.bases.size());
+    row("proteins", input("proteins", bank.proteins), bank.proteins.size());
   }
 
   std::size_t files = 0;
-  std::string text = naturalText(1 << 20, files);
-  printRow("text-1MiB (" + std::to_string(files) + " files)", "fast", measure(input("text", text), false, 0, 3), 0);
+  std::string text = naturalText(std::size_t{4} << 20, files);
+  row("text-4MiB (" + std::to_string(files) + " files)", input("text", text), text.size());
 
-  printRow("repetitive-10^7", "fast", measure(input("repetitive", repetitive(10000000, 10000, 7)), false, 0, 3), 0);
+  // 50 relatives of a 200 kb slice of the genome (random DNA without it).
+  const std::string slice = bank.bases.size() >= 200000 ? bank.bases.substr(0, 200000) : randomDna(200000, 5);
+  std::string relatives = collection(slice, 50, 7);
+  row("collection 50 x 200 kb", input("collection", relatives), relatives.size());
 
-  std::string bases = genome();
-  if (bases.empty())
-    std::printf("%-26s skipped: install any2fasta-examples for its GenBank example\n", "genome");
-  else
-    printRow("genome", "fast", measure(input("genome", bases), false, 0, 3), 0);
+  auto growth = [](double small, double large) {
+    return small > 0 && large > 0 ? std::to_string(large / small).substr(0, 5) + "-fold" : std::string("-");
+  };
+  if (dna.size() >= 2)
+    std::printf("\ngrowth 10^6 -> 10^7: ours %s, bzip2 %s\n", growth(dna[0].ours.seconds, dna[1].ours.seconds).c_str(),
+                growth(dna[0].peers[0], dna[1].peers[0]).c_str());
+  if (dna.size() >= 3)
+    std::printf("growth 10^7 -> 10^8: ours %s (goal at most 11), bzip2 %s, xz %s, zstd %s\n",
+                growth(dna[1].ours.seconds, dna[2].ours.seconds).c_str(),
+                growth(dna[1].peers[0], dna[2].peers[0]).c_str(), growth(dna[1].peers[1], dna[2].peers[1]).c_str(),
+                growth(dna[1].peers[2], dna[2].peers[2]).c_str());
 
   if (!keep) {
     for (const std::string &path : written)

@@ -99,8 +99,15 @@ int ReadWholeFile(const std::string &fileName, std::string &data) {
   const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0)
     return errno;
+  const int error = ReadWholeDescriptor(fd, data);
+  ::close(fd);
+  return error;
+}
+
+int ReadWholeDescriptor(int fd, std::string &data) {
+  struct stat info {};
   std::string bytes;
-  if (S_ISREG(info.st_mode) && info.st_size > 0)
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
     bytes.reserve(static_cast<std::size_t>(info.st_size));
   char block[65536];
   int error = 0;
@@ -114,7 +121,6 @@ int ReadWholeFile(const std::string &fileName, std::string &data) {
       break;
     bytes.append(block, static_cast<std::size_t>(got));
   }
-  ::close(fd);
   if (error == 0)
     data = std::move(bytes);
   return error;

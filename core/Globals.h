@@ -41,6 +41,9 @@ std::string TrimBlanks(const std::string &text);
 // such as /dev/zero never ends, a terminal waits for input; pipes are read
 // to their end. Returns 0 or errno: EISDIR for a folder, ENODEV for a device.
 int ReadWholeFile(const std::string &fileName, std::string &data);
+// The rest of an open descriptor (standard input for "-"), read to its end
+// and left open. Returns 0 or errno.
+int ReadWholeDescriptor(int fd, std::string &data);
 
 // Reals in the general format: at most 15 significant digits, the shortest
 // text, fixed notation for 0.00001 <= |v| < 1E15, otherwise mantissa, "E" and

@@ -23,8 +23,6 @@ constexpr std::uint32_t NotListed = 0xFFFFFFFFu;
 constexpr std::uint32_t HighCount = 65536;
 constexpr std::uint32_t UnknownLength = 0xFFFFFFFFu;
 constexpr std::uint32_t NoArray = 0xFFFFFFFFu;
-// Tables of this size and more ask for huge pages.
-constexpr std::size_t HugeTables = std::size_t{8} << 20;
 
 std::uint64_t pairKey(std::uint32_t a, std::uint32_t b) { return (std::uint64_t{a} << 32) | b; }
 
@@ -91,6 +89,12 @@ public:
     --FSize;
   }
 
+  template <typename TVisit> void forEach(TVisit visit) {
+    for (TSlot &slot : FSlots)
+      if (slot.key != Empty)
+        visit(slot.value);
+  }
+
   // Room for `expected` entries at most half full.
   void rehash(std::size_t expected) {
     std::size_t capacity = 16;
@@ -131,10 +135,6 @@ public:
     void *p = mmap(nullptr, FBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (p == MAP_FAILED)
       throw std::bad_alloc();
-    // Long arrays are read at random places: fewer pages, fewer translation
-    // misses.
-    if (FBytes >= HugeTables)
-      madvise(p, FBytes, MADV_HUGEPAGE);
     FData = static_cast<std::uint32_t *>(p);
   }
   ~TReservedWords() { munmap(FData, FBytes); }
@@ -249,6 +249,8 @@ struct TFastGrammar::TPairPhase {
   TReservedWords arena;
   std::size_t arenaUsed = 0, arenaGarbage = 0;
   std::size_t arenaLimit = 0;  // compacted before it grows past this
+  bool renumbering = false;    // the arrays are being made anew
+  bool rebuild = false;        // the nodes move together at the next step
   // Buckets by count. A pair stays in the bucket of a higher count it had
   // until that bucket comes to the top, where it moves down: counts only
   // fall, so nothing is ever chosen from the wrong bucket.
@@ -288,13 +290,20 @@ struct TFastGrammar::TPairPhase {
     if (arenaUsed + need > arenaLimit) {
       // Memory is touched up to the limit: it grows only when a compaction
       // would win back little. Each compaction moves every live entry, so
-      // it waits for an eighth of garbage.
-      if (arenaGarbage * 8 >= arenaUsed || arenaUsed + need > arena.size())
+      // it waits for an eighth of garbage. Stale entries are only known by
+      // the nodes: when they and the garbage come to an eighth, the nodes
+      // move together at the next step, which makes every array exact in
+      // one pass, and the limit grows by no more than this step needs.
+      if (!renumbering && !rebuild && std::size_t{g.FLength} <= arenaUsed * 4 && waste() * 8 >= arenaUsed)
+        rebuild = true;
+      if (!renumbering &&
+          ((!rebuild && arenaGarbage * 8 >= arenaUsed) || arenaUsed + need > arena.size()))
         compact();
       if (arenaUsed + need > arena.size())
         throw std::bad_alloc();
       if (arenaUsed + need > arenaLimit)
-        arenaLimit = std::min(arena.size(), std::max(arenaLimit + arenaLimit / 8, arenaUsed + need));
+        arenaLimit = rebuild ? arenaUsed + need
+                             : std::min(arena.size(), std::max(arenaLimit + arenaLimit / 8, arenaUsed + need));
     }
     arena.data()[arenaUsed] = id;
     arena.data()[arenaUsed + 1] = size;
@@ -306,6 +315,16 @@ struct TFastGrammar::TPairPhase {
     if (p.at != NoArray)
       arenaGarbage += std::size_t{arraySize(p)} + 2;
     p.at = NoArray;
+  }
+
+  // Words that making the arrays anew would win back: released arrays, and
+  // the entries of owned arrays beyond their counts, which are stale.
+  std::size_t waste() const {
+    std::size_t stale = arenaGarbage;
+    for (const TRec &p : recs)
+      if (p.state != Free && p.at != NoArray)
+        stale += arraySize(p) - std::min(arraySize(p), p.count);
+    return stale;
   }
 
   // Slides the arrays still owned to the front, in place.
@@ -743,6 +762,8 @@ struct TFastGrammar::TPairPhase {
     // old contents are not needed, so the new arrays take their place.
     arenaUsed = 0;
     arenaGarbage = 0;
+    rebuild = false;
+    renumbering = true;
     for (std::uint32_t id = 0; id < recs.size(); ++id) {
       TRec &p = recs[id];
       if (p.state == Free)
@@ -750,6 +771,7 @@ struct TFastGrammar::TPairPhase {
       p.at = allocate(id, p.count);
       p.head = 0;
     }
+    renumbering = false;
     for (std::uint32_t u = 0; u < lastNode; ++u) {
       if (u + 16 < lastNode && link(u + 16) < recs.size())
         __builtin_prefetch(&recs[link(u + 16)]);
@@ -779,7 +801,7 @@ struct TFastGrammar::TPairPhase {
   void run(const std::uint16_t *symbols) {
     build(symbols);
     for (;;) {
-      if (std::uint64_t{g.FLiveLength} * 5 <= std::uint64_t{g.FLength} * 2)
+      if (rebuild || std::uint64_t{g.FLiveLength} * 5 <= std::uint64_t{g.FLength} * 2)
         compactNodes();
       ++g.FStep;
       g.stepStatus();
@@ -920,19 +942,13 @@ struct TFastGrammar::TSubsequencePhase {
         ++e->count;
       }
     });
-    // Backwards, so that the candidate one node along is known first.
-    std::uint32_t u = g.prev(0);
-    for (;;) {
-      std::uint32_t v = g.next(u);
-      if (v != 0) {
-        TPairRec *e = pairs.find(pairKey(g.sym(u), g.sym(v)));
-        if (e && e->occ1 == u)
-          offer(*e);
-      }
-      if (u == 0)
-        break;
-      u = g.prev(u);
-    }
+    // Last first, so that the candidate one node along is known first;
+    // offers look pairs up but add none, so the records stay in place.
+    std::vector<std::pair<std::uint32_t, TPairRec *>> order;
+    pairs.forEach([&](TPairRec &e) { order.emplace_back(e.occ1, &e); });
+    std::sort(order.begin(), order.end(), [](const auto &x, const auto &y) { return x.first > y.first; });
+    for (const auto &[first, e] : order)
+      offer(*e);
   }
 
   // First node of the window around an occurrence at p: no skip is pending.
@@ -1085,15 +1101,9 @@ bool TFastGrammar::Run(const TSequence &sequence) {
   FFindLimit = FLength - 2;
   try {
     {
-      // Huge pages where the system offers them: the rewrites jump all over
-      // the table, and fewer pages mean fewer address translation misses.
-      const std::size_t bytes = std::size_t{FLength} * 2 * sizeof(std::uint32_t);
-      const std::size_t hugePage = std::size_t{1} << 21;
-      void *table = nullptr;
-      if (bytes < HugeTables)
-        table = std::malloc(bytes);
-      else if (posix_memalign(&table, hugePage, bytes) == 0)
-        madvise(table, bytes, MADV_HUGEPAGE);
+      // No huge pages: where the kernel compacts memory to find them, the
+      // faults cost more than the translation misses they save.
+      void *table = std::malloc(std::size_t{FLength} * 2 * sizeof(std::uint32_t));
       if (!table)
         throw std::bad_alloc();
       FTable.reset(static_cast<std::uint32_t *>(table));

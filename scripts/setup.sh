@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev libgl-dev qt6-svg-dev
   libsimpleini-dev
   libssl-dev parallel
+  zlib1g-dev help2man man-db
   googletest libgtest-dev
   fonts-dejavu-core
   clang libclang-rt-14-dev

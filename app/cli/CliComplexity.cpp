@@ -2,6 +2,12 @@
 #include "cli/CliArgs.h"
 #include "cli/CliCommands.h"
 #include "cli/CliJson.h"
+#include "cli/CliOutput.h"
+#include "cli/CliGui.h"
+#include "cli/CliPictures.h"
+#include "cli/CliProgress.h"
+
+#include "analysis/ProfilePlot.h"
 
 #include "core/Globals.h"
 #include "core/Sequences.h"
@@ -11,36 +17,34 @@
 #include "grammar/FastGrammar.h"
 #include "grammar/GrammarCalc.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace {
 
-const char *const Usage =
+const std::string Usage = std::string(
     "Usage: quorvant-cli complexity [OPTIONS] [--] FILE...\n"
     "\n"
     "Compresses each sequence file into a grammar and writes its grammatical\n"
     "complexity K. Every byte of a file that the character set does not exclude\n"
     "is one symbol.\n"
     "\n"
-    "Options:\n"
+    "Options:\n") + CharsetHelp + ReadingHelp + NamesHelp +
     "  --engine ENGINE     fast (the default) or reference, the straightforward\n"
     "                      engine, to cross-check a result: both give the same\n"
     "                      grammar and K; --steps always uses the reference engine\n"
-    "  --charset SET       bytes that are not symbols:\n"
-    "                        default  control codes 0..31 except CR and LF (the default)\n"
-    "                        control  control codes 0..31\n"
-    "                        none     no byte is excluded\n"
-    "                        fasta    FASTA files: lines that begin with \">\" or \";\"\n"
-    "                                 are skipped, CR, LF, blanks and TABs are not\n"
-    "                                 symbols; the records make one sequence\n"
     "  --split-records     read each file as FASTA records and measure every record\n"
     "                      as a sequence of its own (named by its header line)\n"
     "  --window W          a complexity profile: K of every window of W symbols\n"
     "                      (at least 2) along each sequence\n"
     "  --step S            with --window: a window starts every S symbols (default W)\n"
+    "  --plot FILE         with --window and one sequence: also draw the profile\n"
+    "                      into FILE, SVG when the name ends in .svg, PNG for .png,\n"
+    "                      otherwise BMP; - writes the picture to standard output\n"
+    "                      instead of the table, and needs --image-format\n"
+    "  --image-format F    png, bmp or svg, whatever the name's ending\n"
     "  --json              write one JSON document with the same figures\n"
     "  --corpus FILE       put FILE in front of each sequence; repeat the option to\n"
     "                      join several corpus files in the order given\n"
@@ -51,6 +55,7 @@ const char *const Usage =
     "                      terminal text each one expands to\n"
     "  --steps             with --report: add the step-by-step text of the compression\n"
     "                      (slow for sequences longer than a few thousand symbols)\n"
+    + std::string(TCliProgress::Help) +
     "  -h, --help          show this text\n"
     "\n"
     "Output without --report: a tab-separated table with the header line\n"
@@ -66,72 +71,57 @@ const char *const Usage =
     "length, alphabet, K or null, seconds, path), with its \"windows\" (start, end,\n"
     "K, K_per_symbol) under --window.\n"
     "\n"
+    "A file \"-\" is standard input. Names and paths in the table are written with\n"
+    "backslash, TAB, CR, LF and other control bytes escaped (\\\\, \\t, \\r, \\n,\n"
+    "\\xHH).\n"
+    "\n"
     "Exit status: 0 every file was read; 1 a file could not be read (it is named on\n"
-    "standard error and gets no row, the other files are still processed); 2 usage\n"
-    "error.\n";
+    "standard error and gets no row, the other files are still processed) or the\n"
+    "output could not be written; 2 usage error.\n";
 
-int usageError(const std::string &message) {
-  std::fprintf(stderr, "quorvant-cli complexity: %s\nRun \"quorvant-cli complexity --help\" for the options.\n",
-               message.c_str());
-  return ExitUsage;
-}
+int usageError(const std::string &message) { return CliUsageError("complexity", message); }
 
-void writeOut(const std::string &text) { std::fwrite(text.data(), 1, text.size(), stdout); }
-
-// Messages of the sequence loader go to standard error as usual; any message
-// means the file was not read completely.
-class TLoadWatch : public TConsoleUserInterface {
-public:
-  TLoadWatch() { SetUI(this); }
-  ~TLoadWatch() override { SetUI(nullptr); }
-  void ShowMessage(const std::string &text) override {
-    Failed = true;
-    TConsoleUserInterface::ShowMessage(text);
-  }
-  void ShowError(const std::string &text) override {
-    Failed = true;
-    TConsoleUserInterface::ShowError(text);
-  }
-  bool Failed = false;
-};
-
-// Appends one file to the sequence; false, with a message on standard error,
-// when it could not be read whole.
-bool addFile(TSequence &sequence, const std::string &fileName) {
-  std::error_code error;
-  if (std::filesystem::is_directory(fileName, error)) {
-    std::fprintf(stderr, "quorvant-cli complexity: %s is a folder, not a sequence file\n", fileName.c_str());
+// The profile as the Complexity Profile command draws it, to a file or to
+// standard output ("-").
+bool writePlot(const std::string &name, const std::string &fileName, const std::string &imageFormat,
+               const std::vector<TRecProfileWindow> &windows, std::int64_t window, std::int64_t step) {
+  const std::unique_ptr<QGuiApplication> app = OffscreenGuiApplication();
+  const std::string title = "Complexity Profile of " + name;
+  const std::string subtitle = "window " + std::to_string(window) + ", step " + std::to_string(step);
+  const std::string format = PictureFormat(fileName, imageFormat);
+  std::string bytes;
+  bool drawn = true;
+  if (format == "svg")
+    bytes = ComplexityProfileSvg(windows, title, subtitle, 640, 360, ".").toStdString();
+  else
+    drawn = ImageBytes(DrawComplexityProfile(windows, title, subtitle, 640, 360, "."), format, bytes);
+  if (!drawn || bytes.empty()) {
+    CliFail("complexity", "ERROR saving image to " + fileName);
     return false;
   }
-  TLoadWatch watch;
-  return sequence.AddFile(fileName) && !watch.Failed;
+  return WriteOutput("complexity", fileName, bytes, "ERROR saving image to " + fileName);
 }
-
-// One sequence to measure: a file, or one FASTA record of a file.
-struct TRecInput {
-  std::string Name;
-  std::string Path;
-  bool Record;
-  std::string Text;  // a record's letters
-};
 
 } // namespace
 
 int RunComplexity(const std::vector<std::string> &args) {
   TCliArgs options;
-  options.Option("engine").Option("charset").Option("corpus").Flag("report").Flag("steps").Flag("rule-frequency").Flag("help");
-  options.Option("window").Option("step").Flag("json").Flag("split-records");
+  DeclareReadingOptions(options, true);
+  options.Option("engine").Option("corpus").Flag("report").Flag("steps").Flag("rule-frequency").Flag("help");
+  options.Option("window").Option("step").Flag("json").Option("plot").Option("image-format");
+  TCliProgress::Declare(options);
   options.Alias("-h", "help");
   std::string error;
   if (!options.Parse(args, error))
     return usageError(error);
   if (options.Has("help")) {
-    std::fputs(Usage, stdout);
+    WriteOut(Usage);
     return ExitOk;
   }
 
-  TCharacterSet charset;
-  if (!CharsetOption(options, charset, error))
+  TRecSequenceReading reading;
+  TInputNames names;
+  if (!ReadingOptions(options, reading, error) || !NamesOption(options, names, error))
     return usageError(error);
   const std::string engine = options.Value("engine", "fast");
   if (engine != "fast" && engine != "reference")
@@ -158,18 +148,34 @@ int RunComplexity(const std::vector<std::string> &args) {
   }
   if (report && (json || profile))
     return usageError("--report writes the text report, not with --json or --window");
+  const std::string plotName = options.Value("plot");
+  const std::string imageFormat = options.Value("image-format");
+  if (options.Has("plot") && !profile)
+    return usageError("--plot draws the profile of --window");
+  if (options.Has("image-format") && imageFormat != "png" && imageFormat != "bmp" && imageFormat != "svg")
+    return usageError("--image-format takes png, bmp or svg");
+  if (options.Has("image-format") && !options.Has("plot"))
+    return usageError("--image-format belongs to --plot");
+  if (plotName == "-" && imageFormat.empty())
+    return usageError("--plot - writes to standard output: say which picture with --image-format png, bmp or svg");
+  if (plotName == "-" && json)
+    return usageError("--plot - writes the picture to standard output, not the JSON document");
 
+
+  const std::vector<std::string> &corpusFiles = options.Values("corpus");
+  std::vector<std::string> allInputs = files;
+  allInputs.insert(allInputs.end(), corpusFiles.begin(), corpusFiles.end());
+  if (std::count(allInputs.begin(), allInputs.end(), "-") > 1)
+    return usageError("standard input (-) can be read only once");
+  if (options.Has("plot") && !OutputIsNotInput("complexity", plotName, allInputs))
+    return ExitInputError;
   TSequence sequence;
-  sequence.SetExcluded(ExcludedBytes(charset));
 
   // The corpus goes in front of every file; without all of it the figures
   // would be wrong, so an unreadable corpus stops the command.
-  const std::vector<std::string> &corpusFiles = options.Values("corpus");
   std::string corpusText;
-  for (const std::string &name : corpusFiles)
-    if (!addFile(sequence, name))
-      return ExitInputError;
-  corpusText = sequence.GetText();
+  if (!ReadCorpus("complexity", corpusFiles, reading, corpusText))
+    return ExitInputError;
 
   TComplexityReportOptions reportOptions;
   reportOptions.DecimalSeparator = ".";
@@ -179,42 +185,41 @@ int RunComplexity(const std::vector<std::string> &args) {
   reportOptions.CorpusHeader = CorpusHeaderText(corpusFiles);
 
   // The sequences to measure: the files, or every FASTA record of them.
-  std::vector<TRecInput> inputs;
-  int status = ExitOk;
-  const TByteSet excluded = ExcludedBytes(charset);
-  for (const std::string &fileName : files) {
-    if (!options.Has("split-records")) {
-      inputs.push_back({FileNameOnly(fileName), fileName, false, {}});
-      continue;
-    }
-    std::vector<std::pair<std::string, std::string>> records;
-    if (!ReadRecordTexts("complexity", fileName, excluded, records)) {
-      status = ExitInputError;
-      continue;
-    }
-    for (auto &[name, text] : records)
-      inputs.push_back({name, fileName, true, std::move(text)});
-  }
+  std::vector<TRecCliInput> inputs;
+  bool failed = false;
+  if (!CollectInputs("complexity", files, reading, names, inputs, failed))
+    return ExitUsage;
+  int status = failed ? ExitInputError : ExitOk;
+  if (options.Has("plot") && inputs.size() != 1)
+    return usageError("--plot draws the profile of one sequence; " + std::to_string(inputs.size()) + " are given");
+  const bool plotOnly = plotName == "-";
 
   TJsonWriter document;
   document.BeginObject().Key("sequences").BeginArray();
-  if (!report && !json)
-    writeOut(profile ? "name\tstart\tend\tK\tK_per_symbol\n" : "name\tlength\talphabet\tK\tseconds\tpath\n");
-  for (const TRecInput &input : inputs) {
+  if (!report && !json && !plotOnly)
+    WriteOut(profile ? "name\tstart\tend\tK\tK_per_symbol\n" : "name\tlength\talphabet\tK\tseconds\tpath\n");
+  TCliProgress progress("complexity", options);
+  for (std::size_t item = 0; item < inputs.size(); ++item) {
+    TRecCliInput &input = inputs[item];
     const std::string &fileName = input.Path;
-    sequence.LoadFromString(input.Record ? corpusText + input.Text : corpusText);
-    if (!input.Record && !addFile(sequence, fileName)) {
+    progress.Item(input.Name, static_cast<std::int64_t>(item), static_cast<std::int64_t>(inputs.size()));
+    if (!LoadInputSequence("complexity", reading, input, corpusText, sequence)) {
       status = ExitInputError;
       continue;
     }
     if (profile) {
       std::vector<TRecProfileWindow> windows;
-      ComplexityProfile(sequence, static_cast<std::uint32_t>(window), static_cast<std::uint32_t>(step), windows);
+      ComplexityProfile(sequence, static_cast<std::uint32_t>(window), static_cast<std::uint32_t>(step), windows,
+                        &progress);
+      if (options.Has("plot") && !writePlot(input.Name, plotName, imageFormat, windows, window, step))
+        status = ExitInputError;
+      if (plotOnly)
+        continue;
       if (windows.empty())
-        std::fprintf(stderr, "quorvant-cli complexity: %s is shorter than one window\n", input.Name.c_str());
+        CliFail("complexity", input.Name + " is shorter than one window");
       if (json) {
-        document.BeginObject().Field("name", input.Name).Field("length", sequence.Count);
-        document.Field("alphabet", static_cast<unsigned>(sequence.AlphabetSize)).Field("path", fileName);
+        document.BeginObject().NameField("name", input.Name).Field("length", sequence.Count);
+        document.Field("alphabet", static_cast<unsigned>(sequence.AlphabetSize)).NameField("path", fileName);
         document.Key("windows").BeginArray();
         for (const TRecProfileWindow &w : windows)
           document.BeginObject().Field("start", w.Start).Field("end", w.End)
@@ -223,11 +228,10 @@ int RunComplexity(const std::vector<std::string> &args) {
       } else {
         std::string rows;
         for (const TRecProfileWindow &w : windows)
-          rows += input.Name + "\t" + std::to_string(w.Start) + "\t" + std::to_string(w.End) + "\t" +
+          rows += TsvField(input.Name) + "\t" + std::to_string(w.Start) + "\t" + std::to_string(w.End) + "\t" +
                   std::to_string(w.K) + "\t" + FloatToStrC(w.KPerSymbol) + "\n";
-        writeOut(rows);
+        WriteOut(rows);
       }
-      std::fflush(stdout);
       continue;
     }
     // Only the reference engine writes the step-by-step text.
@@ -239,30 +243,27 @@ int RunComplexity(const std::vector<std::string> &args) {
     const bool ran = useReference ? reference.Run(sequence) : fast.Run(sequence);
     if (report) {
       if (ran)
-        writeOut(ComplexityReportSection(grammar, sequence, fileName, reportOptions));
+        WriteOut(ComplexityReportSection(grammar, sequence, fileName, reportOptions));
       else
-        std::fprintf(stderr, "quorvant-cli complexity: %s has fewer than 2 symbols, no grammar\n",
-                     fileName.c_str());
+        CliFail("complexity", fileName + " has fewer than 2 symbols, no grammar");
     } else if (json) {
-      document.BeginObject().Field("name", input.Name).Field("length", sequence.Count);
+      document.BeginObject().NameField("name", input.Name).Field("length", sequence.Count);
       document.Field("alphabet", static_cast<unsigned>(sequence.AlphabetSize)).Key("K");
       if (ran)
         document.Integer(static_cast<std::int64_t>(grammar.GetK())).Field("seconds", grammar.Seconds());
       else
         document.Null().Key("seconds").Null();
-      document.Field("path", fileName).EndObject();
+      document.NameField("path", fileName).EndObject();
     } else {
-      writeOut(input.Name + "\t" + std::to_string(sequence.Count) + "\t" +
+      WriteOut(TsvField(input.Name) + "\t" + std::to_string(sequence.Count) + "\t" +
                std::to_string(sequence.AlphabetSize) + "\t" + (ran ? std::to_string(grammar.GetK()) : "") +
-               "\t" + (ran ? FloatToStrC(grammar.Seconds()) : "") + "\t" + fileName + "\n");
+               "\t" + (ran ? FloatToStrC(grammar.Seconds()) : "") + "\t" + TsvField(fileName) + "\n");
     }
-    std::fflush(stdout);
+    // Rows appear as they are measured, for a reader at the pipe's end.
+    FlushOut();
   }
+  progress.Finish();
   if (json)
-    writeOut(document.EndArray().EndObject().Text());
-  if (std::ferror(stdout)) {
-    std::fprintf(stderr, "quorvant-cli complexity: cannot write to standard output\n");
-    return ExitInputError;
-  }
-  return status;
+    WriteOut(document.EndArray().EndObject().Text());
+  return FinishStandardOutput("complexity", status);
 }

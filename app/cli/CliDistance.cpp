@@ -7,6 +7,8 @@
 #include "cli/CliCommands.h"
 #include "cli/CliGui.h"
 #include "cli/CliJson.h"
+#include "cli/CliOutput.h"
+#include "cli/CliProgress.h"
 
 #include "analysis/AlgorithmicDistanceCalc.h"
 #include "analysis/ContentHash.h"
@@ -18,7 +20,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
+#include <map>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -34,16 +39,32 @@ const std::string Usage = std::string(
     "s(x,y) = (1 - d(x,y)) * 100, y being the file given later. For N files the\n"
     "grammar is built N + N(N+1)/2 times.\n"
     "\n"
-    "Options:\n") + CharsetHelp +
+    "Options:\n") + CharsetHelp + ReadingHelp + NamesHelp +
+    "  --split-records     read each file as FASTA records and make every record a\n"
+    "                      taxon of its own (named by its header line)\n" +
     "  --corpus FILE       append FILE to every sequence (x C, and y C x C for a\n"
     "                      pair); repeat the option to join several corpus files\n"
     "                      in the order given\n"
-    "  --matrix M          write only one block: D, d or s\n"
+    "  --matrix M          write only one block: D, d or s (s is a similarity,\n"
+    "                      not with --format phylip or lsmat)\n"
     "  --format FORMAT     table (the default, as below), phylip (one block, d\n"
     "                      unless --matrix says otherwise, as a square PHYLIP\n"
-    "                      distance matrix named by the file names without\n"
-    "                      folder) or json (one JSON document: the names, K of\n"
-    "                      each file and the D, d and s matrices)\n"
+    "                      distance matrix named by the input names, always with\n"
+    "                      0 on its diagonal), lsmat (one block, d unless\n"
+    "                      --matrix says otherwise, as tab-separated rows under a\n"
+    "                      title row with an empty corner cell, 0 on the diagonal:\n"
+    "                      what scikit-bio's DistanceMatrix and pandas read) or\n"
+    "                      json (one JSON document: the names, K of each file and\n"
+    "                      the D, d and s matrices)\n"
+    "  --hollow            write 0 on the diagonal of D and d in the table and JSON\n"
+    "                      formats too (D(x,x) and d(x,x) are small but not 0)\n"
+    "  --phylip-names HOW  relaxed (the default: names of any length, a blank\n"
+    "                      written as \"_\"; a name with TAB, CR or LF, or two\n"
+    "                      names equal after that, are refused) or strict\n"
+    "                      (PHYLIP's own 10-character names, made unique; needs\n"
+    "                      --name-map)\n"
+    "  --name-map FILE     with --phylip-names strict: write the short and the\n"
+    "                      full name of every taxon, tab-separated, to FILE\n"
     "  --json              the same as --format json\n"
     "  --threads N         run N engines at once (default: one per core); the\n"
     "                      figures do not depend on it\n"
@@ -62,9 +83,10 @@ const std::string Usage = std::string(
     "                      the leaf order of its UPGMA tree drawn beside it (SVG\n"
     "                      when the name ends in .svg, PNG for .png, else BMP)\n"
     "  -o, --output OUT    write to OUT (replaced whole at the end) instead of\n"
-    "                      standard output\n"
+    "                      standard output; - is standard output\n"
     "  --stats             tell on standard error how many engine runs were made\n"
     "                      and how many K values came from the cache\n"
+    + std::string(TCliProgress::Help) +
     "  -h, --help          show this text\n"
     "\n"
     "Output: tab-separated rows of N + 1 cells. Each block has a title row (its\n"
@@ -82,53 +104,55 @@ const std::string Usage = std::string(
     "SHA-256 of both, K (\"-\" without a grammar) and the length; last a line\n"
     "\"end\".\n"
     "\n"
-    "Exit status: 0 success; 1 a file or corpus file could not be read, or K\n"
-    "tables that are damaged, foreign to one another, or miss or repeat runs\n"
-    "(nothing is written then); 2 usage error.\n";
+    "A file \"-\" is standard input. Names in the table are written with\n"
+    "backslash, TAB, CR, LF and other control bytes escaped (\\\\, \\t, \\r, \\n,\n"
+    "\\xHH).\n"
+    "\n"
+    "Exit status: 0 success; 1 a file or corpus file could not be read, an output\n"
+    "could not be written or is one of the inputs, or K tables that are damaged,\n"
+    "of another version, foreign to one another, or miss or repeat runs (nothing\n"
+    "is written then); 2 usage error.\n";
 
 // Writes the result to standard output or, whole, to the --output file.
 int writeResult(const TCliArgs &options, const std::string &text) {
-  if (options.Has("output")) {
-    const int error = AtomicWriteFile(options.Value("output"), text);
-    if (error != 0) {
-      std::fprintf(stderr, "quorvant-cli distance: cannot write %s: %s\n", options.Value("output").c_str(),
-                   std::strerror(error));
-      return ExitInputError;
-    }
-    return ExitOk;
-  }
-  if (!WriteOut(text) || std::fflush(stdout) != 0) {
-    std::fprintf(stderr, "quorvant-cli distance: cannot write to standard output\n");
-    return ExitInputError;
-  }
-  return ExitOk;
+  return WriteOutput("distance", options.Value("output", "-"), text) ? ExitOk : ExitInputError;
 }
 
 // The heat map of d that --heatmap asks for.
-int writeHeatMap(const TCliArgs &options, const TAlgorithmicDistance &distance) {
+int writeHeatMap(const TCliArgs &options, const TAlgorithmicDistance &distance, const std::vector<std::string> &names) {
   if (!options.Has("heatmap"))
     return ExitOk;
   THeatMap map;
-  for (const std::string &name : distance.Names)
-    map.Names.push_back(FileNameOnly(name));
+  map.Names = names;
   map.Lower = distance.RelativeLower();
   const std::unique_ptr<QGuiApplication> app = OffscreenGuiApplication();
   map.Layout();
   if (map.Save(options.Value("heatmap")))
     return ExitOk;
-  std::fprintf(stderr, "quorvant-cli distance: cannot write the heat map %s\n", options.Value("heatmap").c_str());
+  CliFail("distance", "cannot write the heat map " + options.Value("heatmap"));
   return ExitInputError;
 }
 
-// The rows of the grid as tab-separated lines, all blocks or one.
-std::string matrixText(const TAlgorithmicDistance &distance, const std::string &block) {
-  const std::vector<std::vector<std::string>> rows = distance.GridRows(".");
+// The rows of the grid as tab-separated lines, all blocks or one, titled by
+// the input names.
+std::string matrixText(const TAlgorithmicDistance &distance, const std::vector<std::string> &names,
+                       const std::string &block, bool hollow) {
+  std::vector<std::vector<std::string>> rows = distance.GridRows(".");
   const auto n = static_cast<std::size_t>(distance.Count);
   // The blocks start at rows 0, N + 2 and 2N + 4.
   std::size_t first = 0, last = rows.size();
   if (!block.empty()) {
     first = block == "D" ? 0 : block == "d" ? n + 2 : 2 * n + 4;
     last = first + n + 1;
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    // The titles are names: escaped so that every row keeps its fields.
+    for (std::size_t b : {std::size_t{0}, n + 2, 2 * n + 4}) {
+      rows[b][i + 1] = TsvField(names[i]);
+      rows[b + 1 + i][0] = TsvField(names[i]);
+    }
+    if (hollow)
+      rows[1 + i][1 + i] = rows[n + 3 + i][1 + i] = "0";
   }
   std::string text;
   for (std::size_t r = first; r < last; ++r) {
@@ -139,38 +163,127 @@ std::string matrixText(const TAlgorithmicDistance &distance, const std::string &
   return text;
 }
 
-// The matrices in the chosen format.
-std::string resultText(const TAlgorithmicDistance &distance, const std::string &block, const std::string &format) {
+// How the result is written.
+struct TRecDistanceOutput {
+  std::string Block;   // D, d, s or empty for all
+  std::string Format;  // table, phylip, lsmat or json
+  bool Hollow = false;
+  bool StrictNames = false;
+  std::string NameMap;  // file of the strict names' full names
+};
+
+// PHYLIP's 10-character names: the first characters of each name, blanks as
+// "_", the end replaced by a number where two would be equal.
+std::vector<std::string> strictNames(const std::vector<std::string> &names) {
+  std::vector<std::string> shortNames;
+  std::set<std::string> taken;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    std::string name;
+    for (char c : names[i])
+      if (static_cast<unsigned char>(c) > 0x20 && static_cast<unsigned char>(c) < 0x7f && name.size() < 10)
+        name += c;
+    for (std::size_t k = 1; name.empty() || taken.count(name); ++k) {
+      const std::string number = std::to_string(k);
+      name = name.substr(0, std::min(name.size(), 10 - number.size() - 1)) + "_" + number;
+    }
+    taken.insert(name);
+    shortNames.push_back(name);
+  }
+  return shortNames;
+}
+
+// False with the message when a relaxed PHYLIP name cannot be written.
+bool relaxedNamesFit(const std::vector<std::string> &names, std::string &error) {
+  std::map<std::string, std::string> written;
+  for (const std::string &name : names) {
+    if (name.find_first_of("\t\r\n") != std::string::npos) {
+      error = "the name \"" + TsvField(name) + "\" holds a TAB, CR or LF, which PHYLIP cannot hold; " +
+              "choose other names with --names or use --phylip-names strict";
+      return false;
+    }
+    std::string phylip = name;
+    std::replace(phylip.begin(), phylip.end(), ' ', '_');
+    auto [it, fresh] = written.emplace(phylip, name);
+    if (!fresh) {
+      error = "the names \"" + it->second + "\" and \"" + name + "\" are both written \"" + phylip +
+              "\" in PHYLIP; choose other names with --names or use --phylip-names strict";
+      return false;
+    }
+  }
+  return true;
+}
+
+// The matrices in the chosen format; false with the message when the names
+// cannot be written in it.
+bool resultText(const TAlgorithmicDistance &distance, const std::vector<std::string> &names,
+                const std::vector<std::string> &paths, const TRecDistanceOutput &output, std::string &text,
+                std::string &nameMap, std::string &error) {
   auto value = [&](const std::string &name, std::int32_t i, std::int32_t j) {
+    if (i == j && output.Hollow && name != "s")
+      return 0.0;
     return name == "D" ? static_cast<double>(distance.Distance(i, j))
            : name == "d" ? distance.RelativeDistance(i, j)
                          : distance.Similarity(i, j);
   };
-  std::vector<std::string> names;
-  for (const std::string &name : distance.Names)
-    names.push_back(FileNameOnly(name));
-  if (format == "phylip") {
-    const std::string which = block.empty() ? "d" : block;
+  const std::string which = output.Block.empty() ? "d" : output.Block;
+  if (output.Format == "phylip") {
+    std::vector<std::string> written = names;
+    if (output.StrictNames) {
+      written = strictNames(names);
+      for (std::size_t i = 0; i < names.size(); ++i)
+        nameMap += written[i] + "\t" + TsvField(names[i]) + "\n";
+    } else if (!relaxedNamesFit(names, error)) {
+      return false;
+    }
     std::vector<double> lower;
     for (std::int32_t j = 0; j < distance.Count; ++j)
       for (std::int32_t i = 0; i < j; ++i)
         lower.push_back(value(which, i, j));
-    return PhylipText(names, lower, false);
+    text = PhylipText(written, lower, false);
+    return true;
   }
-  if (format == "json") {
+  if (output.Format == "lsmat") {
+    text.clear();
+    for (const std::string &name : names)
+      text += "\t" + TsvField(name);
+    text += "\n";
+    for (std::int32_t i = 0; i < distance.Count; ++i) {
+      text += TsvField(names[static_cast<std::size_t>(i)]);
+      for (std::int32_t j = 0; j < distance.Count; ++j)
+        text += "\t" + (i == j ? std::string("0") : FloatToStrC(value(which, i, j)));
+      text += "\n";
+    }
+    return true;
+  }
+  if (output.Format == "json") {
     TJsonWriter json;
     json.BeginObject().Key("names").BeginArray();
     for (const std::string &name : names)
       json.String(name);
-    json.EndArray().Key("paths").BeginArray();
-    for (const std::string &name : distance.Names)
-      json.String(name);
-    json.EndArray().Key("K").BeginArray();
+    json.EndArray();
+    // Names that are not UTF-8 keep their bytes, so they lead back to their files.
+    if (std::any_of(names.begin(), names.end(), [](const std::string &name) { return !IsValidUtf8(name); })) {
+      json.Key("name_bytes").BeginArray();
+      for (const std::string &name : names)
+        json.String(HexBytes(name));
+      json.EndArray();
+    }
+    json.Key("paths").BeginArray();
+    for (const std::string &path : paths)
+      json.String(path);
+    json.EndArray();
+    if (std::any_of(paths.begin(), paths.end(), [](const std::string &path) { return !IsValidUtf8(path); })) {
+      json.Key("path_bytes").BeginArray();
+      for (const std::string &path : paths)
+        json.String(HexBytes(path));
+      json.EndArray();
+    }
+    json.Key("K").BeginArray();
     for (std::int64_t k : distance.SingleK)
       k < 0 ? json.Null() : json.Integer(k);
     json.EndArray();
     for (const char *name : {"D", "d", "s"}) {
-      if (!block.empty() && block != name)
+      if (!output.Block.empty() && output.Block != name)
         continue;
       json.Key(name).BeginArray();
       for (std::int32_t i = 0; i < distance.Count; ++i) {
@@ -181,9 +294,24 @@ std::string resultText(const TAlgorithmicDistance &distance, const std::string &
       }
       json.EndArray();
     }
-    return json.EndObject().Text();
+    text = json.EndObject().Text();
+    return true;
   }
-  return matrixText(distance, block);
+  text = matrixText(distance, names, output.Block, output.Hollow);
+  return true;
+}
+
+// Writes the matrices, and the name map of strict PHYLIP names.
+int writeMatrices(const TCliArgs &options, const TAlgorithmicDistance &distance, const std::vector<std::string> &names,
+                  const std::vector<std::string> &paths, const TRecDistanceOutput &output) {
+  std::string text, nameMap, error;
+  if (!resultText(distance, names, paths, output, text, nameMap, error)) {
+    CliFail("distance", error);
+    return ExitInputError;
+  }
+  if (output.StrictNames && !WriteOutput("distance", output.NameMap, nameMap))
+    return ExitInputError;
+  return writeResult(options, text);
 }
 
 void tellStats(const TCliArgs &options, std::uint64_t engineRuns, std::uint64_t cacheHits) {
@@ -192,58 +320,76 @@ void tellStats(const TCliArgs &options, std::uint64_t engineRuns, std::uint64_t 
                  static_cast<unsigned long long>(cacheHits));
 }
 
-int merge(const TCliArgs &options, const std::string &block) {
+int merge(const TCliArgs &options, const TRecDistanceOutput &output) {
   const std::vector<std::string> &names = options.Positional();
   std::vector<TKTable> tables(names.size());
   for (std::size_t t = 0; t < names.size(); ++t) {
     std::string text, error;
-    if (ReadWholeFile(names[t], text) != 0) {
-      std::fprintf(stderr, "quorvant-cli distance: cannot read the K table %s\n", names[t].c_str());
+    if (const int cause = ReadWholeFile(names[t], text); cause != 0) {
+      CliFail("distance", "cannot read the K table " + names[t], cause);
       return ExitInputError;
     }
     if (!tables[t].Parse(text, error)) {
-      std::fprintf(stderr, "quorvant-cli distance: %s %s\n", names[t].c_str(), error.c_str());
+      CliFail("distance", names[t] + " " + error);
       return ExitInputError;
     }
   }
   std::vector<TRecDistanceRun> runs;
   std::string error;
   if (!TKTable::Merge(tables, names, runs, error)) {
-    std::fprintf(stderr, "quorvant-cli distance: %s\n", error.c_str());
+    CliFail("distance", error);
     return ExitInputError;
   }
   TAlgorithmicDistance distance;
   distance.Prepare(tables.front().Files, TRecAnalysisTexts());
   distance.SetRuns(runs);
-  const int status = writeResult(
-      options, resultText(distance, block, options.Has("json") ? "json" : options.Value("format", "table")));
-  return status == ExitOk ? writeHeatMap(options, distance) : status;
+  const int status = writeMatrices(options, distance, tables.front().Files, tables.front().Files, output);
+  return status == ExitOk ? writeHeatMap(options, distance, tables.front().Files) : status;
 }
 
 } // namespace
 
 int RunDistance(const std::vector<std::string> &args) {
   TCliArgs options;
-  options.Option("charset").Option("corpus").Option("matrix").Option("threads").Option("cache").Option("shard").Option("heatmap");
+  DeclareReadingOptions(options, true);
+  options.Option("corpus").Option("matrix").Option("threads").Option("cache").Option("shard").Option("heatmap");
   options.Option("output").Alias("-o", "output").Flag("merge").Flag("stats").Flag("help").Alias("-h", "help");
-  options.Option("format").Flag("json");
+  options.Option("format").Flag("json").Flag("hollow").Option("phylip-names").Option("name-map");
+  TCliProgress::Declare(options);
   std::string error;
   if (!options.Parse(args, error))
     return CliUsageError("distance", error);
   if (options.Has("help")) {
-    std::fputs(Usage.c_str(), stdout);
+    WriteOut(Usage);
     return ExitOk;
   }
-  TCharacterSet charset;
-  if (!CharsetOption(options, charset, error))
+  TRecSequenceReading reading;
+  TInputNames inputNames;
+  if (!ReadingOptions(options, reading, error) || !NamesOption(options, inputNames, error))
     return CliUsageError("distance", error);
-  const std::string block = options.Value("matrix");
-  if (options.Has("matrix") && block != "D" && block != "d" && block != "s")
+  TRecDistanceOutput output;
+  output.Block = options.Value("matrix");
+  if (options.Has("matrix") && output.Block != "D" && output.Block != "d" && output.Block != "s")
     return CliUsageError("distance", "--matrix takes D, d or s");
-  const std::string format = options.Has("json") ? "json" : options.Value("format", "table");
-  if (format != "table" && format != "phylip" && format != "json")
-    return CliUsageError("distance", "--format takes table, phylip or json");
-  if (format != "table" && options.Has("shard"))
+  output.Format = options.Has("json") ? "json" : options.Value("format", "table");
+  if (output.Format != "table" && output.Format != "phylip" && output.Format != "lsmat" && output.Format != "json")
+    return CliUsageError("distance", "--format takes table, phylip, lsmat or json");
+  if (output.Block == "s" && (output.Format == "phylip" || output.Format == "lsmat"))
+    return CliUsageError("distance", "s is a similarity, not a distance: --format " + output.Format +
+                                         " takes --matrix D or d");
+  output.Hollow = options.Has("hollow");
+  const std::string phylipNames = options.Value("phylip-names", "relaxed");
+  if (phylipNames != "relaxed" && phylipNames != "strict")
+    return CliUsageError("distance", "--phylip-names takes relaxed or strict");
+  output.StrictNames = phylipNames == "strict";
+  if (options.Has("phylip-names") && output.Format != "phylip")
+    return CliUsageError("distance", "--phylip-names belongs to --format phylip");
+  if (output.StrictNames != options.Has("name-map"))
+    return CliUsageError("distance", "--phylip-names strict and --name-map FILE go together");
+  output.NameMap = options.Value("name-map");
+  if (output.StrictNames && output.NameMap == options.Value("output"))
+    return CliUsageError("distance", "--name-map and --output name the same file");
+  if (output.Format != "table" && options.Has("shard"))
     return CliUsageError("distance", "--shard writes a K table, not a matrix");
   std::int64_t threads = 0;
   if (options.Has("threads") &&
@@ -252,76 +398,95 @@ int RunDistance(const std::vector<std::string> &args) {
   std::int32_t shard = 0, shards = 0;
   if (options.Has("shard") && !TKTable::ParseShard(options.Value("shard"), shard, shards))
     return CliUsageError("distance", "--shard takes I/N, the shard I (1 to N) of N");
+  const std::vector<std::string> &files = options.Positional();
+  const std::vector<std::string> &corpusFiles = options.Values("corpus");
+  std::vector<std::string> allInputs = files;
+  allInputs.insert(allInputs.end(), corpusFiles.begin(), corpusFiles.end());
+  if (std::count(allInputs.begin(), allInputs.end(), "-") > 1)
+    return CliUsageError("distance", "standard input (-) can be read only once");
+  for (const std::string &target : {options.Value("output"), output.NameMap, options.Value("heatmap")})
+    if (!target.empty() && !OutputIsNotInput("distance", target, allInputs))
+      return ExitInputError;
   if (options.Has("merge")) {
-    for (const char *other : {"charset", "corpus", "threads", "cache", "shard", "stats"})
+    for (const char *other : {"charset", "corpus", "threads", "cache", "shard", "stats", "fold-case", "drop",
+                              "split-records", "names"})
       if (options.Has(other))
         return CliUsageError("distance", std::string("--merge takes the settings from the K tables, not --") + other);
-    if (options.Positional().empty())
+    if (files.empty())
       return CliUsageError("distance", "no K table given");
-    return merge(options, block);
+    return merge(options, output);
   }
   if (options.Has("shard") && (options.Has("matrix") || options.Has("heatmap")))
     return CliUsageError("distance", "--shard writes a K table, not a matrix");
-  const std::vector<std::string> &files = options.Positional();
   if (files.empty())
     return CliUsageError("distance", "no sequence file given");
+  // Each shard process must read the same input: a pipe is read only once.
+  if (options.Has("shard") && std::count(allInputs.begin(), allInputs.end(), "-") > 0)
+    return CliUsageError("distance", "--shard cannot read standard input (-): every shard reads the same files");
+
+  // Every run reads the corpus again; a corpus that is not all there would
+  // give wrong figures, so it is read once before the work starts.
+  std::string corpus;
+  if (!ReadCorpus("distance", corpusFiles, reading, corpus))
+    return ExitInputError;
+  std::vector<TRecCliInput> inputs;
+  bool failed = false;
+  if (!CollectInputs("distance", files, reading, inputNames, inputs, failed))
+    return ExitUsage;
+  if (failed)
+    return ExitInputError;
+  std::vector<std::string> names, paths, texts;
+  for (TRecCliInput &input : inputs) {
+    if (!LoadInput("distance", reading, input))
+      return ExitInputError;
+    names.push_back(input.Name);
+    paths.push_back(input.Path);
+    texts.push_back(std::move(input.Text) + corpus);
+    input.Text = std::string();  // its memory goes back before the run
+  }
   if (options.Has("shard"))
-    for (const std::string &name : files)
+    for (const std::string &name : names)
       if (name.find_first_of("\r\n") != std::string::npos)
         return CliUsageError("distance", "a K table cannot name a file with a line break in its name");
-  const std::vector<std::string> &corpusFiles = options.Values("corpus");
-
-  TLoadWatch watch("distance");
-  // Every run reads the corpus again; a corpus that is not all there would
-  // give wrong figures, so it is checked once before the work starts.
-  const TByteSet excluded = ExcludedBytes(charset);
-  TSequence corpus;
-  corpus.SetExcluded(excluded);
-  for (const std::string &name : corpusFiles)
-    if (!watch.Readable(name) || !corpus.AddFile(name) || watch.Failed)
-      return ExitInputError;
-  for (const std::string &name : files)
-    if (!watch.Readable(name))
-      return ExitInputError;
 
   std::unique_ptr<TKCache> cache;
   if (options.Has("cache"))
     cache = std::make_unique<TKCache>(options.Value("cache"));
-  TProgress quiet;
+  TCliProgress progress("distance", options);
+  TDistanceRuns runs;
+  runs.SetTexts(std::move(texts));
+  runs.Reading = reading.Key();
   int status = ExitOk;
   if (options.Has("shard")) {
-    TDistanceRuns runs;
-    if (!runs.Load(files, corpusFiles, excluded) || watch.Failed)
-      return ExitInputError;
     TKTable table;
-    table.Charset = options.Value("charset", "default");
-    table.Files = files;
+    table.Reading = runs.Reading;
+    table.Files = names;
     table.FileHashes = runs.Hashes;
     table.CorpusFiles = corpusFiles;
-    table.CorpusHash = TContentHash::Of(corpus.GetText());
+    table.CorpusHash = TContentHash::Of(corpus);
     table.Shard = shard;
     table.Shards = shards;
     std::size_t first = 0, last = 0;
     TKTable::Slice(runs.Runs.size(), shard, shards, first, last);
-    runs.Compute(first, last, static_cast<int>(threads), cache.get(), quiet, files, 0,
+    runs.Compute(first, last, static_cast<int>(threads), cache.get(), progress, names, 0,
                  static_cast<std::int64_t>(last - first));
+    progress.Finish();
     table.Runs.assign(runs.Runs.begin() + static_cast<std::ptrdiff_t>(first),
                       runs.Runs.begin() + static_cast<std::ptrdiff_t>(last));
     status = writeResult(options, table.Text());
-    tellStats(options, runs.EngineRuns, runs.CacheHits);
   } else {
+    runs.Compute(static_cast<int>(threads), cache.get(), progress, names);
+    progress.Finish();
     TAlgorithmicDistance distance;
-    distance.Threads = static_cast<int>(threads);
-    distance.Cache = cache.get();
-    if (!distance.Compute(files, corpusFiles, excluded, quiet, TRecAnalysisTexts()) || watch.Failed)
-      return ExitInputError;
-    status = writeResult(options, resultText(distance, block, format));
+    distance.Prepare(names, TRecAnalysisTexts());
+    distance.SetRuns(runs.Runs);
+    status = writeMatrices(options, distance, names, paths, output);
     if (status == ExitOk)
-      status = writeHeatMap(options, distance);
-    tellStats(options, distance.EngineRuns, distance.CacheHits);
+      status = writeHeatMap(options, distance, names);
   }
+  tellStats(options, runs.EngineRuns, runs.CacheHits);
   if (cache && cache->StoreFailures > 0)
-    std::fprintf(stderr, "quorvant-cli distance: %llu K values could not be stored in the cache %s\n",
-                 static_cast<unsigned long long>(cache->StoreFailures.load()), cache->Folder().c_str());
+    CliFail("distance", std::to_string(cache->StoreFailures.load()) + " K values could not be stored in the cache " +
+                            cache->Folder());
   return status;
 }

@@ -5,10 +5,11 @@
 #include "cli/CliArgs.h"
 #include "cli/CliCommands.h"
 #include "cli/CliJson.h"
+#include "cli/CliOutput.h"
 
-#include "analysis/EntropyAnalysis.h"
 #include "core/Globals.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -21,7 +22,7 @@ const std::string Usage = std::string(
     "equally frequent; 0 for an empty file or a single symbol). Every byte that\n"
     "the character set does not exclude is one symbol.\n"
     "\n"
-    "Options:\n") + CharsetHelp +
+    "Options:\n") + CharsetHelp + ReadingHelp + NamesHelp +
     "  --split-records     read each file as FASTA records and write a row for every\n"
     "                      record, named by its header line\n"
     "  --json              write one JSON document with the same figures\n"
@@ -31,73 +32,62 @@ const std::string Usage = std::string(
     "  name  length  alphabet  H  path\n"
     "and one row per file in the order given; \".\" is the decimal point.\n"
     "\n"
+    "A file \"-\" is standard input. Names and paths are written with backslash,\n"
+    "TAB, CR, LF and other control bytes escaped (\\\\, \\t, \\r, \\n, \\xHH).\n"
+    "\n"
     "Exit status: 0 every file was read; 1 a file could not be read (it is named on\n"
-    "standard error and gets no row, the other files are still processed); 2 usage\n"
-    "error.\n";
+    "standard error and gets no row, the other files are still processed) or the\n"
+    "output could not be written; 2 usage error.\n";
 
 } // namespace
 
 int RunEntropy(const std::vector<std::string> &args) {
   TCliArgs options;
-  options.Option("charset").Flag("split-records").Flag("json").Flag("help").Alias("-h", "help");
+  DeclareReadingOptions(options, true);
+  options.Flag("json").Flag("help").Alias("-h", "help");
   std::string error;
   if (!options.Parse(args, error))
     return CliUsageError("entropy", error);
   if (options.Has("help")) {
-    std::fputs(Usage.c_str(), stdout);
+    WriteOut(Usage);
     return ExitOk;
   }
-  TCharacterSet charset;
-  if (!CharsetOption(options, charset, error))
+  TRecSequenceReading reading;
+  TInputNames names;
+  if (!ReadingOptions(options, reading, error) || !NamesOption(options, names, error))
     return CliUsageError("entropy", error);
-  if (options.Positional().empty())
+  const std::vector<std::string> &files = options.Positional();
+  if (files.empty())
     return CliUsageError("entropy", "no sequence file given");
+  if (std::count(files.begin(), files.end(), "-") > 1)
+    return CliUsageError("entropy", "standard input (-) can be read only once");
 
-  int status = ExitOk;
+  std::vector<TRecCliInput> inputs;
+  bool failed = false;
+  if (!CollectInputs("entropy", files, reading, names, inputs, failed))
+    return ExitUsage;
+  int status = failed ? ExitInputError : ExitOk;
   const bool json = options.Has("json");
   TJsonWriter document;
   document.BeginObject().Key("sequences").BeginArray();
-  bool written = json || WriteOut("name\tlength\talphabet\tH\tpath\n");
-  auto row = [&](const TRecEntropy &record) {
-    if (json)
-      document.BeginObject().Field("name", record.Name).Field("length", record.Length)
-          .Field("alphabet", record.AlphabetSize).Field("H", record.H).Field("path", record.Path).EndObject();
-    else
-      written = WriteOut(record.Name + "\t" + std::to_string(record.Length) + "\t" +
-                         std::to_string(record.AlphabetSize) + "\t" + FloatToStrC(record.H) + "\t" + record.Path +
-                         "\n") && written;
-  };
-  const TByteSet excluded = ExcludedBytes(charset);
-  for (const std::string &fileName : options.Positional()) {
-    if (options.Has("split-records")) {
-      std::vector<std::pair<std::string, std::string>> records;
-      if (!ReadRecordTexts("entropy", fileName, excluded, records)) {
-        status = ExitInputError;
-        continue;
-      }
-      for (const auto &[name, text] : records) {
-        TSequence sequence;
-        sequence.LoadFromString(text);
-        row({name, sequence.Count, sequence.AlphabetSize, sequence.Entropy(), fileName});
-      }
-      continue;
-    }
-    TLoadWatch watch("entropy");
-    TEntropyAnalysis analysis;
-    TProgress quiet;
-    if (watch.Readable(fileName))
-      analysis.Run({fileName}, excluded, quiet);
-    if (watch.Failed || analysis.Records.empty()) {
+  if (!json)
+    WriteOut("name\tlength\talphabet\tH\tpath\n");
+  for (TRecCliInput &input : inputs) {
+    TSequence sequence;
+    if (!LoadInputSequence("entropy", reading, input, {}, sequence)) {
       status = ExitInputError;
       continue;
     }
-    row(analysis.Records.front());
+    if (json)
+      document.BeginObject().NameField("name", input.Name).Field("length", sequence.Count)
+          .Field("alphabet", static_cast<unsigned>(sequence.AlphabetSize)).Field("H", sequence.Entropy())
+          .NameField("path", input.Path).EndObject();
+    else
+      WriteOut(TsvField(input.Name) + "\t" + std::to_string(sequence.Count) + "\t" +
+               std::to_string(sequence.AlphabetSize) + "\t" + FloatToStrC(sequence.Entropy()) + "\t" +
+               TsvField(input.Path) + "\n");
   }
   if (json)
-    written = WriteOut(document.EndArray().EndObject().Text());
-  if (std::fflush(stdout) != 0 || !written) {
-    std::fprintf(stderr, "quorvant-cli entropy: cannot write to standard output\n");
-    return ExitInputError;
-  }
-  return status;
+    WriteOut(document.EndArray().EndObject().Text());
+  return FinishStandardOutput("entropy", status);
 }

@@ -5,6 +5,7 @@
 #include "cli/CliArgs.h"
 #include "cli/CliCommands.h"
 #include "cli/CliJson.h"
+#include "cli/CliOutput.h"
 
 #include "core/Globals.h"
 #include "core/Random.h"
@@ -55,15 +56,14 @@ const char *const helpText =
     "                       modes, alphabet and all symbols in one text (not\n"
     "                       with --debug)\n"
     "  -o, --output-file FILE  write FILE, replacing it, instead of standard output\n"
-    "  --help               show this text\n"
+    "                       (- is standard output)\n"
+    "  -h, --help           show this text\n"
     "\n"
-    "Exit status: 0 success, 1 the source failed or FILE could not be written,\n"
+    "Exit status: 0 success, 1 the source failed, FILE or standard output could\n"
+    "not be written, or memory ran out,\n"
     "2 a wrong option or value.\n";
 
-int usage(const std::string &message) {
-  std::fprintf(stderr, "%s\n", message.c_str());
-  return ExitUsage;
-}
+int usage(const std::string &message) { return CliUsageError("generate", message); }
 
 std::string generateJson(const TSequenceGenerator &generator, const std::string &source,
                          const std::string &output) {
@@ -91,16 +91,16 @@ int RunGenerate(const std::vector<std::string> &args) {
   cli.Option("source").Option("length").Option("n").Option("p").Option("r").Option("t");
   cli.Option("output").Option("alphabet-size").Option("alphabet").Option("partition");
   cli.Option("seed").Option("output-file").Alias("-o", "output-file");
-  cli.Flag("debug").Flag("json").Flag("help");
+  cli.Flag("debug").Flag("json").Flag("help").Alias("-h", "help");
   std::string error;
   if (!cli.Parse(args, error))
-    return usage("quorvant-cli generate: " + error);
+    return usage("" + error);
   if (cli.Has("help")) {
-    std::fputs(helpText, stdout);
+    WriteOut(helpText);
     return ExitOk;
   }
   if (!cli.Positional().empty())
-    return usage("quorvant-cli generate: unexpected argument " + cli.Positional().front());
+    return usage("unexpected argument " + cli.Positional().front());
 
   static const std::map<std::string, int> sources = {
       {"white", smWhiteNoise},   {"exponential", smExponentialNoise}, {"gaussian", smGaussianNoise},
@@ -120,15 +120,15 @@ int RunGenerate(const std::vector<std::string> &args) {
   TRecGenerateSettings &settings = generator.Settings;
   auto source = sources.find(cli.Value("source", "white"));
   if (source == sources.end())
-    return usage("quorvant-cli generate: unknown source " + cli.Value("source"));
+    return usage("unknown source " + cli.Value("source"));
   settings.Source = source->second;
   auto output = outputs.find(cli.Value("output", "numbers"));
   if (output == outputs.end())
-    return usage("quorvant-cli generate: unknown output mode " + cli.Value("output"));
+    return usage("unknown output mode " + cli.Value("output"));
   settings.Output = output->second;
   auto partition = partitions.find(cli.Value("partition", "frequency"));
   if (partition == partitions.end())
-    return usage("quorvant-cli generate: unknown partition " + cli.Value("partition"));
+    return usage("unknown partition " + cli.Value("partition"));
   settings.Partition = partition->second;
   settings.Length = cli.Value("length", settings.Length);
   settings.AlphabetSize = cli.Value("alphabet-size", settings.AlphabetSize);
@@ -139,7 +139,7 @@ int RunGenerate(const std::vector<std::string> &args) {
   settings.DebugMode = cli.Has("debug");
   const bool json = cli.Has("json");
   if (json && settings.DebugMode)
-    return usage("quorvant-cli generate: --json and --debug do not go together");
+    return usage("--json and --debug do not go together");
 
   bool symbols = settings.Output != TOutputMode::Numbers;
   try {
@@ -158,9 +158,9 @@ int RunGenerate(const std::vector<std::string> &args) {
         for (const std::string &entry : AlphabetList())
           known = known || entry == alphabet;
         if (!known)
-          return usage("quorvant-cli generate: unknown alphabet " + alphabet);
+          return usage("unknown alphabet " + alphabet);
         if (static_cast<std::int64_t>(alphabet.size()) < size)
-          return usage("quorvant-cli generate: alphabet " + alphabet + " has fewer than " +
+          return usage("alphabet " + alphabet + " has fewer than " +
                        std::to_string(size) + " letters");
         settings.Alphabet = alphabet;
       }
@@ -181,15 +181,13 @@ int RunGenerate(const std::vector<std::string> &args) {
 
   std::string text = json ? generateJson(generator, cli.Value("source", "white"), cli.Value("output", "numbers"))
                           : generator.Text();
-  if (cli.Has("output-file")) {
-    std::string fileName = cli.Value("output-file");
-    if (AtomicWriteFile(fileName, text) != 0) {
-      std::fprintf(stderr, "ERROR saving sequence to %s\n", fileName.c_str());
-      return ExitInputError;
-    }
-  } else if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
-             std::fflush(stdout) != 0) {
-    std::fprintf(stderr, "ERROR saving sequence to standard output\n");
+  const std::string fileName = cli.Value("output-file", "-");
+  if (fileName == "-") {
+    WriteOut(text);
+    return FinishStandardOutput("generate", ExitOk);
+  }
+  if (const int error = AtomicWriteFile(fileName, text); error != 0) {
+    CliFail("generate", "ERROR saving sequence to " + fileName, error);
     return ExitInputError;
   }
   return ExitOk;

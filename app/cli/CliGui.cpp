@@ -1,8 +1,22 @@
 #include "cli/CliGui.h"
 
+#include <cstdio>
+
+namespace {
+
+// Standard error holds the command's own messages: Qt's notes on the
+// platform (such as a missing XDG_RUNTIME_DIR) stay out of it.
+void keepCriticalMessages(QtMsgType type, const QMessageLogContext &context, const QString &message) {
+  if (type == QtCriticalMsg || type == QtFatalMsg)
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
+} // namespace
+
 std::unique_ptr<QGuiApplication> OffscreenGuiApplication() {
   if (QCoreApplication::instance())
     return nullptr;
+  qInstallMessageHandler(keepCriticalMessages);
   qputenv("QT_QPA_PLATFORM", "offscreen");
   static int argc = 1;
   static char name[] = "quorvant-cli";

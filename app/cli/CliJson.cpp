@@ -37,8 +37,8 @@ std::string JsonString(const std::string &text) {
         out.append(text, i, length);
         i += length;
       } else {
-        std::snprintf(escape, sizeof escape, "\\u%04x", c);
-        out += escape;
+        // U+FFFD: the document stays valid UTF-8; NameField keeps the bytes.
+        out += "\xEF\xBF\xBD";
         ++i;
       }
       continue;
@@ -60,6 +60,38 @@ std::string JsonString(const std::string &text) {
     ++i;
   }
   return out + "\"";
+}
+
+bool IsValidUtf8(const std::string &text) {
+  for (std::size_t i = 0; i < text.size();) {
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    const std::size_t length = utf8Length(text, i);
+    if (!length)
+      return false;
+    i += length;
+  }
+  return true;
+}
+
+std::string HexBytes(const std::string &bytes) {
+  static const char digits[] = "0123456789abcdef";
+  std::string hex;
+  for (char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    hex += digits[b >> 4];
+    hex += digits[b & 15];
+  }
+  return hex;
+}
+
+TJsonWriter &TJsonWriter::NameField(const std::string &key, const std::string &name) {
+  Field(key, name);
+  if (!IsValidUtf8(name))
+    Field(key + "_bytes", HexBytes(name));
+  return *this;
 }
 
 void TJsonWriter::value() {

@@ -6,8 +6,8 @@
 
 // Writes one JSON document, keys in the order given. Reals use "." and up
 // to 15 significant digits like the tables; NaN and infinities become null.
-// Texts are UTF-8; a byte that is not part of valid UTF-8 is written as the
-// code point of the same number (\u0080 ... \u00ff).
+// Texts are UTF-8; a byte that is not part of valid UTF-8 is written as
+// U+FFFD, so the document is always valid UTF-8.
 class TJsonWriter {
 public:
   TJsonWriter &BeginObject();
@@ -27,6 +27,10 @@ public:
   TJsonWriter &Field(const std::string &name, int value) { return Key(name).Integer(value); }
   TJsonWriter &Field(const std::string &name, unsigned value) { return Key(name).Integer(value); }
 
+  // A name (of a file or record) that must lead back to its input: when it
+  // is not valid UTF-8, a field `key`_bytes beside it holds its bytes in hex.
+  TJsonWriter &NameField(const std::string &key, const std::string &name);
+
   // The document, with a line end after it.
   std::string Text() const { return FText + "\n"; }
 
@@ -36,6 +40,10 @@ private:
   std::vector<bool> FFirst;  // per open object or array: nothing written in it yet
   bool FAfterKey = false;
 };
+
+bool IsValidUtf8(const std::string &text);
+// Two lower-case hex digits per byte.
+std::string HexBytes(const std::string &bytes);
 
 // A JSON string literal.
 std::string JsonString(const std::string &text);

@@ -6,6 +6,7 @@
 #include "cli/CliCommands.h"
 #include "cli/CliGui.h"
 #include "cli/CliJson.h"
+#include "cli/CliOutput.h"
 #include "cli/CliTreeJson.h"
 
 #include "analysis/DistanceRuns.h"
@@ -193,14 +194,7 @@ int fail(const std::string &message) {
 }
 
 int writeResult(const TCliArgs &options, const std::string &text) {
-  if (options.Has("output")) {
-    if (const int error = AtomicWriteFile(options.Value("output"), text); error != 0)
-      return fail("cannot write " + options.Value("output") + ": " + std::strerror(error));
-    return ExitOk;
-  }
-  if (!WriteOut(text) || std::fflush(stdout) != 0)
-    return fail("cannot write to standard output");
-  return ExitOk;
+  return WriteOutput("support", options.Value("output", "-"), text) ? ExitOk : ExitInputError;
 }
 
 // The tree with its support, or the consensus, in the chosen form.
@@ -333,14 +327,14 @@ int RunSupport(const std::vector<std::string> &args) {
   TTreeBootstrap bootstrap;
   const std::vector<std::string> &files = options.Positional();
   {
-    TLoadWatch watch("support");
-    for (const std::string &name : files)
-      if (!watch.Readable(name))
+    TRecSequenceReading reading;
+    reading.Charset = charset;
+    for (const std::string &name : files) {
+      std::vector<TRecFastaRecord> sequences;
+      if (!ReadInputSequences("support", name, reading, sequences))
         return ExitInputError;
-    TDistanceRuns runs;
-    if (!runs.Load(files, {}, ExcludedBytes(charset)) || watch.Failed)
-      return ExitInputError;
-    bootstrap.Texts = runs.Texts;
+      bootstrap.Texts.push_back(std::move(sequences.front().Text));
+    }
   }
   for (const std::string &name : files)
     bootstrap.Names.push_back(FileNameOnly(name));

@@ -6,6 +6,8 @@
 #include "cli/CliCommands.h"
 #include "cli/CliGui.h"
 #include "cli/CliJson.h"
+#include "cli/CliOutput.h"
+#include "cli/CliProgress.h"
 
 #include "analysis/SurrogateHistogram.h"
 #include "analysis/SurrogateStatistics.h"
@@ -32,7 +34,7 @@ const std::string Usage = std::string(
     "(N - 1 in the denominator), z = (C - Cm) / sd, and the empirical p-value\n"
     "p = (1 + the number of surrogates with a complexity <= Cm) / (N + 1).\n"
     "\n"
-    "Options:\n") + CharsetHelp +
+    "Options:\n") + CharsetHelp + ReadingHelp + NamesHelp +
     "  --count N           number of surrogates per file, 1 to 1000 (default 10)\n"
     "  --seed S            seed of the random generator (0 to 2^63 - 1), so that a run\n"
     "                      can be repeated exactly; without it the clock seeds it\n"
@@ -60,6 +62,7 @@ const std::string Usage = std::string(
     "                      as a sequence of its own (named by its header line)\n"
     "  --json              write one JSON document with the same figures (and the\n"
     "                      complexity of every surrogate); sd and z may be null\n"
+    + std::string(TCliProgress::Help) +
     "  -h, --help          show this text\n"
     "\n"
     "Output: a tab-separated table with the header line\n"
@@ -68,24 +71,32 @@ const std::string Usage = std::string(
     "the decimal point. A file of fewer than 2 symbols has no grammar and gets no\n"
     "row. sd is empty for one surrogate, z when sd is 0.\n"
     "\n"
+    "A file \"-\" is standard input. Names and paths are written with backslash,\n"
+    "TAB, CR, LF and other control bytes escaped (\\\\, \\t, \\r, \\n, \\xHH).\n"
+    "\n"
     "Exit status: 0 every file was read and measured; 1 a file could not be read,\n"
-    "was too short for --preserve or a surrogate could not be written (it is named\n"
-    "on standard error, the other files are still processed); 2 usage error.\n";
+    "was too short for --preserve, a surrogate or the output could not be written\n"
+    "(it is named on standard error, the other files are still processed); 2 usage\n"
+    "error.\n";
 
 } // namespace
 
 int RunSurrogates(const std::vector<std::string> &args) {
   TCliArgs options;
-  options.Option("charset").Option("count").Option("seed").Option("threads").Option("preserve").Option("write").Option("plot").Flag("json").Flag("split-records").Flag("help").Alias("-h", "help");
+  DeclareReadingOptions(options, true);
+  options.Option("count").Option("seed").Option("threads").Option("preserve").Option("write").Option("plot");
+  options.Flag("json").Flag("help").Alias("-h", "help");
+  TCliProgress::Declare(options);
   std::string error;
   if (!options.Parse(args, error))
     return CliUsageError("surrogates", error);
   if (options.Has("help")) {
-    std::fputs(Usage.c_str(), stdout);
+    WriteOut(Usage);
     return ExitOk;
   }
-  TCharacterSet charset;
-  if (!CharsetOption(options, charset, error))
+  TRecSequenceReading reading;
+  TInputNames names;
+  if (!ReadingOptions(options, reading, error) || !NamesOption(options, names, error))
     return CliUsageError("surrogates", error);
   std::int64_t count = 10;
   if (options.Has("count") && (!TryStrToInt(options.Value("count"), count) || count < 1 || count > 1000))
@@ -103,94 +114,96 @@ int RunSurrogates(const std::vector<std::string> &args) {
   TPreserve preserve = TPreserve::Symbols;
   if (options.Has("preserve") && !PreserveFromName(options.Value("preserve"), preserve))
     return CliUsageError("surrogates", "--preserve takes symbols, frequencies, pairs or triples");
-  if (options.Positional().empty())
+  const std::vector<std::string> &files = options.Positional();
+  if (files.empty())
     return CliUsageError("surrogates", "no sequence file given");
+  if (std::count(files.begin(), files.end(), "-") > 1)
+    return CliUsageError("surrogates", "standard input (-) can be read only once");
+  if (options.Has("plot") && !OutputIsNotInput("surrogates", options.Value("plot"), files))
+    return ExitInputError;
   const bool write = options.Has("write");
   const std::string folder = write ? options.Value("write") : std::string();
   if (write && !std::filesystem::is_directory(folder)) {
-    std::fprintf(stderr, "quorvant-cli surrogates: %s: not a folder\n", folder.c_str());
+    CliFail("surrogates", folder + ": not a folder");
     return ExitInputError;
   }
 
-  int status = ExitOk;
+  std::vector<TRecCliInput> inputs;
+  bool failed = false;
+  if (!CollectInputs("surrogates", files, reading, names, inputs, failed))
+    return ExitUsage;
+  int status = failed ? ExitInputError : ExitOk;
   const bool json = options.Has("json");
   TJsonWriter document;
   const std::string preserveName = PreserveName(preserve);
   TSurrogateHistogram histogram;
   histogram.SubTitle = std::to_string(count) + " surrogates, preserve " + PreserveCaption(preserve);
   document.BeginObject().Field("count", count).Field("preserve", preserveName).Key("sequences").BeginArray();
-  bool written = json || WriteOut("name\tR\tCm\tC\tH\tlength\talphabet\tpath\tsd\tz\tp\tpreserve\n");
-  for (const std::string &fileName : options.Positional()) {
-    TLoadWatch watch("surrogates");
+  if (!json)
+    WriteOut("name\tR\tCm\tC\tH\tlength\talphabet\tpath\tsd\tz\tp\tpreserve\n");
+  TCliProgress progress("surrogates", options);
+  for (std::size_t item = 0; item < inputs.size(); ++item) {
+    TRecCliInput &input = inputs[item];
+    progress.Item(input.Name, static_cast<std::int64_t>(item), static_cast<std::int64_t>(inputs.size()));
+    if (!LoadInput("surrogates", reading, input)) {
+      status = ExitInputError;
+      continue;
+    }
     TSurrogateStatistics statistics;
     statistics.Threads = static_cast<int>(threads);
     statistics.Preserve = preserve;
-    TProgress quiet;
-    std::vector<std::string> names{fileName};
-    if (options.Has("split-records")) {
-      if (!ReadRecordTexts("surrogates", fileName, ExcludedBytes(charset), statistics.Texts)) {
-        status = ExitInputError;
-        continue;
-      }
-      names.assign(statistics.Texts.size(), fileName);
-    }
+    statistics.Texts = {{input.Name, std::move(input.Text)}};
+    input.Text = std::string();  // its memory goes back before the run
     if (write)
-      statistics.Drawn = [&](std::size_t item, int number, const std::string &text) {
-        std::string name = statistics.Texts.empty() ? FileNameValue(fileName) : statistics.Texts[item].first;
+      statistics.Drawn = [&](std::size_t, int number, const std::string &text) {
+        std::string name = reading.SplitRecords ? input.Name : FileNameValue(input.Path);
         std::replace(name.begin(), name.end(), '/', '_');  // a record name stays inside DIR
         const std::string target = JoinPath(folder, name + "_S" + std::to_string(number) + ".txt");
-        if (!FindSourceTarget(options.Positional(), {target}).empty()) {
-          std::fprintf(stderr, "quorvant-cli surrogates: %s\n", SourceTargetMessage(target).c_str());
+        if (!FindSourceTarget(files, {target}).empty()) {
+          CliFail("surrogates", SourceTargetMessage(target));
           status = ExitInputError;
           return;
         }
         if (const int code = WriteTextFile(text, target); code != 0) {
-          std::fprintf(stderr, "quorvant-cli surrogates: %s: cannot write: %s\n", target.c_str(), std::strerror(code));
+          CliFail("surrogates", target + ": cannot write", code);
           status = ExitInputError;
         }
       };
-    if (watch.Readable(fileName))
-      statistics.Run(names, ExcludedBytes(charset), static_cast<int>(count), quiet, quiet);
-    if (watch.Failed) {
-      status = ExitInputError;
-      continue;
-    }
+    TProgress quiet;
+    statistics.Run({input.Path}, TByteSet(), static_cast<int>(count), quiet, progress);
     for (const std::string &problem : statistics.TooShort) {
-      std::fprintf(stderr, "quorvant-cli surrogates: %s\n", problem.c_str());
+      CliFail("surrogates", problem);
       status = ExitInputError;
     }
     auto cell = [](double value) { return std::isfinite(value) ? FloatToStrC(value) : std::string(); };
     histogram.Records.insert(histogram.Records.end(), statistics.Records.begin(), statistics.Records.end());
     for (const TRecSurrogateStatistics &r : statistics.Records) {
       if (json) {
-        document.BeginObject().Field("name", r.Name).Field("R", r.R).Field("Cm", static_cast<std::int64_t>(r.Cm));
+        document.BeginObject().NameField("name", r.Name).Field("R", r.R).Field("Cm", static_cast<std::int64_t>(r.Cm));
         document.Field("C", r.C).Field("sd", r.SD).Field("z", r.Z).Field("p", r.P).Field("H", r.H).Field("preserve", preserveName);
-        document.Field("length", r.Length).Field("alphabet", r.AlphabetSize).Field("path", r.Path);
+        document.Field("length", r.Length).Field("alphabet", r.AlphabetSize).NameField("path", r.Path);
         document.Key("surrogates").BeginArray();
         for (std::uint64_t k : r.SurrogateK)
           document.Integer(static_cast<std::int64_t>(k));
         document.EndArray().EndObject();
         continue;
       }
-      written = WriteOut(r.Name + "\t" + FloatToStrC(r.R) + "\t" + std::to_string(r.Cm) + "\t" + FloatToStrC(r.C) +
+      WriteOut(TsvField(r.Name) + "\t" + FloatToStrC(r.R) + "\t" + std::to_string(r.Cm) + "\t" + FloatToStrC(r.C) +
                          "\t" + FloatToStrC(r.H) + "\t" + std::to_string(r.Length) + "\t" +
-                         std::to_string(r.AlphabetSize) + "\t" + r.Path + "\t" + cell(r.SD) + "\t" + cell(r.Z) +
-                         "\t" + FloatToStrC(r.P) + "\t" + preserveName + "\n") && written;
+                         std::to_string(r.AlphabetSize) + "\t" + TsvField(r.Path) + "\t" + cell(r.SD) + "\t" + cell(r.Z) +
+                         "\t" + FloatToStrC(r.P) + "\t" + preserveName + "\n");
     }
-    std::fflush(stdout);
+    FlushOut();
   }
+  progress.Finish();
   if (json)
-    written = WriteOut(document.EndArray().EndObject().Text());
+    WriteOut(document.EndArray().EndObject().Text());
   if (options.Has("plot")) {
     const std::unique_ptr<QGuiApplication> app = OffscreenGuiApplication();
     if (!histogram.Save(options.Value("plot"))) {
-      std::fprintf(stderr, "quorvant-cli surrogates: cannot write the plot %s\n", options.Value("plot").c_str());
+      CliFail("surrogates", "cannot write the plot " + options.Value("plot"));
       status = ExitInputError;
     }
   }
-  if (std::fflush(stdout) != 0 || !written) {
-    std::fprintf(stderr, "quorvant-cli surrogates: cannot write to standard output\n");
-    return ExitInputError;
-  }
-  return status;
+  return FinishStandardOutput("surrogates", status);
 }

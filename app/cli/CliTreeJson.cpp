@@ -14,7 +14,7 @@ std::string TreeJson(const TPhyloTree &tree, const std::string &method) {
   for (std::size_t i = 0; i < tree.TreeNodes.size(); ++i) {
     const TRecPhyloTree &node = tree.TreeNodes[i];
     json.BeginObject().Field("index", static_cast<std::int64_t>(i)).Field("kind", kinds[node.Kind % 3]);
-    json.Field("label", node.Label);
+    json.NameField("label", node.Label);
     if (node.Kind != 1)
       json.Field("child1", node.Child1);
     if (node.Kind == 2)

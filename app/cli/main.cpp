@@ -1,4 +1,5 @@
 #include "cli/CliCommands.h"
+#include "cli/CliOutput.h"
 
 #include <cstdio>
 #include <cstring>
@@ -14,7 +15,9 @@ void printOverview(std::FILE *out) {
   for (const TCliCommand &command : CliCommands())
     std::fprintf(out, "  %-12s %s\n", command.Name, command.Summary);
   std::fprintf(out, "\nRun \"quorvant-cli COMMAND --help\" for the options of a command.\n"
-                    "Exit status: 0 success, 1 a file could not be read, 2 usage error.\n");
+                    "Exit status: 0 success; 1 an input could not be read, an output could not\n"
+                    "be written or memory ran out; 2 usage error. A file argument \"-\" reads\n"
+                    "standard input, an output \"-\" writes standard output.\n");
 }
 
 } // namespace
@@ -27,10 +30,14 @@ int main(int argc, char **argv) {
   if (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h") ||
       !std::strcmp(argv[1], "help")) {
     printOverview(stdout);
-    return ExitOk;
+    return FinishStandardOutput("", ExitOk);
+  }
+  if (!std::strcmp(argv[1], "--version")) {
+    WriteOut(CliVersionText);
+    return FinishStandardOutput("", ExitOk);
   }
   if (const TCliCommand *command = FindCliCommand(argv[1]))
-    return command->Run(std::vector<std::string>(argv + 2, argv + argc));
+    return RunCliCommand(*command, std::vector<std::string>(argv + 2, argv + argc));
   std::fprintf(stderr, "quorvant-cli: unknown command \"%s\"\n\n", argv[1]);
   printOverview(stderr);
   return ExitUsage;

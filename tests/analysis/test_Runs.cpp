@@ -436,7 +436,7 @@ std::vector<TKTable> shardTables(const std::vector<std::string> &names, std::int
   const std::vector<TRecDistanceRun> runs = TDistanceRuns::RunOrder(static_cast<std::int32_t>(names.size()));
   for (std::int32_t s = 1; s <= shards; ++s) {
     TKTable table;
-    table.Charset = "default";
+    table.Reading = "charset=default";
     table.Files = names;
     for (std::size_t i = 0; i < names.size(); ++i)
       table.FileHashes.push_back(TContentHash::Of(names[i]));
@@ -504,7 +504,7 @@ TEST(KTable, MergeRefusesMissingDuplicatedAndForeignRuns) {
     std::vector<std::string> Said;
   };
   TKTable otherCharset = tables[3], otherFiles = tables[3], otherContent = tables[3], otherShards = tables[3];
-  otherCharset.Charset = "control";
+  otherCharset.Reading = "charset=control";
   otherFiles.Files[2] = "w";
   otherContent.FileHashes[0] = TContentHash::Of("changed");
   otherShards.Shards = 5;
@@ -514,7 +514,7 @@ TEST(KTable, MergeRefusesMissingDuplicatedAndForeignRuns) {
       {"duplicated", {tables[0], tables[1], tables[1], tables[2], tables[3]}, {"k1", "k2", "again", "k3", "k4"},
        {"shard 2/4 is given twice: k2 and again", "run single 2 is in both k2 and again"}},
       {"charset", {tables[0], tables[1], tables[2], otherCharset}, names,
-       {"k4 belongs to another computation than k1: character set \"control\""}},
+       {"k4 belongs to another computation than k1: reading \"charset=control\""}},
       {"files", {tables[0], tables[1], tables[2], otherFiles}, names, {"k4 belongs", "other sequence files"}},
       {"contents", {tables[0], tables[1], tables[2], otherContent}, names, {"k4 belongs", "other contents"}},
       {"shards", {tables[0], tables[1], tables[2], otherShards}, names, {"k4 belongs", "5 shards instead of 4"}},

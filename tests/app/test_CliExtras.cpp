@@ -109,7 +109,7 @@ TEST(CliTreeFormats, PhylipNeighborJoiningSvgAndJson) {
   // The pair-group tree of the same matrix read from PHYLIP.
   EXPECT_EQ(RunCli("tree", {phy}).Out.substr(0, 14), "(Gibbon:0.1105");
   EXPECT_EQ(RunCli("tree", {"--format", "phylip", dir.Write("bad.phy", "2\na 0 x\nb 1 0\n")}).Err,
-            "ERROR reading matrix from " + dir.File("bad.phy") + ": row 1 holds a distance that is not a number\n");
+            "quorvant-cli tree: ERROR reading matrix from " + dir.File("bad.phy") + ": row 1 holds a distance that is not a number\n");
 
   const std::string svg = dir.File("tree.svg");
   const TCliResult drawn = RunCli("tree", {"--image", svg, "--title", "Apes & men", phy});
@@ -166,7 +166,8 @@ TEST(CliJson, WriterEscapesTextsAndNumbers) {
                {"quote \" and \\", "\"quote \\\" and \\\\\""},
                {"\r\n\t\x01\x7f", "\"\\r\\n\\t\\u0001\\u007f\""},
                {"caf\xc3\xa9", "\"caf\xc3\xa9\""},
-               {"\xff\xc3", "\"\\u00ff\\u00c3\""}};
+               // Invalid bytes become U+FFFD: the document stays valid UTF-8.
+               {"\xff\xc3", "\"\xef\xbf\xbd\xef\xbf\xbd\""}};
   for (const auto &c : cases)
     EXPECT_EQ(JsonString(c.Text), c.Json);
   TJsonWriter json;

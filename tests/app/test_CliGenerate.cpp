@@ -80,7 +80,8 @@ TEST(CliGenerate, WrongValuesGiveTheDialogsMessagesAndStatus2) {
   for (const auto &c : cases) {
     TCliResult result = runGenerate(c.Args);
     EXPECT_EQ(result.Status, 2) << c.Message;
-    EXPECT_EQ(result.Err, c.Message + "\n");
+    const std::string prefix = "quorvant-cli generate: ";
+    EXPECT_EQ(result.Err, (c.Message.rfind(prefix, 0) == 0 ? c.Message : prefix + c.Message) + "\n");
     EXPECT_EQ(result.Out, "");
   }
   // A parameter of a source not chosen is not checked.
@@ -92,7 +93,7 @@ TEST(CliGenerate, AFailingSourceWritesNothing) {
   std::string file = dir.File("sine.txt");
   TCliResult result = runGenerate({"--source", "sine", "--t", "0", "-o", file});
   EXPECT_EQ(result.Status, 1);
-  EXPECT_EQ(result.Err, "ERROR in SineWave algorithm\n");
+  EXPECT_EQ(result.Err, "quorvant-cli generate: ERROR in SineWave algorithm\n");
   EXPECT_FALSE(std::filesystem::exists(file));
 }
 
