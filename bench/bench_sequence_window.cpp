@@ -8,11 +8,13 @@
 // --per-line writes one symbol per line (CR LF after each) instead.
 
 #include "app/MainForm.h"
+#include "project/BigTextView.h"
 #include "project/SequenceForm.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMdiArea>
+#include <QPlainTextEdit>
 #include <QTimer>
 
 #include <sys/resource.h>
@@ -48,6 +50,7 @@ struct TRecFigures {
   double Open = 0;
   double IdleCpu = 0;
   double SlowestKey = 0;
+  double Typing = 0;
 };
 
 void settle() {
@@ -92,7 +95,17 @@ TRecFigures run(TFormMain &main, const std::string &file, bool bigView) {
     settle();
     figures.SlowestKey = std::max(figures.SlowestKey, seconds(pressed, TClock::now()));
   }
-  // Closing without the save question: the text is unchanged.
+  // A symbol typed at the start and taken back again.
+  TClock::time_point typed = TClock::now();
+  for (int key : {int(Qt::Key_A), int(Qt::Key_Backspace)}) {
+    QKeyEvent press(QEvent::KeyPress, key, {}, key == Qt::Key_A ? QStringLiteral("A") : QString());
+    QApplication::sendEvent(editor, &press);
+    settle();
+  }
+  figures.Typing = seconds(typed, TClock::now()) / 2;
+  // Closing without the save question: the text is as it was.
+  form->MemoSequence->document()->setModified(false);
+  form->BigSequence->SetModified(false);
   main.WorkArea()->closeAllSubWindows();
   settle();
   return figures;
@@ -121,7 +134,7 @@ int main(int argc, char **argv) {
   main.show();
   settle();
 
-  std::printf("symbols\tview\topen s\tidle CPU\tslowest key s\n");
+  std::printf("symbols\tview\topen s\tidle CPU\tslowest key s\ttyping s\n");
   for (std::size_t length : lengths) {
     const std::string file = (folder / ("s" + std::to_string(length) + ".txt")).string();
     {
@@ -136,12 +149,12 @@ int main(int argc, char **argv) {
       std::ofstream(file, std::ios::binary) << text;
     }
     const TRecFigures big = run(main, file, true);
-    std::printf("%zu\tbig-text view\t%.3f\t%.1f%%\t%.4f\n", length, big.Open, 100 * big.IdleCpu,
-                big.SlowestKey);
+    std::printf("%zu\tbig-text view\t%.3f\t%.1f%%\t%.4f\t%.4f\n", length, big.Open, 100 * big.IdleCpu,
+                big.SlowestKey, big.Typing);
     if (length * (perLine ? 3 : 1) <= 10000000) {
       const TRecFigures editor = run(main, file, false);
-      std::printf("%zu\ttext editor\t%.3f\t%.1f%%\t%.4f\n", length, editor.Open,
-                  100 * editor.IdleCpu, editor.SlowestKey);
+      std::printf("%zu\ttext editor\t%.3f\t%.1f%%\t%.4f\t%.4f\n", length, editor.Open,
+                  100 * editor.IdleCpu, editor.SlowestKey, editor.Typing);
       std::printf("%zu\tratio editor/big\t%.1f\t\t%.1f\n", length, editor.Open / big.Open,
                   editor.SlowestKey / big.SlowestKey);
     }
