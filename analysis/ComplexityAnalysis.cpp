@@ -34,6 +34,8 @@ bool TComplexityAnalysis::Run(const std::vector<std::string> &files, const std::
   for (std::int64_t i = 0; i < total; ++i) {
     const std::string &fileName = files[i];
     progress.Log("Processing " + FileNameOnly(fileName));
+    // The engine's module text, shown already while the file is read.
+    progress.Status(0, "Grammar Complexity");
     progress.Position(i, total);
     // The load, the engine and the report run on a worker, so that the
     // windows answer however long one step of a huge sequence takes; their
