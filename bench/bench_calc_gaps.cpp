@@ -1,12 +1,14 @@
 // How long the calling thread (the windows' thread in the program) goes
 // without hearing from a Calc analysis on one huge file: the windows process
 // events only when the analysis reports, so the longest gap is the longest
-// freeze. Grammatical complexity and algorithmic distance of one random
-// file over ACGT; each is cut off after a time limit. Arguments: the number
+// freeze. Grammatical complexity, algorithmic distance and surrogate
+// statistics (2 surrogates) of one random file over ACGT; each is cut off
+// after a time limit. Arguments: the number
 // of symbols (default 100000000) and the limit in seconds (default 20).
 
 #include "analysis/AlgorithmicDistanceCalc.h"
 #include "analysis/ComplexityAnalysis.h"
+#include "analysis/SurrogateStatistics.h"
 
 #include <unistd.h>
 
@@ -93,6 +95,15 @@ int main(int argc, char **argv) {
       TAlgorithmicDistance distance;
       distance.Threads = 0;
       distance.Compute({file}, {}, TByteSet{}, progress, texts);
+      progress.Report("done");
+    } catch (const std::runtime_error &) {
+    }
+  }
+  {
+    TGapProgress progress("surrogates", limit);
+    try {
+      TSurrogateStatistics statistics;
+      statistics.Run({file}, TByteSet{}, 2, progress, progress);
       progress.Report("done");
     } catch (const std::runtime_error &) {
     }
