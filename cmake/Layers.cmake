@@ -1,8 +1,8 @@
-# The layers of the windows, checked when the build is configured: a
-# feature's window library links its own computation and the workbench,
-# never another feature's windows; the workbench links no feature's windows;
-# no computation library links Qt Widgets. The include check in tests/
-# holds the sources to the same graph.
+# The layers, checked when the build is configured: a feature's window
+# library links its own computation and the workbench, never another
+# feature's windows; the workbench links no feature's windows; neither a
+# computation library nor the command line links Qt Widgets. The include
+# check (tests/checks) holds the sources to the same graph.
 set(QUORVANT_FEATURES analysis generate matrix project transform)
 set(QUORVANT_COMPUTATION qv_core qv_grammar qv_analysis qv_project qv_generate qv_transform qv_matrix
     qv_matrix_draw qv_analysis_draw)
@@ -28,7 +28,7 @@ foreach(feature IN LISTS QUORVANT_FEATURES)
 endforeach()
 quorvant_forbid_links(qv_workbench ${window_libraries})
 quorvant_forbid_links(qv_core_ui qv_workbench ${window_libraries})
-foreach(library IN LISTS QUORVANT_COMPUTATION)
+foreach(library IN LISTS QUORVANT_COMPUTATION ITEMS qv_cli)
   quorvant_forbid_links(${library} Qt6::Widgets qv_core_ui qv_workbench ${window_libraries})
 endforeach()
 

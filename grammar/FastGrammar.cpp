@@ -26,8 +26,6 @@ constexpr std::uint32_t NoArray = 0xFFFFFFFFu;
 
 std::uint64_t pairKey(std::uint32_t a, std::uint32_t b) { return (std::uint64_t{a} << 32) | b; }
 
-std::uint64_t runCost(std::uint64_t length) { return static_cast<std::uint64_t>(std::bit_width(length)); }
-
 double daysNow() {
   using namespace std::chrono;
   return duration<double>(system_clock::now().time_since_epoch()).count() / 86400.0;
@@ -1212,114 +1210,6 @@ void TFastGrammar::unlink(std::uint32_t y) {
 
 std::span<const TSymbol> TFastGrammar::RuleSymbols(TSymbol r) const {
   return std::span<const TSymbol>(FRuleText.data() + FRuleStart[r], FRuleStart[r + 1] - FRuleStart[r]);
-}
-
-std::uint64_t TFastGrammar::SequenceCost() const {
-  if (FLiveLength == 0)
-    return 0;
-  std::uint64_t cost = 0, run = 1;
-  std::uint32_t x = 0;
-  for (std::uint32_t i = 1; i < FLiveLength; ++i) {
-    std::uint32_t y = next(x);
-    if (sym(y) == sym(x)) {
-      ++run;
-    } else {
-      cost += runCost(run);
-      run = 1;
-    }
-    x = y;
-  }
-  return cost + runCost(run);
-}
-
-std::uint64_t TFastGrammar::RuleCost(TSymbol rule) const {
-  std::span<const TSymbol> symbols = RuleSymbols(rule);
-  if (symbols.size() < 2)
-    return 0;
-  std::uint64_t cost = 0, run = 1;
-  for (std::size_t i = 1; i < symbols.size(); ++i) {
-    if (symbols[i] == symbols[i - 1]) {
-      ++run;
-    } else {
-      cost += runCost(run);
-      run = 1;
-    }
-  }
-  return cost + runCost(run);
-}
-
-std::uint64_t TFastGrammar::RulesCost() const {
-  std::uint64_t cost = 0;
-  for (TSymbol r = FTerminalCount; r < RuleCount(); ++r)
-    cost += RuleCost(r);
-  return cost;
-}
-
-std::string TFastGrammar::GetAlphabetText() const {
-  return std::string(FTerminalAlphabet.begin(), FTerminalAlphabet.end());
-}
-
-std::string TFastGrammar::SymbolText(TSymbol s) const {
-  if (s < FTerminalCount)
-    return std::string(1, static_cast<char>(FTerminalAlphabet[s]));
-  return "[" + std::to_string(s) + "]";
-}
-
-std::string TFastGrammar::GetGrammarSequence() const {
-  std::string text;
-  std::uint32_t x = 0;
-  for (std::uint32_t i = 0; i < FLiveLength; ++i, x = next(x))
-    text += SymbolText(sym(x));
-  return text;
-}
-
-std::string TFastGrammar::GetTimeText() const { return GetTimeText(DecimalSeparator()); }
-
-std::string TFastGrammar::GetTimeText(const std::string &decimalSeparator) const {
-  return FormatFloat(FSeconds, decimalSeparator) + " seconds";
-}
-
-std::string TFastGrammar::RuleText(TSymbol r) const {
-  std::string text = "[" + std::to_string(r) + "]-->";
-  for (TSymbol s : RuleSymbols(r))
-    text += SymbolText(s);
-  return text + "\r\n";
-}
-
-std::string TFastGrammar::RulesText() const {
-  std::string text;
-  for (TSymbol r = FTerminalCount; r < RuleCount(); ++r)
-    text += RuleText(r);
-  return text;
-}
-
-std::string TFastGrammar::RulesFrequencyText(bool showExpansion) const {
-  std::string text = "Freq.\tRule\tExpands to\r\n";
-  for (TSymbol r = FTerminalCount; r < RuleCount(); ++r) {
-    std::string line = RuleText(r);
-    line.resize(line.size() - 2);
-    text += std::to_string(FRuleFrequency[r]) + "\t" + line;
-    if (showExpansion)
-      text += "\t" + ExpandSymbol(r);
-    text += "\r\n";
-  }
-  return text;
-}
-
-std::string TFastGrammar::ExpandSymbol(TSymbol s) const {
-  std::string text;
-  std::vector<TSymbol> pending{s};
-  while (!pending.empty()) {
-    TSymbol t = pending.back();
-    pending.pop_back();
-    if (t < FTerminalCount) {
-      text += static_cast<char>(FTerminalAlphabet[t]);
-      continue;
-    }
-    std::span<const TSymbol> symbols = RuleSymbols(t);
-    pending.insert(pending.end(), symbols.rbegin(), symbols.rend());
-  }
-  return text;
 }
 
 std::vector<TSymbol> TFastGrammar::WorkingList() const {

@@ -65,30 +65,18 @@ public:
   bool Succeeded() const override { return FSucceeded; }
   std::uint64_t GetK() const override { return FK; }
 
-  std::uint64_t SequenceCost() const;
-  std::uint64_t RuleCost(TSymbol rule) const;
-  std::uint64_t RulesCost() const;
-
-  // Reports of the most recent run, as TGrammar writes them.
+  // The grammar the most recent run left (see TGrammarResults for its reports).
   std::uint32_t GetTerminalCount() const override { return FTerminalCount; }
-  std::string GetAlphabetText() const override;
-  std::string SymbolText(TSymbol s) const;
-  std::string GetGrammarSequence() const override;
+  std::string TerminalText(TSymbol t) const override { return std::string(1, static_cast<char>(FTerminalAlphabet[t])); }
+  const std::vector<std::uint8_t> &TerminalAlphabet() const { return FTerminalAlphabet; }
+  std::uint32_t RuleCount() const override { return static_cast<std::uint32_t>(FRuleFrequency.size()); }
+  std::span<const TSymbol> RuleSymbols(TSymbol r) const override;
+  std::uint32_t RuleFrequency(TSymbol r) const override { return FRuleFrequency[r]; }
+  std::vector<TSymbol> WorkingList() const override;
   double Seconds() const override { return FSeconds; }
-  std::string GetTimeText() const;
-  std::string GetTimeText(const std::string &decimalSeparator) const override;
-  std::string RuleText(TSymbol r) const;
-  std::string RulesText() const override;
-  std::string RulesFrequencyText(bool showExpansion) const override;
-  std::string ExpandSymbol(TSymbol s) const;
   const std::string &StepText() const override { return FStepText; }
 
-  const std::vector<std::uint8_t> &TerminalAlphabet() const { return FTerminalAlphabet; }
   std::uint32_t LiveLength() const { return FLiveLength; }
-  std::uint32_t RuleCount() const { return static_cast<std::uint32_t>(FRuleFrequency.size()); }
-  std::span<const TSymbol> RuleSymbols(TSymbol r) const;
-  std::uint32_t RuleFrequency(TSymbol r) const { return FRuleFrequency[r]; }
-  std::vector<TSymbol> WorkingList() const;
   std::uint64_t StepCount() const { return FStep; }
 
 private:

@@ -3,31 +3,10 @@
 #include "core/Globals.h"
 #include "core/UserInterface.h"
 
-#include <bit>
 #include <chrono>
 #include <new>
 
 namespace {
-
-// A run of `length` equal adjacent symbols costs the number of binary digits
-// of its length.
-std::uint64_t runCost(std::uint64_t length) { return static_cast<std::uint64_t>(std::bit_width(length)); }
-
-template <typename TWalk> std::uint64_t runsCost(std::uint64_t count, TWalk symbolAt) {
-  std::uint64_t cost = 0, run = 0;
-  TSymbol last = 0;
-  for (std::uint64_t i = 0; i < count; ++i) {
-    TSymbol s = symbolAt(i);
-    if (run > 0 && s == last) {
-      ++run;
-      continue;
-    }
-    cost += runCost(run);
-    last = s;
-    run = 1;
-  }
-  return cost + runCost(run);
-}
 
 double daysNow() {
   using namespace std::chrono;
@@ -298,101 +277,6 @@ void TGrammar::subsequencePhase(TRecPair best) {
     if (best.Occurrences == 2)
       b = FindSubsequences();
   }
-}
-
-std::uint64_t TGrammar::SequenceCost() const {
-  if (FLiveLength == 0)
-    return 0;
-  TNodeIndex x = 0;
-  return runsCost(FLiveLength, [&](std::uint64_t i) {
-    if (i > 0)
-      x = FNodes[x].Next;
-    return FNodes[x].Symbol;
-  });
-}
-
-std::uint64_t TGrammar::RuleCost(TSymbol rule) const {
-  const std::vector<TSymbol> &symbols = FRules[rule].Symbols;
-  if (symbols.size() < 2)
-    return 0;
-  return runsCost(symbols.size(), [&](std::uint64_t i) { return symbols[i]; });
-}
-
-std::uint64_t TGrammar::RulesCost() const {
-  std::uint64_t cost = 0;
-  for (TSymbol r = 0; r < FRules.size(); ++r)
-    cost += RuleCost(r);
-  return cost;
-}
-
-std::string TGrammar::GetAlphabetText() const {
-  return std::string(FTerminalAlphabet.begin(), FTerminalAlphabet.end());
-}
-
-std::string TGrammar::SymbolText(TSymbol s) const {
-  if (s < FTerminalCount)
-    return std::string(1, static_cast<char>(FTerminalAlphabet[s]));
-  return "[" + std::to_string(s) + "]";
-}
-
-std::string TGrammar::GetGrammarSequence() const {
-  std::string text;
-  TNodeIndex x = 0;
-  for (std::uint32_t i = 0; i < FLiveLength; ++i, x = FNodes[x].Next)
-    text += SymbolText(FNodes[x].Symbol);
-  return text;
-}
-
-double TGrammar::Seconds() const { return FSeconds; }
-
-std::string TGrammar::GetTimeText() const { return GetTimeText(DecimalSeparator()); }
-
-std::string TGrammar::GetTimeText(const std::string &decimalSeparator) const {
-  return FormatFloat(FSeconds, decimalSeparator) + " seconds";
-}
-
-std::string TGrammar::RuleText(TSymbol r) const {
-  std::string text = "[" + std::to_string(r) + "]-->";
-  for (TSymbol s : FRules[r].Symbols)
-    text += SymbolText(s);
-  return text + "\r\n";
-}
-
-std::string TGrammar::RulesText() const {
-  std::string text;
-  for (TSymbol r = FTerminalCount; r < FRules.size(); ++r)
-    text += RuleText(r);
-  return text;
-}
-
-std::string TGrammar::RulesFrequencyText(bool showExpansion) const {
-  std::string text = "Freq.\tRule\tExpands to\r\n";
-  for (TSymbol r = FTerminalCount; r < FRules.size(); ++r) {
-    std::string line = RuleText(r);
-    line.resize(line.size() - 2);
-    text += std::to_string(FRules[r].Frequency) + "\t" + line;
-    if (showExpansion)
-      text += "\t" + ExpandSymbol(r);
-    text += "\r\n";
-  }
-  return text;
-}
-
-std::string TGrammar::ExpandSymbol(TSymbol s) const {
-  // An explicit stack: a chain of rules can be far deeper than the call stack.
-  std::string text;
-  std::vector<TSymbol> pending{s};
-  while (!pending.empty()) {
-    TSymbol t = pending.back();
-    pending.pop_back();
-    if (t < FTerminalCount) {
-      text += static_cast<char>(FTerminalAlphabet[t]);
-      continue;
-    }
-    const std::vector<TSymbol> &symbols = FRules[t].Symbols;
-    pending.insert(pending.end(), symbols.rbegin(), symbols.rend());
-  }
-  return text;
 }
 
 std::string TGrammar::PairsText() const {

@@ -5,12 +5,10 @@
 #include "grammar/GrammarResults.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
-// A grammar symbol: below the terminal count a terminal (an alphabet index),
-// otherwise a rule number. 32 bits, so long genomes never run out of rules.
-using TSymbol = std::uint32_t;
 // A node of the working list: its input position.
 using TNodeIndex = std::uint32_t;
 constexpr TNodeIndex NoNode = 0xFFFFFFFFu;
@@ -67,8 +65,8 @@ public:
   bool Run(const TSequence &sequence, std::uint64_t &K);
   bool Run(const TSequence &sequence);
   // Whether the most recent run succeeded, and its K (0 otherwise).
-  bool Succeeded() const { return FSucceeded; }
-  std::uint64_t GetK() const { return FK; }
+  bool Succeeded() const override { return FSucceeded; }
+  std::uint64_t GetK() const override { return FK; }
 
   // The engine's steps, public so that a state can be built directly and
   // another engine checked against each of them.
@@ -92,40 +90,28 @@ public:
   // Both phases on the loaded state; the step counter starts at 0.
   void Compress();
 
-  // The parts of K: the run-length costs of the working list and the rules.
-  std::uint64_t SequenceCost() const;
-  std::uint64_t RuleCost(TSymbol rule) const;
-  std::uint64_t RulesCost() const;
+  // The grammar the most recent run left (see TGrammarResults for its reports).
+  std::uint32_t GetTerminalCount() const override { return FTerminalCount; }
+  std::string TerminalText(TSymbol t) const override { return std::string(1, static_cast<char>(FTerminalAlphabet[t])); }
+  const std::vector<std::uint8_t> &TerminalAlphabet() const { return FTerminalAlphabet; }
+  std::uint32_t RuleCount() const override { return static_cast<std::uint32_t>(FRules.size()); }
+  std::span<const TSymbol> RuleSymbols(TSymbol r) const override { return FRules[r].Symbols; }
+  std::uint32_t RuleFrequency(TSymbol r) const override { return FRules[r].Frequency; }
+  std::vector<TSymbol> WorkingList() const override;
+  double Seconds() const override { return FSeconds; }
+  const std::string &StepText() const override { return FStepText; }
 
-  // Reports of the most recent run; lines end with CR LF.
-  std::uint32_t GetTerminalCount() const { return FTerminalCount; }
-  std::string GetAlphabetText() const;
-  std::string SymbolText(TSymbol s) const;
-  std::string GetGrammarSequence() const;
-  double Seconds() const;
-  // Seconds in the general format and " seconds"; the locale's decimal
-  // separator unless one is given.
-  std::string GetTimeText() const;
-  std::string GetTimeText(const std::string &decimalSeparator) const;
-  std::string RuleText(TSymbol r) const;
-  std::string RulesText() const;
-  std::string RulesFrequencyText(bool showExpansion) const;
-  std::string ExpandSymbol(TSymbol s) const;
+  // The texts of the step-by-step report; lines end with CR LF.
   std::string PairsText() const;
   std::string SubsequencesText() const;
   void WriteStep(std::uint64_t step, TSymbol r);
-  const std::string &StepText() const { return FStepText; }
 
-  // The state the most recent run left.
-  const std::vector<std::uint8_t> &TerminalAlphabet() const { return FTerminalAlphabet; }
+  // The engine's state.
   const std::vector<TRecNode> &Nodes() const { return FNodes; }
   const std::vector<TRecRule> &Rules() const { return FRules; }
   const std::vector<TRecPair> &Pairs() const { return FPairs; }
   const std::vector<TRecSubSequence> &Subsequences() const { return FSubsequences; }
   std::uint32_t LiveLength() const { return FLiveLength; }
-  std::uint32_t RuleCount() const { return static_cast<std::uint32_t>(FRules.size()); }
-  // The symbols of the working list walked from the head.
-  std::vector<TSymbol> WorkingList() const;
   // Number of steps the last compression took (pair and subsequence phase).
   std::uint64_t StepCount() const { return FStep; }
 

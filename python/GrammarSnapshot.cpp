@@ -1,7 +1,5 @@
 #include "GrammarSnapshot.h"
 
-#include "core/Globals.h"
-
 #include <utility>
 
 void TGrammarSnapshot::addRule(std::uint32_t frequency, const TSymbol *symbols, std::size_t count) {
@@ -38,61 +36,13 @@ void TGrammarSnapshot::Take(const TGrammar &grammar, std::vector<std::string> te
   FSucceeded = grammar.Succeeded();
 }
 
-std::string TGrammarSnapshot::GetAlphabetText() const {
-  std::string text;
-  for (const std::string &name : TerminalNames)
-    text += name;
-  return text;
-}
-
-std::string TGrammarSnapshot::SymbolText(TSymbol s) const {
-  if (s < GetTerminalCount())
-    return TerminalNames[s];
-  return "[" + std::to_string(s) + "]";
-}
-
-std::string TGrammarSnapshot::GetGrammarSequence() const {
-  std::string text;
-  for (TSymbol s : Sequence)
-    text += SymbolText(s);
-  return text;
-}
-
-std::string TGrammarSnapshot::GetTimeText(const std::string &decimalSeparator) const {
-  return FormatFloat(FSeconds, decimalSeparator) + " seconds";
+std::span<const TSymbol> TGrammarSnapshot::RuleSymbols(TSymbol r) const {
+  return std::span<const TSymbol>(RuleText.data() + RuleStart[r], RuleStart[r + 1] - RuleStart[r]);
 }
 
 std::vector<TSymbol> TGrammarSnapshot::Rule(TSymbol r) const {
   return std::vector<TSymbol>(RuleText.begin() + static_cast<std::ptrdiff_t>(RuleStart[r]),
                               RuleText.begin() + static_cast<std::ptrdiff_t>(RuleStart[r + 1]));
-}
-
-std::string TGrammarSnapshot::ruleText(TSymbol r) const {
-  std::string text = "[" + std::to_string(r) + "]-->";
-  for (std::uint64_t i = RuleStart[r]; i < RuleStart[r + 1]; ++i)
-    text += SymbolText(RuleText[i]);
-  return text;
-}
-
-std::string TGrammarSnapshot::RulesText() const {
-  std::string text;
-  for (TSymbol r = GetTerminalCount(); r < RuleCount(); ++r)
-    text += ruleText(r) + "\r\n";
-  return text;
-}
-
-std::string TGrammarSnapshot::RulesFrequencyText(bool showExpansion) const {
-  std::string text = "Freq.\tRule\tExpands to\r\n";
-  for (TSymbol r = GetTerminalCount(); r < RuleCount(); ++r) {
-    text += std::to_string(Frequency[r]) + "\t" + ruleText(r);
-    if (showExpansion) {
-      text += "\t";
-      for (TSymbol t : Expansion(r))
-        text += TerminalNames[t];
-    }
-    text += "\r\n";
-  }
-  return text;
 }
 
 std::vector<TSymbol> TGrammarSnapshot::Expansion(TSymbol s) const {

@@ -10,8 +10,8 @@
 
 // What a grammar run left, copied out of the engine so that the engine's
 // working memory goes at once, with a name for every terminal: the byte for
-// a byte text, "<value>" for an integer symbol. The texts are those of the
-// engines, the names written where they write the byte.
+// a byte text, "<value>" for an integer symbol. The reports are those of the
+// engines (TGrammarResults), the names written where they write the byte.
 class TGrammarSnapshot : public TGrammarResults {
 public:
   std::vector<std::string> TerminalNames;
@@ -26,22 +26,19 @@ public:
   bool Succeeded() const override { return FSucceeded; }
   std::uint64_t GetK() const override { return FK; }
   std::uint32_t GetTerminalCount() const override { return static_cast<std::uint32_t>(TerminalNames.size()); }
-  std::string GetAlphabetText() const override;
-  std::string GetGrammarSequence() const override;
+  std::string TerminalText(TSymbol t) const override { return TerminalNames[t]; }
+  std::uint32_t RuleCount() const override { return static_cast<std::uint32_t>(Frequency.size()); }
+  std::span<const TSymbol> RuleSymbols(TSymbol r) const override;
+  std::uint32_t RuleFrequency(TSymbol r) const override { return Frequency[r]; }
+  std::vector<TSymbol> WorkingList() const override { return Sequence; }
   double Seconds() const override { return FSeconds; }
-  std::string GetTimeText(const std::string &decimalSeparator) const override;
-  std::string RulesText() const override;
-  std::string RulesFrequencyText(bool showExpansion) const override;
   const std::string &StepText() const override { return FStepText; }
 
-  std::uint32_t RuleCount() const { return static_cast<std::uint32_t>(Frequency.size()); }
   std::vector<TSymbol> Rule(TSymbol r) const;
   // The terminals rule (or terminal) `s` stands for.
   std::vector<TSymbol> Expansion(TSymbol s) const;
-  std::string SymbolText(TSymbol s) const;
 
 private:
-  std::string ruleText(TSymbol r) const;
   void addRule(std::uint32_t frequency, const TSymbol *symbols, std::size_t count);
 
   std::uint64_t FK = 0;

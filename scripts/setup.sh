@@ -9,7 +9,7 @@ packages=(
   libsimpleini-dev
   libssl-dev parallel
   zlib1g-dev help2man man-db
-  googletest libgtest-dev
+  googletest libgtest-dev python3
   fonts-dejavu-core
   clang libclang-rt-14-dev
   python3-dev pybind11-dev python3-pybind11 python3-numpy python3-pytest python3-matplotlib python3-pandas python3-skbio

@@ -6,6 +6,7 @@
 #include "cli/CliGui.h"
 #include "cli/CliPictures.h"
 #include "cli/CliProgress.h"
+#include "cli/CliProjectInput.h"
 
 #include "analysis/ProfilePlot.h"
 
@@ -25,13 +26,13 @@
 namespace {
 
 const std::string Usage = std::string(
-    "Usage: quorvant-cli complexity [OPTIONS] [--] FILE...\n"
+    "Usage: quorvant-cli complexity [OPTIONS] [--] [FILE...]\n"
     "\n"
     "Compresses each sequence file into a grammar and writes its grammatical\n"
     "complexity K. Every byte of a file that the character set does not exclude\n"
     "is one symbol.\n"
     "\n"
-    "Options:\n") + CharsetHelp + ReadingHelp + NamesHelp +
+    "Options:\n") + CharsetHelp + ReadingHelp + NamesHelp + ProjectHelp +
     "  --engine ENGINE     fast (the default) or reference, the straightforward\n"
     "                      engine, to cross-check a result: both give the same\n"
     "                      grammar and K; --steps always uses the reference engine\n"
@@ -107,6 +108,7 @@ bool writePlot(const std::string &name, const std::string &fileName, const std::
 int RunComplexity(const std::vector<std::string> &args) {
   TCliArgs options;
   DeclareReadingOptions(options, true);
+  ProjectInputOptions(options);
   options.Option("engine").Option("corpus").Flag("report").Flag("steps").Flag("rule-frequency").Flag("help");
   options.Option("window").Option("step").Flag("json").Option("plot").Option("image-format");
   TCliProgress::Declare(options);
@@ -129,7 +131,9 @@ int RunComplexity(const std::vector<std::string> &args) {
   const bool report = options.Has("report");
   if (!report && (options.Has("steps") || options.Has("rule-frequency")))
     return usageError("--steps and --rule-frequency belong to --report");
-  const std::vector<std::string> &files = options.Positional();
+  std::vector<std::string> files;
+  if (const int failed = ProjectInputFiles("complexity", options, files))
+    return failed;
   if (files.empty())
     return usageError("no sequence file given");
   const bool json = options.Has("json");

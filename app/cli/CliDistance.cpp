@@ -9,6 +9,7 @@
 #include "cli/CliJson.h"
 #include "cli/CliOutput.h"
 #include "cli/CliProgress.h"
+#include "cli/CliProjectInput.h"
 
 #include "analysis/AlgorithmicDistanceCalc.h"
 #include "analysis/ContentHash.h"
@@ -28,7 +29,7 @@
 namespace {
 
 const std::string Usage = std::string(
-    "Usage: quorvant-cli distance [OPTIONS] [--] FILE...\n"
+    "Usage: quorvant-cli distance [OPTIONS] [--] [FILE...]\n"
     "       quorvant-cli distance --shard I/N [OPTIONS] [--] FILE...\n"
     "       quorvant-cli distance --merge [--matrix M] [--output OUT] [--] KTABLE...\n"
     "\n"
@@ -39,7 +40,7 @@ const std::string Usage = std::string(
     "s(x,y) = (1 - d(x,y)) * 100, y being the file given later. For N files the\n"
     "grammar is built N + N(N+1)/2 times.\n"
     "\n"
-    "Options:\n") + CharsetHelp + ReadingHelp + NamesHelp +
+    "Options:\n") + CharsetHelp + ReadingHelp + NamesHelp + ProjectHelp +
     "  --split-records     read each file as FASTA records and make every record a\n"
     "                      taxon of its own (named by its header line)\n" +
     "  --corpus FILE       append FILE to every sequence (x C, and y C x C for a\n"
@@ -352,6 +353,7 @@ int merge(const TCliArgs &options, const TRecDistanceOutput &output) {
 int RunDistance(const std::vector<std::string> &args) {
   TCliArgs options;
   DeclareReadingOptions(options, true);
+  ProjectInputOptions(options);
   options.Option("corpus").Option("matrix").Option("threads").Option("cache").Option("shard").Option("heatmap");
   options.Option("output").Alias("-o", "output").Flag("merge").Flag("stats").Flag("help").Alias("-h", "help");
   options.Option("format").Flag("json").Flag("hollow").Option("phylip-names").Option("name-map");
@@ -398,7 +400,9 @@ int RunDistance(const std::vector<std::string> &args) {
   std::int32_t shard = 0, shards = 0;
   if (options.Has("shard") && !TKTable::ParseShard(options.Value("shard"), shard, shards))
     return CliUsageError("distance", "--shard takes I/N, the shard I (1 to N) of N");
-  const std::vector<std::string> &files = options.Positional();
+  std::vector<std::string> files;
+  if (const int failed = ProjectInputFiles("distance", options, files))
+    return failed;
   const std::vector<std::string> &corpusFiles = options.Values("corpus");
   std::vector<std::string> allInputs = files;
   allInputs.insert(allInputs.end(), corpusFiles.begin(), corpusFiles.end());

@@ -6,6 +6,7 @@
 #include "cli/CliCommands.h"
 #include "cli/CliJson.h"
 #include "cli/CliOutput.h"
+#include "cli/CliProjectInput.h"
 
 #include "core/Globals.h"
 
@@ -15,14 +16,14 @@
 namespace {
 
 const std::string Usage = std::string(
-    "Usage: quorvant-cli entropy [OPTIONS] [--] FILE...\n"
+    "Usage: quorvant-cli entropy [OPTIONS] [--] [FILE...]\n"
     "\n"
     "Writes for each sequence file its length, its alphabet size and its\n"
     "Shannon entropy H normalised to the alphabet size (1 when all symbols are\n"
     "equally frequent; 0 for an empty file or a single symbol). Every byte that\n"
     "the character set does not exclude is one symbol.\n"
     "\n"
-    "Options:\n") + CharsetHelp + ReadingHelp + NamesHelp +
+    "Options:\n") + CharsetHelp + ReadingHelp + NamesHelp + ProjectHelp +
     "  --split-records     read each file as FASTA records and write a row for every\n"
     "                      record, named by its header line\n"
     "  --json              write one JSON document with the same figures\n"
@@ -44,6 +45,7 @@ const std::string Usage = std::string(
 int RunEntropy(const std::vector<std::string> &args) {
   TCliArgs options;
   DeclareReadingOptions(options, true);
+  ProjectInputOptions(options);
   options.Flag("json").Flag("help").Alias("-h", "help");
   std::string error;
   if (!options.Parse(args, error))
@@ -56,7 +58,9 @@ int RunEntropy(const std::vector<std::string> &args) {
   TInputNames names;
   if (!ReadingOptions(options, reading, error) || !NamesOption(options, names, error))
     return CliUsageError("entropy", error);
-  const std::vector<std::string> &files = options.Positional();
+  std::vector<std::string> files;
+  if (const int failed = ProjectInputFiles("entropy", options, files))
+    return failed;
   if (files.empty())
     return CliUsageError("entropy", "no sequence file given");
   if (std::count(files.begin(), files.end(), "-") > 1)

@@ -8,6 +8,7 @@
 #include "cli/CliJson.h"
 #include "cli/CliOutput.h"
 #include "cli/CliProgress.h"
+#include "cli/CliProjectInput.h"
 
 #include "analysis/SurrogateHistogram.h"
 #include "analysis/SurrogateStatistics.h"
@@ -24,7 +25,7 @@
 namespace {
 
 const std::string Usage = std::string(
-    "Usage: quorvant-cli surrogates [OPTIONS] [--] FILE...\n"
+    "Usage: quorvant-cli surrogates [OPTIONS] [--] [FILE...]\n"
     "\n"
     "Compresses each sequence file into a grammar (complexity Cm) and N random\n"
     "surrogates of it, texts of the same length that keep what --preserve names,\n"
@@ -34,7 +35,7 @@ const std::string Usage = std::string(
     "(N - 1 in the denominator), z = (C - Cm) / sd, and the empirical p-value\n"
     "p = (1 + the number of surrogates with a complexity <= Cm) / (N + 1).\n"
     "\n"
-    "Options:\n") + CharsetHelp + ReadingHelp + NamesHelp +
+    "Options:\n") + CharsetHelp + ReadingHelp + NamesHelp + ProjectHelp +
     "  --count N           number of surrogates per file, 1 to 1000 (default 10)\n"
     "  --seed S            seed of the random generator (0 to 2^63 - 1), so that a run\n"
     "                      can be repeated exactly; without it the clock seeds it\n"
@@ -84,6 +85,7 @@ const std::string Usage = std::string(
 int RunSurrogates(const std::vector<std::string> &args) {
   TCliArgs options;
   DeclareReadingOptions(options, true);
+  ProjectInputOptions(options);
   options.Option("count").Option("seed").Option("threads").Option("preserve").Option("write").Option("plot");
   options.Flag("json").Flag("help").Alias("-h", "help");
   TCliProgress::Declare(options);
@@ -114,7 +116,9 @@ int RunSurrogates(const std::vector<std::string> &args) {
   TPreserve preserve = TPreserve::Symbols;
   if (options.Has("preserve") && !PreserveFromName(options.Value("preserve"), preserve))
     return CliUsageError("surrogates", "--preserve takes symbols, frequencies, pairs or triples");
-  const std::vector<std::string> &files = options.Positional();
+  std::vector<std::string> files;
+  if (const int failed = ProjectInputFiles("surrogates", options, files))
+    return failed;
   if (files.empty())
     return CliUsageError("surrogates", "no sequence file given");
   if (std::count(files.begin(), files.end(), "-") > 1)

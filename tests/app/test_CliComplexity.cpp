@@ -1,4 +1,5 @@
 #include "CliRun.h"
+#include "cli/CliCommands.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -155,6 +156,31 @@ TEST(CliComplexity, HelpAndUsageErrors) {
     EXPECT_EQ(result.Out, "");
     EXPECT_NE(result.Err.find("quorvant-cli complexity"), std::string::npos) << result.Err;
   }
+}
+
+// Both engines through the subcommand, run in this process.
+TEST(CliComplexity, EngineChoice) {
+  TTempDir dir;
+  const std::string file = dir.Write("seq.txt", "xabcdyabcdzxabcdyabcdz\r\nmississippi");
+  auto kColumn = [](const std::string &out) {
+    std::size_t row = out.find('\n') + 1;
+    std::size_t k = row;
+    for (int tab = 0; tab < 3; ++tab)
+      k = out.find('\t', k) + 1;
+    return out.substr(k, out.find('\t', k) - k);
+  };
+  std::string K[2];
+  int i = 0;
+  for (const char *engine : {"fast", "reference"}) {
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(FindCliCommand("complexity")->Run({"--engine", engine, file}), ExitOk) << engine;
+    K[i++] = kColumn(testing::internal::GetCapturedStdout());
+  }
+  EXPECT_EQ(K[0], K[1]);
+  EXPECT_FALSE(K[0].empty());
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(FindCliCommand("complexity")->Run({"--engine", "quick", file}), ExitUsage);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("unknown engine"), std::string::npos);
 }
 
 } // namespace

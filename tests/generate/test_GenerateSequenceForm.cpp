@@ -1,6 +1,6 @@
 #include "generate/GenerateSequenceForm.h"
 
-#include "../project/ProjectFixture.h"
+#include "project/ProjectFixture.h"
 #include "core/Globals.h"
 #include "core/QtUserInterface.h"
 #include "project/SequenceForm.h"

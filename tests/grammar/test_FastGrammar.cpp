@@ -1,8 +1,6 @@
-#include "cli/CliCommands.h"
 #include "grammar/ComplexityReport.h"
 #include "grammar/FastGrammar.h"
 #include "grammar/GrammarCalc.h"
-#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -259,30 +257,6 @@ TEST(FastGrammar, RunsOnSeveralThreadsAtOnce) {
   for (std::thread &thread : threads)
     thread.join();
   EXPECT_EQ(together, alone);
-}
-
-TEST(FastGrammar, CommandLineEngineChoice) {
-  TTempDir dir;
-  const std::string file = dir.Write("seq.txt", "xabcdyabcdzxabcdyabcdz\r\nmississippi");
-  auto kColumn = [](const std::string &out) {
-    std::size_t row = out.find('\n') + 1;
-    std::size_t k = row;
-    for (int tab = 0; tab < 3; ++tab)
-      k = out.find('\t', k) + 1;
-    return out.substr(k, out.find('\t', k) - k);
-  };
-  std::string K[2];
-  int i = 0;
-  for (const char *engine : {"fast", "reference"}) {
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(FindCliCommand("complexity")->Run({"--engine", engine, file}), ExitOk) << engine;
-    K[i++] = kColumn(testing::internal::GetCapturedStdout());
-  }
-  EXPECT_EQ(K[0], K[1]);
-  EXPECT_FALSE(K[0].empty());
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(FindCliCommand("complexity")->Run({"--engine", "quick", file}), ExitUsage);
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("unknown engine"), std::string::npos);
 }
 
 } // namespace

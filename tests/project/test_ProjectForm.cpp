@@ -1,6 +1,8 @@
 #include "ProjectFixture.h"
 
+#include "core/QtUserInterface.h"
 #include "core/StringGrid.h"
+#include "project/ProjectNode.h"
 #include "project/SeqRec.h"
 #include "project/SequenceForm.h"
 #include "support/MdiWindows.h"
@@ -81,7 +83,7 @@ TEST_F(ProjectForm, SavedProjectReopensIdentically) {
   EXPECT_TRUE(ui.Events.empty());
 }
 
-TEST_F(ProjectForm, PartExampleTreeFileByteForByte) {
+TEST_F(ProjectForm, TreeFileWithFullNamesIsWrittenBackByteForByte) {
   const std::string x = Dir.Write("x.txt", "ACGT");
   const std::string y = Dir.Write("y.txt", "TTGA");
   const std::string file = Dir.Write("e.qvp", "");
@@ -346,6 +348,36 @@ TEST_F(ProjectForm, ModifiedExactlyByTheChangesThatCount) {
     EXPECT_EQ(Project->Modified, c.modified) << c.name;
   }
   EXPECT_EQ(treeText(), "New group{}");
+}
+
+// The tree shows the project model in its order; after renames that move
+// entries, among equal captions too, each node still selects its own file.
+TEST_F(ProjectForm, EveryNodeSelectsItsOwnFileAfterRenames) {
+  QTreeWidget *tree = Project->TreeViewObjects;
+  for (const char *name : {"a", "b", "c"})
+    Project->AddSequenceToGroup(Dir.Write(std::string("one/") + name, name), "G");
+  for (const char *name : {"d", "e"})
+    Project->AddSequenceToGroup(Dir.Write(std::string("two/") + name, name), "G2");
+  clickTree(node("G", "a"));
+  renameInPlace(tree, "z");
+  clickTree(node("G", "b"));
+  renameInPlace(tree, "c");
+  clickTree(node("G2"));
+  renameInPlace(tree, "G");
+  for (int g = 0; g < tree->topLevelItemCount(); ++g) {
+    QTreeWidgetItem *group = tree->topLevelItem(g);
+    Files children;
+    for (int s = 0; s < group->childCount(); ++s) {
+      auto *sequence = static_cast<TProjectNode *>(group->child(s));
+      children.push_back(sequence->Rec().Path);
+      clickTree(sequence);
+      EXPECT_EQ(Project->getSelectedFiles(), Files{sequence->Rec().Path}) << ss(sequence->text(0));
+    }
+    clickTree(group);
+    EXPECT_EQ(Project->getSelectedFiles(), children) << g;
+  }
+  // Equal captions keep the order they had: the first "G" is the first group.
+  EXPECT_EQ(Project->getGroupSequenceList("G"), (Files{Dir.File("one/b"), Dir.File("one/c"), Dir.File("one/a")}));
 }
 
 TEST_F(ProjectForm, RenamedGroupSortsAgainAndKeysWork) {

@@ -1,4 +1,4 @@
-#include "AnalysisFixture.h"
+#include "analysis/AnalysisFixture.h"
 
 #include "core/QtUserInterface.h"
 #include "core/StringGrid.h"
