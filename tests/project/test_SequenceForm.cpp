@@ -348,6 +348,14 @@ TEST_P(SequenceViews, TypingAndDeletingAreSaved) {
   ASSERT_TRUE(form->Save());
   EXPECT_FALSE(form->Modified());
   EXPECT_EQ(TTempDir::Read(file), "\r\nC\r\nGTACx\r\n");
+  // Delete (Ctrl+D) takes the selection away.
+  Main->activateWindow();
+  editor->setFocus();
+  QApplication::processEvents();
+  QTest::keyClick(editor, Qt::Key_Down);
+  QTest::keyClick(editor, Qt::Key_End, Qt::ShiftModifier);
+  QTest::keyClick(editor, Qt::Key_D, Qt::ControlModifier);
+  EXPECT_EQ(form->Text(), "\nC\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, SequenceViews, testing::Bool(),
