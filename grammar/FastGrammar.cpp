@@ -1126,8 +1126,7 @@ bool TFastGrammar::Run(const TSequence &sequence) {
     }
   } catch (const std::bad_alloc &) {
     reset();
-    UI().ShowMessage("Out of memory: the grammar of " + std::to_string(sequence.Count) +
-                     " symbols does not fit");
+    UI().ShowMessage("Not enough memory to build the grammar of " + std::to_string(sequence.Count) + " symbols");
     status(0, "");
     return false;
   }

@@ -184,7 +184,7 @@ QList<TMergedMenu> TformSequence::MergedMenus() const { return {{1, Sequence1}, 
 
 bool TformSequence::Open(const std::string &fileName) {
   std::string data;
-  if (ReadWholeFile(fileName, data) != 0) {
+  if (ReadWholeFile(fileName, data)) {
     UI().ShowMessage("ERROR opening Sequence " + fileName);
     return false;
   }
@@ -205,6 +205,8 @@ bool TformSequence::Open(const std::string &fileName) {
     text.pop_back();
   showText(std::move(text), false);
   FileName = fileName;
+  OnDisk.Forget();
+  OnDisk.Remember(fileName, data);
   setCaption(withoutFolder(fileName));
   refreshStatusBar();
   return true;
@@ -247,10 +249,14 @@ std::string TformSequence::fileText() const {
 bool TformSequence::Save() {
   if (FileName == Untitled)
     return SaveAs();
-  if (int error = AtomicWriteFile(FileName, fileText())) {
+  if (!OnDisk.MayReplace({FileName}, [](const std::string &q) { return UI().AskYesNo(q); }))
+    return false;
+  const std::string text = fileText();
+  if (int error = ErrorOf(AtomicWriteFile(FileName, text))) {
     UI().ShowError(FileName + ": " + std::strerror(error));
     return false;
   }
+  OnDisk.Remember(FileName, text);
   if (ShowsBigText())
     BigSequence->SetModified(false);
   else

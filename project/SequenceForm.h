@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/FileWatch.h"
 #include "workbench/ChildForm.h"
 
 #include <string>
@@ -49,6 +50,8 @@ public:
   static inline std::size_t BigTextThreshold = 1 << 20;
 
   std::string FileName;
+  // The file as it was read or last saved here.
+  TFileWatch OnDisk;
 
   QPlainTextEdit *MemoSequence;
   TBigTextView *BigSequence;

@@ -427,4 +427,25 @@ TEST_F(SequenceForm, TheBigViewWrapsLongLinesIntoRows) {
   TformSequence::BigTextThreshold = saved;
 }
 
+// A sequence file saved by another window (or program) after this window
+// read it: the save asks, and No writes nothing.
+TEST_F(SequenceForm, SaveOverAFileChangedSinceItWasReadAsks) {
+  TScriptedUserInterface ui;
+  const std::string file = Dir.Write("s.txt", "ACGT\r\n");
+  TformSequence first, second;
+  ASSERT_TRUE(first.Open(file));
+  ASSERT_TRUE(second.Open(file));
+  first.MemoSequence->setPlainText("first");
+  ASSERT_TRUE(first.Save());
+  second.MemoSequence->setPlainText("second");
+  second.MemoSequence->document()->setModified(true);
+  ui.Answers.push_back(TAnswer::No);
+  EXPECT_FALSE(second.Save());
+  EXPECT_EQ(ui.Texts("question"),
+            std::vector<std::string>{"The file \"" + file +
+                                     "\" was changed by another program since it was read. Replace it?"});
+  EXPECT_EQ(TTempDir::Read(file), "first\r\n");
+  EXPECT_TRUE(second.Modified());
+}
+
 } // namespace
