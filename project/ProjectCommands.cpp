@@ -17,7 +17,7 @@ void ProjectCommands::OpenProject1Click() {
   options.InitialDir = formProject->getDefaultPath();
   TFileDialogResult chosen = UI().OpenFiles(options);
   if (chosen.Accepted())
-    formProject->OpenProject(chosen.Files.front(), true);
+    formProject->OpenProject(chosen.Files.front());
 }
 
 void ProjectCommands::SaveProject1Click() {

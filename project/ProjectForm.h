@@ -47,7 +47,7 @@ public:
   // The project as a whole.
   void NewProject();
   // A project file that does not exist opens as a new project of that name,
-  // unless `mustExist` (a file the user named) makes that a failure.
+  // unless `mustExist` (a file named on the command line) makes that a failure.
   bool OpenProject(const std::string &fileName, bool mustExist = false);
   bool OpenProjectDefault();
   // The caller stores the name in ProjectFileName when this returns true.

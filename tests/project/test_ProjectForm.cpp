@@ -653,10 +653,14 @@ TEST_F(ProjectForm, StartupProjectReplacesTheDefaultOne) {
   Dir.Write("s.qvp_tv", "Started\r\n");
   const std::string unreadable = Dir.File("u.qvp");
   std::filesystem::create_directory(unreadable);
+  // File > Open of a missing file opens a new project of that name; a named
+  // start-up project must exist, and otherwise says so as File > Open says
+  // of a file it cannot read.
   const struct {
     std::string File;
     bool Opens;
-  } cases[] = {{good, true}, {Dir.File("missing.qvp"), false}, {unreadable, false}};
+    bool FileOpenRefuses;
+  } cases[] = {{good, true, false}, {Dir.File("missing.qvp"), false, false}, {unreadable, false, true}};
   for (const auto &c : cases) {
     TScriptedUserInterface ui;
     auto *started = new TformProject(Main.get(), c.File);
@@ -677,8 +681,8 @@ TEST_F(ProjectForm, StartupProjectReplacesTheDefaultOne) {
     ui.Clear();
     ui.AnswerFiles({c.File});
     Main->OpenProject1->trigger();
-    EXPECT_EQ(ui.Messages(), messages) << c.File;
-    EXPECT_TRUE(started->isUntitled()) << c.File;
+    EXPECT_EQ(ui.Messages(), c.FileOpenRefuses ? messages : Files{}) << c.File;
+    EXPECT_EQ(started->isUntitled(), c.FileOpenRefuses) << c.File;
   }
 }
 
