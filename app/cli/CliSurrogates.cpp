@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
 
 namespace {
 
@@ -53,7 +54,8 @@ const std::string Usage = std::string(
     "  --write DIR         also write each surrogate measured to\n"
     "                      DIR/NAME_SNUMBER.txt (NAME the file name without its\n"
     "                      extension, or the record name under --split-records);\n"
-    "                      an input file is never replaced\n"
+    "                      an input file is never replaced, and two inputs of\n"
+    "                      one NAME are refused\n"
     "  --plot FILE         also draw per file the histogram of the surrogates' K\n"
     "                      with Cm marked and the p-value into FILE (SVG when the\n"
     "                      name ends in .svg, PNG for .png, else BMP)\n"
@@ -138,6 +140,22 @@ int RunSurrogates(const std::vector<std::string> &args) {
   bool failed = false;
   if (!CollectInputs("surrogates", files, reading, names, inputs, failed))
     return ExitUsage;
+  // The surrogate texts of each input are named after it; two inputs of one
+  // name (a.txt and a.fa) would write over each other's texts.
+  auto writeStem = [&](const TRecCliInput &input) {
+    std::string name = reading.SplitRecords ? input.Name : FileNameValue(input.Path);
+    std::replace(name.begin(), name.end(), '/', '_');  // a record name stays inside DIR
+    return name;
+  };
+  if (write) {
+    std::map<std::string, std::string> stems;
+    for (const TRecCliInput &input : inputs) {
+      const auto [at, added] = stems.emplace(writeStem(input), input.Path);
+      if (!added)
+        return CliUsageError("surrogates", "--write: " + at->second + " and " + input.Path +
+                                               " would both write " + JoinPath(folder, at->first + "_S1.txt"));
+    }
+  }
   int status = failed ? ExitInputError : ExitOk;
   const bool json = options.Has("json");
   TJsonWriter document;
@@ -162,9 +180,7 @@ int RunSurrogates(const std::vector<std::string> &args) {
     input.Text = std::string();  // its memory goes back before the run
     if (write)
       statistics.Drawn = [&](std::size_t, int number, const std::string &text) {
-        std::string name = reading.SplitRecords ? input.Name : FileNameValue(input.Path);
-        std::replace(name.begin(), name.end(), '/', '_');  // a record name stays inside DIR
-        const std::string target = JoinPath(folder, name + "_S" + std::to_string(number) + ".txt");
+        const std::string target = JoinPath(folder, writeStem(input) + "_S" + std::to_string(number) + ".txt");
         if (!FindSourceTarget(files, {target}).empty()) {
           CliFail("surrogates", SourceTargetMessage(target));
           status = ExitInputError;
