@@ -803,6 +803,7 @@ struct TFastGrammar::TPairPhase {
         compactNodes();
       ++g.FStep;
       g.stepStatus();
+      g.checkStop();
       std::uint32_t id = select();
       if (id == None)
         return;
@@ -1045,6 +1046,7 @@ struct TFastGrammar::TSubsequencePhase {
   void run() {
     build();
     while (!heap.empty()) {
+      g.checkStop();
       TCandidate c = heap.front();
       std::pop_heap(heap.begin(), heap.end(), before);
       heap.pop_back();
@@ -1079,11 +1081,16 @@ bool TFastGrammar::Run(const TSequence &sequence, std::uint64_t &K) {
   return true;
 }
 
+namespace {
+struct TStop {};
+}
+
 bool TFastGrammar::Run(const TSequence &sequence) {
   status(0, "Grammar Complexity");
   StartTime = daysNow();
   auto started = std::chrono::steady_clock::now();
   reset();
+  FStopped = false;
   if (sequence.Count < 2) {
     status(0, "");
     return false;
@@ -1119,6 +1126,7 @@ bool TFastGrammar::Run(const TSequence &sequence) {
       phase.run(sequence.Symbols.data());
     }
     dropLinks();
+    checkStop();
     status(1, "Looking for large sub-sequences...");
     {
       TSubsequencePhase phase(*this);
@@ -1129,6 +1137,13 @@ bool TFastGrammar::Run(const TSequence &sequence) {
     UI().ShowMessage("Out of memory: the grammar of " + std::to_string(sequence.Count) +
                      " symbols does not fit");
     status(0, "");
+    return false;
+  } catch (const TStop &) {
+    reset();
+    FStopped = true;
+    status(0, "");
+    status(1, "");
+    status(2, "");
     return false;
   }
   FK = SequenceCost() + RulesCost();
@@ -1224,6 +1239,11 @@ std::vector<TSymbol> TFastGrammar::WorkingList() const {
 void TFastGrammar::status(int panel, const std::string &text) const {
   if (FProgress)
     FProgress->Status(panel, text);
+}
+
+void TFastGrammar::checkStop() const {
+  if (FStop && FStop->load(std::memory_order_relaxed))
+    throw TStop();
 }
 
 void TFastGrammar::stepStatus() {

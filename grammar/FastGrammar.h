@@ -5,6 +5,7 @@
 #include "grammar/GrammarCalc.h"
 #include "grammar/GrammarResults.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -60,6 +61,12 @@ public:
   // Receives the phase texts, and step texts at most a few times a second.
   void SetProgress(TProgress *progress) { FProgress = progress; }
 
+  // Opt-in cancellation: once *stop is true the run ends at its next
+  // step and Run returns false with Stopped() true, showing no
+  // message. Another thread may set the flag; null (the default) never stops.
+  void SetStop(const std::atomic<bool> *stop) { FStop = stop; }
+  bool Stopped() const { return FStopped; }
+
   bool Run(const TSequence &sequence, std::uint64_t &K);
   bool Run(const TSequence &sequence);
   bool Succeeded() const override { return FSucceeded; }
@@ -87,6 +94,8 @@ private:
   TSymbol addRule(std::uint32_t frequency, std::span<const TSymbol> symbols);
   void status(int panel, const std::string &text) const;
   void stepStatus();
+  // Throws TStop once the stop flag is set.
+  void checkStop() const;
 
   // Node slots: a live node holds its symbol; an unlinked node has the top
   // bit set, and the first and last slot of a gap hold each other's number.
@@ -117,6 +126,8 @@ private:
   std::vector<TSymbol> FRuleText;
   std::vector<std::uint32_t> FRuleFrequency;
   TProgress *FProgress = nullptr;
+  const std::atomic<bool> *FStop = nullptr;
+  bool FStopped = false;
   std::string FStepText;
   std::uint64_t FStep = 0;
   std::uint64_t FK = 0;

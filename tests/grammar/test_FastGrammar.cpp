@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -257,6 +258,45 @@ TEST(FastGrammar, RunsOnSeveralThreadsAtOnce) {
   for (std::thread &thread : threads)
     thread.join();
   EXPECT_EQ(together, alone);
+}
+
+// The stop flag ends a run in either phase, the object runs again once it is
+// cleared, and an unset flag changes nothing.
+TEST(FastGrammar, StopsARunWhenItsFlagIsSet) {
+  std::mt19937 random(5);
+  std::string text;
+  for (int i = 0; i < 200000; ++i)
+    text += "ACGT"[random() % 4];
+  const TSequence sequence = sequenceOf(text);
+  TFastGrammar plain;
+  ASSERT_TRUE(plain.Run(sequence));
+
+  // Sets the flag when the run reaches the panel text `at`.
+  struct TStopAt : TProgress {
+    std::atomic<bool> *stop;
+    std::string at;
+    void Status(int panel, const std::string &text) override {
+      if (panel == 1 && text == at)
+        *stop = true;
+    }
+  };
+  std::atomic<bool> stop{false};
+  TFastGrammar grammar;
+  grammar.SetStop(&stop);
+  for (const char *at : {"Looking for pairs...", "Looking for large sub-sequences..."}) {
+    TStopAt progress;
+    progress.stop = &stop;
+    progress.at = at;
+    grammar.SetProgress(&progress);
+    EXPECT_FALSE(grammar.Run(sequence)) << at;
+    EXPECT_TRUE(grammar.Stopped()) << at;
+    EXPECT_FALSE(grammar.Succeeded()) << at;
+    grammar.SetProgress(nullptr);
+    stop = false;
+    ASSERT_TRUE(grammar.Run(sequence)) << at;
+    EXPECT_FALSE(grammar.Stopped()) << at;
+    EXPECT_EQ(grammar.GetK(), plain.GetK()) << at;
+  }
 }
 
 } // namespace
