@@ -189,7 +189,7 @@ TMeasure measureOnce(const std::string &path, bool reference, unsigned limitSeco
         m.ok = grammar.Run(sequence, m.K);
       } else {
         TFastGrammar grammar;
-        m.ok = grammar.Run(sequence, m.K);
+        m.ok = grammar.Run(std::move(sequence), m.K);
       }
     }
     auto t2 = std::chrono::steady_clock::now();

@@ -228,7 +228,7 @@ struct TFastGrammar::TPairPhase {
     // fresh; the two words before it hold the owner and the array's size.
     std::uint32_t at = NoArray;
     std::uint32_t head = 0;     // no counted occurrence before this entry
-    std::uint32_t bnext = None;  // bucket list; while fresh, the place in `fresh`
+    std::uint32_t bnext = None;  // bucket list
     std::uint32_t serial = 0;
     TState state = Free;
   };
@@ -263,9 +263,11 @@ struct TFastGrammar::TPairPhase {
   TSymbol rule = None;
   std::vector<std::uint32_t> leftOf, rightOf;
   std::vector<std::uint32_t> fresh;
-  // The occurrences of each fresh pair, in order, by its place in `fresh`;
-  // the buffers keep their room from step to step.
-  std::vector<std::vector<std::uint32_t>> made;
+  // The nodes where the step counted a new pair, in sequence order: a node
+  // twice in a row when its pair was taken away and another counted there.
+  // One buffer, whose room is reserved but touched only where written, and
+  // no buffer per pair: the first steps make millions of occurrences.
+  std::vector<std::uint32_t> made;
 
   explicit TPairPhase(TFastGrammar &grammar)
       : g(grammar), lastNode(grammar.FLength - 1),
@@ -477,14 +479,11 @@ struct TFastGrammar::TPairPhase {
     if (slot == None) {
       slot = newRec(p, q);
       recs[slot].state = Fresh;
-      recs[slot].bnext = static_cast<std::uint32_t>(fresh.size());
       fresh.push_back(slot);
-      if (made.size() < fresh.size())
-        made.emplace_back();
     }
     link(u) = slot;
     ++recs[slot].count;
-    made[recs[slot].bnext].push_back(u);
+    made.push_back(u);
   }
 
   bool valid(const TEntry &e) const { return recs[e.id].state == InTop && recs[e.id].serial == e.serial; }
@@ -580,14 +579,17 @@ struct TFastGrammar::TPairPhase {
 
   // Fills the node table from the input and tracks the pairs counted 3
   // times or more: one pass to count, one to write.
-  void build(const std::uint16_t *symbols) {
+  // The node slots hold the terminals already.
+  void build() {
     const std::uint32_t t = std::max<std::uint32_t>(g.FTerminalCount, 1);
     std::vector<std::uint32_t> counts(std::size_t{t} * t, 0);
     // In a run of equal symbols every second pair counts.
     auto walk = [&](auto visit) {
       bool skip = false;
+      TSymbol b = g.sym(0);
       for (std::uint32_t x = 0; x < lastNode; ++x) {
-        const TSymbol a = symbols[x], b = symbols[x + 1];
+        const TSymbol a = b;
+        b = g.sym(x + 1);
         const bool counted = a != b || !skip;
         skip = a == b && counted;
         visit(x, std::size_t{a} * t + b, counted);
@@ -606,7 +608,6 @@ struct TFastGrammar::TPairPhase {
         recs[ids[k]].at = allocate(ids[k], counts[k]);
       }
     walk([&](std::uint32_t x, std::size_t k, bool counted) {
-      g.sym(x) = symbols[x];
       link(x) = NotListed;
       if (!counted || ids[k] == None)
         return;
@@ -614,7 +615,6 @@ struct TFastGrammar::TPairPhase {
       occurrences(p)[p.count++] = x;
       link(x) = ids[k];
     });
-    g.sym(lastNode) = symbols[lastNode];
     link(lastNode) = NotListed;
     for (std::uint32_t id : ids)
       if (id != None)
@@ -671,8 +671,11 @@ struct TFastGrammar::TPairPhase {
       rightOf.resize(leftOf.size(), None);
     }
     fresh.clear();
+    made.clear();
     const std::uint32_t *occ = occurrences(recs[id]);
     const std::uint32_t size = arraySize(recs[id]);
+    // Each rewrite counts at most two new pairs.
+    made.reserve(std::size_t{size} * 2);
     // The occurrences are known ahead: their lines are fetched well before
     // they are rewritten, the records of their neighbours' pairs closer.
     // Four stages, each reading only lines the one before it fetched.
@@ -714,19 +717,30 @@ struct TFastGrammar::TPairPhase {
       addNew(x, rule, c);
     }
     untrack(id);
-    // The new pairs counted 3 times or more get their arrays; entries of
-    // occurrences taken away again in this step stay in them, stale.
-    for (std::size_t i = 0; i < fresh.size(); ++i) {
-      TRec &p = recs[fresh[i]];
+    // The new pairs counted 3 times or more get arrays of exactly their
+    // counted occurrences: the nodes whose link still names them.
+    for (std::uint32_t f : fresh) {
+      TRec &p = recs[f];
       (p.a == rule ? rightOf[p.b] : leftOf[p.a]) = None;
-      std::vector<std::uint32_t> &nodes = made[i];
-      if (p.count < 3) {
-        untrack(fresh[i]);
-      } else {
-        p.at = allocate(fresh[i], static_cast<std::uint32_t>(nodes.size()));
-        std::copy(nodes.begin(), nodes.end(), occurrences(p));
-      }
-      nodes.clear();
+      if (p.count < 3)
+        untrack(f);
+      else
+        p.at = allocate(f, p.count);
+    }
+    for (std::size_t k = 0; k < made.size(); ++k) {
+      const std::uint32_t u = made[k];
+      if (k > 0 && made[k - 1] == u)
+        continue;
+      const std::uint32_t f = link(u);
+      if (f == NotListed || recs[f].state != Fresh)
+        continue;
+      TRec &p = recs[f];
+      occurrences(p)[p.head++] = u;
+    }
+    for (std::uint32_t f : fresh) {
+      TRec &p = recs[f];
+      assert(p.state == Free || p.head == p.count);
+      p.head = 0;
     }
     for (std::uint32_t f : fresh) {
       if (recs[f].state != Fresh)
@@ -796,8 +810,8 @@ struct TFastGrammar::TPairPhase {
     std::make_heap(heap.begin(), heap.end(), later);
   }
 
-  void run(const std::uint16_t *symbols) {
-    build(symbols);
+  void run() {
+    build();
     for (;;) {
       if (rebuild || std::uint64_t{g.FLiveLength} * 5 <= std::uint64_t{g.FLength} * 2)
         compactNodes();
@@ -1081,11 +1095,22 @@ bool TFastGrammar::Run(const TSequence &sequence, std::uint64_t &K) {
   return true;
 }
 
+bool TFastGrammar::Run(TSequence &&sequence, std::uint64_t &K) {
+  if (!Run(std::move(sequence)))
+    return false;
+  K = FK;
+  return true;
+}
+
+bool TFastGrammar::Run(const TSequence &sequence) { return run(sequence, nullptr); }
+
+bool TFastGrammar::Run(TSequence &&sequence) { return run(sequence, &sequence.Symbols); }
+
 namespace {
 struct TStop {};
 }
 
-bool TFastGrammar::Run(const TSequence &sequence) {
+bool TFastGrammar::run(const TSequence &sequence, std::vector<std::uint16_t> *release) {
   status(0, "Grammar Complexity");
   StartTime = daysNow();
   auto started = std::chrono::steady_clock::now();
@@ -1114,6 +1139,10 @@ bool TFastGrammar::Run(const TSequence &sequence) {
       FTable.reset(static_cast<std::uint32_t *>(table));
     }
     FStride = 2;
+    for (std::uint32_t x = 0; x < FLength; ++x)
+      sym(x) = sequence.Symbols[x];
+    if (release)
+      std::vector<std::uint16_t>().swap(*release);
     FLiveLength = FLength;
     FTerminalAlphabet = sequence.Alphabet;
     FTerminalCount = static_cast<std::uint32_t>(sequence.Alphabet.size());
@@ -1123,7 +1152,7 @@ bool TFastGrammar::Run(const TSequence &sequence) {
     status(1, "Looking for pairs...");
     {
       TPairPhase phase(*this);
-      phase.run(sequence.Symbols.data());
+      phase.run();
     }
     dropLinks();
     checkStop();

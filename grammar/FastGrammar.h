@@ -69,6 +69,11 @@ public:
 
   bool Run(const TSequence &sequence, std::uint64_t &K);
   bool Run(const TSequence &sequence);
+  // For a caller that needs the symbols no more: they are freed once the
+  // engine holds its own copy, so they never add to the run's peak memory.
+  // Count, Alphabet and the rest of the sequence stay.
+  bool Run(TSequence &&sequence, std::uint64_t &K);
+  bool Run(TSequence &&sequence);
   bool Succeeded() const override { return FSucceeded; }
   std::uint64_t GetK() const override { return FK; }
 
@@ -90,6 +95,7 @@ private:
   struct TPairPhase;
   struct TSubsequencePhase;
 
+  bool run(const TSequence &sequence, std::vector<std::uint16_t> *release);
   void reset();
   TSymbol addRule(std::uint32_t frequency, std::span<const TSymbol> symbols);
   void status(int panel, const std::string &text) const;

@@ -71,7 +71,7 @@ std::shared_ptr<TPyGrammar> complexity(py::handle data, const std::string &chars
       grammar->SetStop(&stop);
       TRunPool pool(1);
       TRunPool::THooks hooks;
-      hooks.Work = [&](std::size_t, int) { ran = grammar->Run(input.Sequence); };
+      hooks.Work = [&](std::size_t, int) { ran = grammar->Run(std::move(input.Sequence)); };
       hooks.Finished = [](std::size_t) { return true; };
       hooks.Idle = [&] {
         if (!progress.KeepRunning())

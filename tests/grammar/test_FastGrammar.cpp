@@ -260,6 +260,21 @@ TEST(FastGrammar, RunsOnSeveralThreadsAtOnce) {
   EXPECT_EQ(together, alone);
 }
 
+// A sequence handed over gives its symbols up and keeps the rest.
+TEST(FastGrammar, ASequenceHandedOverGivesTheSameGrammar) {
+  TFastGrammar kept;
+  ASSERT_TRUE(kept.Run(sequenceOf("mississippi_mississippi")));
+  TSequence sequence = sequenceOf("mississippi_mississippi");
+  TFastGrammar handed;
+  std::uint64_t K = 0;
+  ASSERT_TRUE(handed.Run(std::move(sequence), K));
+  EXPECT_EQ(grammarOf(handed), grammarOf(kept));
+  EXPECT_EQ(K, kept.GetK());
+  EXPECT_TRUE(sequence.Symbols.empty());
+  EXPECT_EQ(sequence.Count, 23u);
+  EXPECT_EQ(sequence.GetAlphabet(), "misp_");
+}
+
 // The stop flag ends a run in either phase, the object runs again once it is
 // cleared, and an unset flag changes nothing.
 TEST(FastGrammar, StopsARunWhenItsFlagIsSet) {
