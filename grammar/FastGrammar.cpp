@@ -588,6 +588,8 @@ struct TFastGrammar::TPairPhase {
       bool skip = false;
       TSymbol b = g.sym(0);
       for (std::uint32_t x = 0; x < lastNode; ++x) {
+        if ((x & 0xFFFFF) == 0)
+          g.checkStop();
         const TSymbol a = b;
         b = g.sym(x + 1);
         const bool counted = a != b || !skip;
@@ -935,6 +937,7 @@ struct TFastGrammar::TSubsequencePhase {
         seen[b / 64] |= mask;
       });
       seen = {};
+      g.checkStop();
       TPairTally tally(g.FLiveLength / 16);
       walkPairs(0, None, [&](std::uint32_t, std::uint64_t key) {
         std::size_t b = bitOf(key);
@@ -943,6 +946,7 @@ struct TFastGrammar::TSubsequencePhase {
       });
       std::size_t twice = 0;
       tally.forEach([&](std::uint64_t, std::uint32_t count) { twice += count == 2; });
+      g.checkStop();
       pairs.rehash(twice);
       tally.forEach([&](std::uint64_t key, std::uint32_t count) {
         if (count == 2)

@@ -61,9 +61,10 @@ public:
   // Receives the phase texts, and step texts at most a few times a second.
   void SetProgress(TProgress *progress) { FProgress = progress; }
 
-  // Opt-in cancellation: once *stop is true the run ends at its next
-  // step and Run returns false with Stopped() true, showing no
-  // message. Another thread may set the flag; null (the default) never stops.
+  // Opt-in cancellation: once *stop is true the run ends at its next step
+  // (within a million nodes while a phase starts), and Run returns false
+  // with Stopped() true, showing no message. Another thread may set the
+  // flag; null (the default) never stops.
   void SetStop(const std::atomic<bool> *stop) { FStop = stop; }
   bool Stopped() const { return FStopped; }
 
