@@ -263,11 +263,11 @@ struct TFastGrammar::TPairPhase {
   TSymbol rule = None;
   std::vector<std::uint32_t> leftOf, rightOf;
   std::vector<std::uint32_t> fresh;
-  // The nodes where the step counted a new pair, in sequence order: a node
-  // twice in a row when its pair was taken away and another counted there.
-  // One buffer, whose room is reserved but touched only where written, and
-  // no buffer per pair: the first steps make millions of occurrences.
-  std::vector<std::uint32_t> made;
+  // The nodes the step rewrote, in sequence order: its new pairs lie at
+  // them and at the nodes before them. One buffer, whose room is reserved
+  // but touched only where written, and no buffer per pair: the first steps
+  // make millions of occurrences.
+  std::vector<std::uint32_t> rewritten;
 
   explicit TPairPhase(TFastGrammar &grammar)
       : g(grammar), lastNode(grammar.FLength - 1),
@@ -483,7 +483,6 @@ struct TFastGrammar::TPairPhase {
     }
     link(u) = slot;
     ++recs[slot].count;
-    made.push_back(u);
   }
 
   bool valid(const TEntry &e) const { return recs[e.id].state == InTop && recs[e.id].serial == e.serial; }
@@ -673,11 +672,10 @@ struct TFastGrammar::TPairPhase {
       rightOf.resize(leftOf.size(), None);
     }
     fresh.clear();
-    made.clear();
+    rewritten.clear();
     const std::uint32_t *occ = occurrences(recs[id]);
     const std::uint32_t size = arraySize(recs[id]);
-    // Each rewrite counts at most two new pairs.
-    made.reserve(std::size_t{size} * 2);
+    rewritten.reserve(size);
     // The occurrences are known ahead: their lines are fetched well before
     // they are rewritten, the records of their neighbours' pairs closer.
     // Four stages, each reading only lines the one before it fetched.
@@ -712,6 +710,7 @@ struct TFastGrammar::TPairPhase {
       else
         removeAt(y, b, c);
       g.sym(x) = rule;
+      rewritten.push_back(x);
       g.unlink(y);
       --g.FLiveLength;
       if (hasLeft)
@@ -729,15 +728,25 @@ struct TFastGrammar::TPairPhase {
       else
         p.at = allocate(f, p.count);
     }
-    for (std::size_t k = 0; k < made.size(); ++k) {
-      const std::uint32_t u = made[k];
-      if (k > 0 && made[k - 1] == u)
-        continue;
+    // A node before a rewritten one may be the one rewritten just before.
+    std::uint32_t last = NotListed;
+    auto place = [&](std::uint32_t u) {
+      if (u == last)
+        return;
+      last = u;
       const std::uint32_t f = link(u);
       if (f == NotListed || recs[f].state != Fresh)
-        continue;
+        return;
       TRec &p = recs[f];
       occurrences(p)[p.head++] = u;
+    };
+    for (std::size_t k = 0; k < rewritten.size(); ++k) {
+      const std::uint32_t x = rewritten[k];
+      if (k + 16 < rewritten.size())
+        prefetchNode(rewritten[k + 16]);
+      if (x != 0)
+        place(g.prev(x));
+      place(x);
     }
     for (std::uint32_t f : fresh) {
       TRec &p = recs[f];
