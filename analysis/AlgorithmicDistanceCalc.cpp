@@ -1,5 +1,6 @@
 #include "analysis/AlgorithmicDistanceCalc.h"
 
+#include "analysis/RunPool.h"
 #include "core/Globals.h"
 #include "grammar/ComplexityReport.h"
 
@@ -46,7 +47,14 @@ bool TAlgorithmicDistance::Compute(const std::vector<std::string> &files,
       return false;
     }
   progress.Log("Calculating Algorithmic Distance between " + std::to_string(Count) + " Sequences...");
-  if (!runs.Load(files, corpusFiles, excluded)) {
+  // Reading huge files takes seconds: on a worker, while this thread keeps
+  // the windows answering.
+  bool loaded = false;
+  TRunPool::THooks hooks;
+  hooks.Work = [&](std::size_t, int) { loaded = runs.Load(files, corpusFiles, excluded); };
+  hooks.Idle = [&] { progress.Position(0, total); };
+  TRunPool(1).Run(1, hooks);
+  if (!loaded) {
     LoadFailed = true;
     return false;
   }

@@ -1,5 +1,8 @@
 #include "analysis/ComplexityAnalysis.h"
 
+#include "analysis/ProgressRelay.h"
+#include "analysis/RunPool.h"
+
 #include "grammar/ComplexityReport.h"
 #include "grammar/FastGrammar.h"
 #include "grammar/GrammarCalc.h"
@@ -31,30 +34,50 @@ bool TComplexityAnalysis::Run(const std::vector<std::string> &files, const std::
   for (std::int64_t i = 0; i < total; ++i) {
     const std::string &fileName = files[i];
     progress.Log("Processing " + FileNameOnly(fileName));
+    // The engine's module text, shown already while the file is read.
+    progress.Status(0, "Grammar Complexity");
     progress.Position(i, total);
-    if (options.CorpusMode) {
-      sequence.LoadFromString(corpusText);
-      sequence.AddFile(fileName);
-    } else
-      sequence.LoadFromFile(fileName);
-    // The fast engine gives the same grammar; only the reference engine
-    // writes the step-by-step text.
-    TGrammar reference;
-    TFastGrammar fast;
-    bool succeeded;
-    if (StepByStep) {
-      reference.SetStepByStep(true);
-      reference.SetProgress(&progress);
-      succeeded = reference.Run(sequence);
-    } else {
-      fast.SetProgress(&progress);
-      succeeded = fast.Run(sequence);
-    }
-    const TGrammarResults &grammar =
-        StepByStep ? static_cast<const TGrammarResults &>(reference) : fast;
-    if (succeeded)
-      Report += ComplexityReportSection(grammar, sequence, fileName, options);
-    Rows.push_back(ComplexityGridRow(grammar, sequence, fileName, texts.DecimalSeparator));
+    // The load, the engine and the report run on a worker, so that the
+    // windows answer however long one step of a huge sequence takes; their
+    // progress is forwarded here while this thread waits.
+    std::string section;
+    std::vector<std::string> row;
+    TProgressRelay relay;
+    TRunPool::THooks hooks;
+    hooks.Work = [&](std::size_t, int) {
+      if (options.CorpusMode) {
+        sequence.LoadFromString(corpusText);
+        sequence.AddFile(fileName);
+      } else
+        sequence.LoadFromFile(fileName);
+      // The fast engine gives the same grammar; only the reference engine
+      // writes the step-by-step text.
+      TGrammar reference;
+      TFastGrammar fast;
+      bool succeeded;
+      if (StepByStep) {
+        reference.SetStepByStep(true);
+        reference.SetProgress(&relay);
+        succeeded = reference.Run(sequence);
+      } else {
+        fast.SetProgress(&relay);
+        succeeded = fast.Run(sequence);
+      }
+      const TGrammarResults &grammar =
+          StepByStep ? static_cast<const TGrammarResults &>(reference) : fast;
+      if (succeeded)
+        section = ComplexityReportSection(grammar, sequence, fileName, options);
+      row = ComplexityGridRow(grammar, sequence, fileName, texts.DecimalSeparator);
+    };
+    // Reporting the position also lets the windows process their events.
+    hooks.Idle = [&] {
+      relay.Forward(progress);
+      progress.Position(i, total);
+    };
+    TRunPool(1).Run(1, hooks);
+    relay.Forward(progress);
+    Report += section;
+    Rows.push_back(std::move(row));
     if (!progress.KeepRunning())
       return false;
   }

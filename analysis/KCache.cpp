@@ -25,7 +25,7 @@ std::string TKCache::entryText(const std::string &key, const TRecKValue &value) 
 
 bool TKCache::Find(const std::string &key, std::uint32_t length, TRecKValue &value) const {
   std::string entry;
-  if (ReadWholeFile(entryName(key), entry) != 0)
+  if (ReadWholeFile(entryName(key), entry, TReadOptions{false}))
     return false;
   // Parse the fields back, then accept only an entry that is exactly what
   // Store writes for this key: a cut or changed byte anywhere shows.
@@ -57,7 +57,7 @@ bool TKCache::Store(const std::string &key, const TRecKValue &value) const {
   std::filesystem::create_directories(JoinPath(FFolder, key.substr(0, 2)), error);
   // Not forced to the disk: a damaged entry is ignored and only recomputed,
   // and thousands of small runs must not wait for the disk each.
-  if (AtomicWriteFile(entryName(key), entryText(key, value), false) != 0) {
+  if (AtomicWriteFile(entryName(key), entryText(key, value), false)) {
     ++StoreFailures;
     return false;
   }

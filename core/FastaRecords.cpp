@@ -1,6 +1,7 @@
 #include "core/FastaRecords.h"
 
 #include "core/Globals.h"
+#include "core/Sequences.h"
 
 #include <cerrno>
 #include <cstring>
@@ -38,11 +39,11 @@ std::vector<TRecFastaRecord> SplitFastaRecords(const std::string &bytes) {
 bool ReadFastaRecords(const std::string &fileName, std::vector<TRecFastaRecord> &records,
                       std::string &error) {
   std::string bytes;
-  const int code = ReadWholeFile(fileName, bytes);
+  const int code = ErrorOf(ReadWholeFile(fileName, bytes));
   if (code == EISDIR)
     error = fileName + " is a folder";
-  else if (code == ENODEV)
-    error = "Not a sequence file (a device): " + fileName;
+  else if (code == ENODEV || code == ESPIPE)
+    error = SequenceReadMessage(fileName, code);
   else if (code != 0)
     error = "Cannot read " + fileName + ": " + std::strerror(code);
   if (code != 0)

@@ -1,8 +1,9 @@
 #include "core/LineReader.h"
 
+#include "core/FileIO.h"
+
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,15 +14,8 @@ TLineReader::~TLineReader() {
 
 int TLineReader::Open(const std::string &fileName) {
   struct stat info {};
-  if (::stat(fileName.c_str(), &info) != 0)
-    return errno;
-  if (S_ISDIR(info.st_mode))
-    return EISDIR;
-  if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) || S_ISSOCK(info.st_mode))
-    return ENODEV;
-  FFile = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-  if (FFile < 0)
-    return errno;
+  if (const TOutcome failed = OpenForReading(fileName, FFile, info))
+    return failed->Error;
   FSize = S_ISREG(info.st_mode) ? static_cast<std::uint64_t>(info.st_size) : 0;
   return 0;
 }
@@ -29,16 +23,12 @@ int TLineReader::Open(const std::string &fileName) {
 bool TLineReader::fill() {
   FBlock.resize(1 << 16);
   FPos = 0;
-  for (;;) {
-    const ssize_t got = FFile < 0 ? 0 : ::read(FFile, FBlock.data(), FBlock.size());
-    if (got < 0 && errno == EINTR)
-      continue;
-    if (got < 0)
-      FError = errno;
-    FBlock.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
-    FEnd = got <= 0;
-    return got > 0;
-  }
+  const ssize_t got = FFile < 0 ? 0 : ReadSome(FFile, FBlock.data(), FBlock.size());
+  if (got < 0)
+    FError = errno;
+  FBlock.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+  FEnd = got <= 0;
+  return got > 0;
 }
 
 bool TLineReader::Next(std::string &line) {

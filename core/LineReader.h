@@ -14,7 +14,8 @@ public:
   TLineReader &operator=(const TLineReader &) = delete;
   ~TLineReader();
 
-  // 0, or errno (EISDIR for a folder, ENODEV for a device).
+  // 0, or errno (EISDIR for a folder, ENODEV for a device, ESPIPE for a
+  // pipe where pipes are not input): opened as OpenForReading opens.
   int Open(const std::string &fileName);
   // The next line without its end; false at the end of the file or on a
   // read error (then Error() is not 0).

@@ -1,6 +1,8 @@
 #include "core/QtUserInterface.h"
 
 #include <QApplication>
+#include "core/PlainIconProvider.h"
+
 #include <QFileDialog>
 #include <QFont>
 #include <QFontDialog>
@@ -36,7 +38,16 @@ TAnswer TQtUserInterface::AskYesNoCancel(const std::string &text) {
 void TQtUserInterface::Beep() { QApplication::beep(); }
 
 namespace {
+// Qt's own dialog, never the desktop's: only it takes an icon provider, and
+// the provider is what keeps file contents unread on the GUI thread.
+void plain(QFileDialog &dialog) {
+  static TPlainIconProvider provider;
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setIconProvider(&provider);
+}
+
 void prepare(QFileDialog &dialog, const TFileDialogOptions &options) {
+  plain(dialog);
   dialog.setWindowTitle(qs(options.Title));
   if (!options.Filter.empty())
     dialog.setNameFilters(qs(options.Filter).split(QStringLiteral(";;")));
@@ -79,10 +90,13 @@ TFileDialogResult TQtUserInterface::SaveFile(const TFileDialogOptions &options) 
 
 std::optional<std::string> TQtUserInterface::ChooseFolder(const std::string &caption,
                                                           const std::string &startDir) {
-  QString folder = QFileDialog::getExistingDirectory(parentWindow(), qs(caption), qs(startDir));
-  if (folder.isEmpty())
+  QFileDialog dialog(parentWindow(), qs(caption), qs(startDir));
+  plain(dialog);
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setOption(QFileDialog::ShowDirsOnly);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
     return std::nullopt;
-  return ss(folder);
+  return ss(dialog.selectedFiles().front());
 }
 
 std::optional<std::string> TQtUserInterface::InputBox(const std::string &caption,

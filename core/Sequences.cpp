@@ -81,17 +81,48 @@ void TSequence::Clear() {
   std::memset(IndexOf, 0, sizeof IndexOf);
 }
 
-bool TSequence::AddFile(const std::string &fileName) {
-  struct stat info {};
-  if (::stat(fileName.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) {
-    UI().ShowMessage("Sequence File not found: " + fileName);
-    return false;
+std::string SequenceReadMessage(const std::string &fileName, int error) {
+  switch (error) {
+  case ENOENT:
+  case ENOTDIR:
+  case EISDIR: return "Sequence File not found: " + fileName;
+  // A device never ends (/dev/zero) or waits for input; a pipe nobody
+  // writes to would wait for ever.
+  case ENODEV: return "Not a sequence file (a device): " + fileName;
+  case ESPIPE: return "Not a sequence file (a pipe): " + fileName;
   }
-  // A device never ends (/dev/zero) or waits for input; pipes do end, so
-  // the command line can still read a sequence from a process.
-  if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) || S_ISSOCK(info.st_mode)) {
-    UI().ShowMessage("Not a sequence file (a device): " + fileName);
-    return false;
+  return "Cannot read " + fileName + ": " + std::strerror(error);
+}
+
+bool SequenceFileWasRefused(const TFailure &failure) {
+  switch (failure.Error) {
+  case ENOENT:
+  case ENOTDIR:
+  case EISDIR:
+  case ENODEV:
+  case ESPIPE:
+  case ENOMEM: return true;
+  }
+  return false;
+}
+
+bool TSequence::AddFile(const std::string &fileName) {
+  if (TOutcome failed = ReadFile(fileName)) {
+    UI().ShowMessage(failed->Message);
+    return !SequenceFileWasRefused(*failed);
+  }
+  return true;
+}
+
+TOutcome TSequence::ReadFile(const std::string &fileName) {
+  int fd = -1;
+  struct stat info {};
+  if (TOutcome failed = OpenForReading(fileName, fd, info)) {
+    const TFailure failure = FailureOf(failed->Error, SequenceReadMessage(fileName, failed->Error));
+    // An input error still counts the file as read, with nothing in it.
+    if (!SequenceFileWasRefused(failure))
+      appendFileName(fileName);
+    return failure;
   }
   // What the sequence was before this file, to fall back to when memory
   // runs out part way.
@@ -101,26 +132,22 @@ bool TSequence::AddFile(const std::string &fileName) {
   const std::uint32_t countBefore = Count;
   std::uint16_t indexBefore[256];
   std::memcpy(indexBefore, IndexOf, sizeof IndexOf);
-  int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    UI().ShowMessage("Cannot read " + fileName + ": " + std::strerror(errno));
-  } else try {
+  TOutcome failure;
+  try {
     if (S_ISREG(info.st_mode) && info.st_size > 0)
       Symbols.reserve(Count + static_cast<std::size_t>(info.st_size));
     std::uint8_t block[65536];
     TFastaState fasta;
     for (;;) {
-      ssize_t got = ::read(fd, block, sizeof block);
-      if (got < 0 && errno == EINTR)
-        continue;
+      const ssize_t got = ReadSome(fd, block, sizeof block);
       if (got < 0) {
-        UI().ShowMessage("Cannot read " + fileName + ": " + std::strerror(errno));
+        failure = FailureOf(errno, SequenceReadMessage(fileName, errno));
         break;
       }
       if (got == 0)
         break;
       if (Count + static_cast<std::uint64_t>(got) > std::numeric_limits<std::uint32_t>::max()) {
-        UI().ShowMessage("Sequence too long (more than 4294967295 symbols): " + fileName);
+        failure = FailureOf(0, "Sequence too long (more than 4294967295 symbols): " + fileName);
         break;
       }
       addBlock(block, static_cast<std::size_t>(got), fasta);
@@ -135,15 +162,19 @@ bool TSequence::AddFile(const std::string &fileName) {
     AlphabetSize = sizeBefore;
     Count = countBefore;
     std::memcpy(IndexOf, indexBefore, sizeof IndexOf);
-    UI().ShowMessage("Not enough memory to load " + fileName);
-    return false;
+    return FailureOf(ENOMEM, "Not enough memory to load " + fileName);
   }
+  // A read that failed part way keeps what it read.
   Symbols.shrink_to_fit();
+  appendFileName(fileName);
+  return failure;
+}
+
+void TSequence::appendFileName(const std::string &fileName) {
   if (FileNames.empty())
     FileNames = fileName;
   else
     FileNames += "\r\n" + fileName;
-  return true;
 }
 
 void TSequence::addBlock(const std::uint8_t *block, std::size_t size, TFastaState &state) {

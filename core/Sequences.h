@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Failure.h"
+
 #include <bitset>
 #include <cstdint>
 #include <string>
@@ -44,7 +46,12 @@ public:
 
   std::uint16_t AddSymbol(std::uint8_t b);
   void Clear();
+  // Appends the file's symbols; a failure is shown through UI(). False when
+  // the file was refused (see SequenceFileWasRefused); after an input error
+  // the symbols read so far stay, the name is appended and the result is true.
   bool AddFile(const std::string &fileName);
+  // The same, giving the failure (its message the program's text) instead.
+  TOutcome ReadFile(const std::string &fileName);
   bool AddFiles(const std::vector<std::string> &fileNames);
   bool LoadFromFile(const std::string &fileName);
   // Appends the bytes as a file with this content would be appended: the
@@ -60,6 +67,7 @@ public:
   std::string RandomText() const;
 
 private:
+  void appendFileName(const std::string &fileName);
   // Where the reading of a FASTA file stands between two blocks.
   struct TFastaState {
     bool LineStart = true;
@@ -73,3 +81,9 @@ private:
   // the same answer as a search of Alphabet, without the search.
   std::uint16_t IndexOf[256];
 };
+
+// The program's text for a sequence file that cannot be read (errno `error`).
+std::string SequenceReadMessage(const std::string &fileName, int error);
+// Whether a failure of ReadFile refused the file (missing, a folder, a
+// device or pipe, out of memory), leaving the sequence as it was.
+bool SequenceFileWasRefused(const TFailure &failure);

@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include <filesystem>
+#include <new>
 
 TformGenerateSequence *formGenerateSequence = nullptr;
 
@@ -325,6 +326,8 @@ bool TformGenerateSequence::GenerateValues() {
   Generator.Settings = settings();
   Generator.SetDecimalSeparator(DecimalSeparator());
   generatedOK = Generator.GenerateValues();
+  if (Generator.Failure)
+    UI().ShowMessage(Generator.Failure->Text());
   sequenceLength = Generator.sequenceLength;
   SaveSequence();
   return generatedOK;
@@ -334,10 +337,10 @@ void TformGenerateSequence::SaveSequence() {
   if (!generatedOK)
     return;
   sequenceFileName = ss(EditFileName->text());
-  if (AtomicWriteFile(sequenceFullName, Generator.Text()) == 0)
-    savedOK = true;
+  if (const TOutcome failure = AtomicWriteFile(sequenceFullName, Generator.Text()))
+    UI().ShowMessage(WithCause("ERROR saving sequence to " + sequenceFullName, failure));
   else
-    UI().ShowMessage("ERROR saving sequence to " + sequenceFullName);
+    savedOK = true;
 }
 
 void TformGenerateSequence::ButtonOKClick() {
@@ -354,10 +357,10 @@ void TformGenerateSequence::ButtonOKClick() {
       reject();
       return;
     }
-    if (AtomicWriteFile(sequenceFullName, {}) == 0)
-      savedOK = true;
+    if (const TOutcome failure = AtomicWriteFile(sequenceFullName, {}))
+      UI().ShowMessage(WithCause("ERROR saving sequence to " + sequenceFullName, failure));
     else
-      UI().ShowMessage("ERROR saving sequence to " + sequenceFullName);
+      savedOK = true;
     accept();
     return;
   }
@@ -367,9 +370,15 @@ void TformGenerateSequence::ButtonOKClick() {
     reject();
     return;
   }
-  if (mode != TOutputMode::Numbers) {
-    Generator.PartitionValues(mode == TOutputMode::SymbolsPerLine ? "\r\n" : "");
-    SaveSequence();
+  try {
+    if (mode != TOutputMode::Numbers) {
+      Generator.PartitionValues(mode == TOutputMode::SymbolsPerLine ? "\r\n" : "");
+      SaveSequence();
+    }
+  } catch (const std::bad_alloc &) {
+    UI().ShowMessage("Not enough memory to generate the sequence " + sequenceFullName);
+    reject();
+    return;
   }
   accept();
 }

@@ -3,11 +3,11 @@
 #include "core/Globals.h"
 #include "core/Progress.h"
 #include "core/Random.h"
-#include "core/UserInterface.h"
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <new>
 #include <numbers>
 #include <thread>
 
@@ -23,14 +23,20 @@ double checkedFinite(double value) {
   return value;
 }
 
-// Runs a source's whole body under one guard: any failure shows the source's
-// message and gives false.
-bool guarded(const char *message, const std::function<void()> &body) {
+// Runs a source's whole body under one guard: any failure gives the source's
+// message and false; exhausted memory says so after it, once the values made
+// so far are given back (the message itself needs memory).
+bool guarded(const char *message, std::vector<double> &values, TOutcome &failure,
+             const std::function<void()> &body) {
   try {
     body();
     return true;
+  } catch (const std::bad_alloc &) {
+    std::vector<double>().swap(values);
+    failure = FailureOf(0, std::string(message) + ": not enough memory");
+    return false;
   } catch (...) {
-    UI().ShowMessage(message);
+    failure = FailureOf(0, message);
     return false;
   }
 }
@@ -73,7 +79,7 @@ std::string TSequenceGenerator::number(double value) const {
 void TSequenceGenerator::add(double value) { values.push_back(value); }
 
 bool TSequenceGenerator::source(const char *message, const std::function<void()> &body) {
-  const bool ok = guarded(message, body);
+  const bool ok = guarded(message, values, Failure, body);
   roundValues();
   return ok;
 }
@@ -93,9 +99,16 @@ void TSequenceGenerator::status(int panel, const std::string &text) {
 bool TSequenceGenerator::GenerateValues() {
   values.clear();
   valueList.clear();
+  Failure.reset();
   sequenceLength = ReadWholeNumber(Settings.Length);
-  if (sequenceLength > 0)
-    values.reserve(static_cast<std::size_t>(sequenceLength));
+  // Room for every value at once where it fits; else the source runs out
+  // of memory under its guard, which says so in the source's words.
+  if (sequenceLength > 0) {
+    try {
+      values.reserve(static_cast<std::size_t>(sequenceLength));
+    } catch (const std::bad_alloc &) {
+    }
+  }
   switch (Settings.Source) {
   case smWhiteNoise: return GenerateValuesWhiteNoise();
   case smExponentialNoise: return GenerateValuesExponential();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Failure.h"
+
 #include "generate/GenerateSettings.h"
 
 #include <cstdint>
@@ -31,12 +33,17 @@ public:
   // Receives the partition's status texts (panel 1 and 2); may be null.
   TProgress *Progress = nullptr;
 
+  // Why the last GenerateValues failed: the source's own text ("ERROR in
+  // White algorithm"), with ": not enough memory" when memory ran out. The
+  // caller shows it.
+  TOutcome Failure;
   // Empties values and valueList, reads the length and runs the chosen source; false
-  // after a failure, whose message has been shown. The length must be >= 2.
+  // after a failure, which Failure tells. The length must be >= 2.
   bool GenerateValues();
 
-  // Each appends sequenceLength values; on failure it shows its message and
-  // returns false, keeping the values appended so far.
+  // Each appends sequenceLength values; on failure it sets Failure and
+  // returns false, keeping the values appended so far (none when memory ran
+  // out).
   bool GenerateValuesWhiteNoise();
   bool GenerateValuesExponential();
   bool GenerateValuesGaussian();

@@ -1176,8 +1176,7 @@ bool TFastGrammar::run(const TSequence &sequence, std::vector<std::uint16_t> *re
     }
   } catch (const std::bad_alloc &) {
     reset();
-    UI().ShowMessage("Out of memory: the grammar of " + std::to_string(sequence.Count) +
-                     " symbols does not fit");
+    UI().ShowMessage("Not enough memory to build the grammar of " + std::to_string(sequence.Count) + " symbols");
     status(0, "");
     return false;
   } catch (const TStop &) {

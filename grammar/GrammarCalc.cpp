@@ -91,7 +91,7 @@ bool TGrammar::buildList(std::size_t n) {
     FNodes.resize(n);
   } catch (const std::bad_alloc &) {
     FNodes = {};
-    UI().ShowMessage("Out of memory: the working list of " + std::to_string(n) + " symbols does not fit");
+    UI().ShowMessage("Not enough memory to build the grammar of " + std::to_string(n) + " symbols");
     return false;
   }
   for (std::size_t i = 0; i < n; ++i) {

@@ -1,21 +1,20 @@
 #include "matrix/MatrixCalc.h"
 
 #include "core/Globals.h"
-#include "core/UserInterface.h"
 
 #include <cmath>
 
 namespace {
 
 void calcCell(TCellGrid &grid, int col, int row, char op, double operand,
-              const std::string &separator) {
+              const std::string &separator, std::vector<TFailure> &failures) {
   std::string text = grid.Cell(col, row);
   double v = 0;
   bool ok = text.empty() || TryParseNumber(text, separator, v);
   double result = 0;
   if (ok) {
     if (op == '/' && operand == 0 && v != 0) {
-      UI().ShowMessage("ERROR. Division by zero");
+      failures.push_back(FailureOf(0, "ERROR. Division by zero"));
       grid.SetCell(col, row, "");
       return;
     }
@@ -30,7 +29,7 @@ void calcCell(TCellGrid &grid, int col, int row, char op, double operand,
     ok = ok && std::isfinite(result);
   }
   if (!ok) {
-    UI().ShowMessage("ERROR calculating matrix.");
+    failures.push_back(FailureOf(0, "ERROR calculating matrix."));
     grid.SetCell(col, row, "");
     return;
   }
@@ -39,10 +38,11 @@ void calcCell(TCellGrid &grid, int col, int row, char op, double operand,
 
 } // namespace
 
-void CalcRange(TCellGrid &grid, TCalcRange range, const TCellRange &selection, char op,
-               double operand, const std::string &decimalSeparator) {
+std::vector<TFailure> CalcRange(TCellGrid &grid, TCalcRange range, const TCellRange &selection, char op,
+                                double operand, const std::string &decimalSeparator) {
+  std::vector<TFailure> failures;
   const int n = grid.ColCount() - 1;
-  auto calc = [&](int col, int row) { calcCell(grid, col, row, op, operand, decimalSeparator); };
+  auto calc = [&](int col, int row) { calcCell(grid, col, row, op, operand, decimalSeparator, failures); };
   switch (range) {
   case TCalcRange::All:
     for (int row = 1; row <= n; ++row)
@@ -69,4 +69,5 @@ void CalcRange(TCellGrid &grid, TCalcRange range, const TCellRange &selection, c
         calc(col, row);
     break;
   }
+  return failures;
 }

@@ -15,6 +15,7 @@
 #include "matrix/PhyloTree.h"
 #include "matrix/StringGridCells.h"
 #include "matrix/TreeDrawing.h"
+#include "matrix/TreeValues.h"
 #include "matrix/TreeRooting.h"
 
 #include <QApplication>
@@ -44,6 +45,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <new>
 
 namespace {
 
@@ -376,8 +378,9 @@ void TformMatrix::calcRange(TStringGrid &grid) {
   TGridRect s = grid.Selection();
   std::string op = ss(cbOperator->currentText());
   TStringGridCells cells(grid);
-  CalcRange(cells, range, {s.Left, s.Top, s.Right, s.Bottom}, op.empty() ? '*' : op[0], operand,
-            DecimalSeparator());
+  for (const TFailure &failure : CalcRange(cells, range, {s.Left, s.Top, s.Right, s.Bottom},
+                                            op.empty() ? '*' : op[0], operand, DecimalSeparator()))
+    UI().ShowMessage(failure.Text());
 }
 
 void TformMatrix::clearSelectedCells(TStringGrid &grid) { ClearGridSelection(grid); }
@@ -516,22 +519,27 @@ void TformMatrix::openFromTextFile() {
   if (!answer.Accepted())
     return;
   const std::string fileName = answer.Files.front();
-  std::string text;
-  if (!ReadMatrixFile(fileName, text)) {
-    UI().ShowError("ERROR reading matrix from " + fileName);
-    return;
-  }
-  TStringGridCells cells(*sgMatrix);
-  if (answer.SelectedFilter == PhylipFilter) {
-    TRecPhylipMatrix matrix;
-    std::string error;
-    if (!ParsePhylip(text, matrix, error)) {
-      UI().ShowError("ERROR reading matrix from " + fileName + ": " + error);
+  try {
+    std::string text;
+    if (!ReadMatrixFile(fileName, text)) {
+      UI().ShowError("ERROR reading matrix from " + fileName);
       return;
     }
-    PhylipToGrid(matrix, DecimalSeparator(), cells);
-  } else {
-    ReadMatrixText(cells, text);
+    TStringGridCells cells(*sgMatrix);
+    if (answer.SelectedFilter == PhylipFilter) {
+      TRecPhylipMatrix matrix;
+      std::string error;
+      if (!ParsePhylip(text, matrix, error)) {
+        UI().ShowError("ERROR reading matrix from " + fileName + ": " + error);
+        return;
+      }
+      PhylipToGrid(matrix, DecimalSeparator(), cells);
+    } else {
+      ReadMatrixText(cells, text);
+    }
+  } catch (const std::bad_alloc &) {
+    UI().ShowError("Not enough memory to read the matrix from " + fileName);
+    return;
   }
   fitColumns();
   updateRangeStatistics(*sgMatrix);
@@ -570,8 +578,8 @@ void TformMatrix::saveToTextFile() {
   }
   if (Workbench() && !Workbench()->SaveIfFileExists(fileName))
     return;
-  if (WriteTextFile(text, fileName) != 0) {
-    UI().ShowError("ERROR saving matrix to " + fileName);
+  if (const TOutcome failure = WriteTextFile(text, fileName)) {
+    UI().ShowError(WithCause("ERROR saving matrix to " + fileName, failure));
     return;
   }
   setWindowTitle(qs("Matrix - " + fileNameOnly(fileName)));
@@ -613,9 +621,20 @@ void TformMatrix::buildTree() {
                                                : TTreeMethod::UPGMA;
   TStringGridCells cells(*sgMatrix);
   int col = 0, row = 0;
-  if (!tree.BuildTree(cells, DecimalSeparator(), col, row)) {
+  bool built = false;
+  try {
+    built = tree.BuildTree(cells, DecimalSeparator(), col, row);
+  } catch (const std::bad_alloc &) {
+    UI().ShowMessage(TreeMemoryMessage(cells.RowCount() - 1));
+    return;
+  }
+  if (!built) {
     UI().ShowMessage(NonNumericMessage(col, row));
     sgMatrix->setCurrentCell(row, col);
+    return;
+  }
+  if (const TOutcome failure = NonFiniteTreeFailure(tree)) {
+    UI().ShowMessage(failure->Text());
     return;
   }
   if (cbMidpointRoot->isChecked())

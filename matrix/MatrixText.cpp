@@ -162,7 +162,7 @@ int ReadMatrixText(TCellGrid &grid, const std::string &text) {
 }
 
 bool ReadMatrixFile(const std::string &fileName, std::string &text) {
-  return ReadWholeFile(fileName, text) == 0;
+  return !ReadWholeFile(fileName, text);
 }
 
 std::string MatrixText(const TCellGrid &grid) {

@@ -138,15 +138,25 @@ void PaintTree(TPhyloTree &tree, QPainter &painter, bool showNodeLabel) {
 
 // The bytes go through AtomicWriteFile rather than QSaveFile, which would
 // put a regular file in the place of a device such as /dev/full.
-bool SaveTreeImage(const QImage &image, const std::string &fileName) {
+namespace {
+
+bool written(TOutcome outcome, TOutcome *failure) {
+  if (failure)
+    *failure = outcome;
+  return !outcome;
+}
+
+} // namespace
+
+bool SaveTreeImage(const QImage &image, const std::string &fileName, TOutcome *failure) {
   QString name = QString::fromStdString(fileName);
   const char *format = name.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive) ? "PNG" : "BMP";
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   if (!image.save(&buffer, format))
-    return false;
-  return AtomicWriteFile(fileName, bytes.toStdString()) == 0;
+    return written(FailureOf(0, "the image could not be encoded"), failure);
+  return written(AtomicWriteFile(fileName, bytes.toStdString()), failure);
 }
 
 QImage PictureImage(const QSize &size, const TPaintFunction &paint) {
@@ -177,7 +187,7 @@ bool SavePicture(const QSize &size, const std::string &title, const TPaintFuncti
   if (!IsSvgName(fileName))
     return SaveTreeImage(PictureImage(size, paint), fileName);
   const QByteArray svg = PictureSvg(size, title, paint);
-  return !svg.isEmpty() && AtomicWriteFile(fileName, svg.toStdString()) == 0;
+  return !svg.isEmpty() && !AtomicWriteFile(fileName, svg.toStdString());
 }
 
 QByteArray TreeSvg(TPhyloTree &tree) {
@@ -186,15 +196,18 @@ QByteArray TreeSvg(TPhyloTree &tree) {
                     [&](QPainter &painter) { PaintTree(tree, painter, tree.ShowNodeLabel); });
 }
 
-bool SaveTreeSvg(TPhyloTree &tree, const std::string &fileName) {
+bool SaveTreeSvg(TPhyloTree &tree, const std::string &fileName, TOutcome *failure) {
   const QByteArray svg = TreeSvg(tree);
-  return !svg.isEmpty() && AtomicWriteFile(fileName, svg.toStdString()) == 0;
+  if (svg.isEmpty())
+    return written(FailureOf(0, "the picture could not be drawn"), failure);
+  return written(AtomicWriteFile(fileName, svg.toStdString()), failure);
 }
 
 bool IsSvgName(const std::string &fileName) {
   return QString::fromStdString(fileName).endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive);
 }
 
-bool SaveTree(TPhyloTree &tree, const std::string &fileName) {
-  return IsSvgName(fileName) ? SaveTreeSvg(tree, fileName) : SaveTreeImage(DrawTree(tree), fileName);
+bool SaveTree(TPhyloTree &tree, const std::string &fileName, TOutcome *failure) {
+  return IsSvgName(fileName) ? SaveTreeSvg(tree, fileName, failure)
+                             : SaveTreeImage(DrawTree(tree), fileName, failure);
 }

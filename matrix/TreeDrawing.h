@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Failure.h"
+
 #include "matrix/PhyloTree.h"
 
 #include <QByteArray>
@@ -32,14 +34,15 @@ void PaintTree(TPhyloTree &tree, QPainter &painter, bool showNodeLabel);
 // The same picture as SVG (fitted the same way): lines and dots as shapes,
 // every label as text.
 QByteArray TreeSvg(TPhyloTree &tree);
-bool SaveTreeSvg(TPhyloTree &tree, const std::string &fileName);
+// A failed save puts what went wrong into `failure` when one is given.
+bool SaveTreeSvg(TPhyloTree &tree, const std::string &fileName, TOutcome *failure = nullptr);
 bool IsSvgName(const std::string &fileName);
 // SVG when the name ends in ".svg" (any case), else as SaveTreeImage.
-bool SaveTree(TPhyloTree &tree, const std::string &fileName);
+bool SaveTree(TPhyloTree &tree, const std::string &fileName, TOutcome *failure = nullptr);
 
 // Writes the image as PNG when the name ends in ".png" (any case), otherwise
 // as BMP, replacing the file only when the whole image has been written.
-bool SaveTreeImage(const QImage &image, const std::string &fileName);
+bool SaveTreeImage(const QImage &image, const std::string &fileName, TOutcome *failure = nullptr);
 
 // Any picture that `paint` paints on a white page of `size`: as an image, as
 // SVG, and saved as SVG for a name ending in ".svg", else as SaveTreeImage.

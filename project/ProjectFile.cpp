@@ -28,9 +28,10 @@ void newIni(CSimpleIniA &ini) {
 // Loads the file as it is; a missing file gives an empty INI.
 bool loadIni(const std::string &fileName, CSimpleIniA &ini, std::string &error) {
   newIni(ini);
+  // Opened without waiting: a FIFO or a device must not hold the program.
   std::string data;
-  if (const int failed = ReadWholeFile(fileName, data)) {
-    if (failed == ENOENT)
+  if (TOutcome failed = ReadWholeFile(fileName, data)) {
+    if (failed->Error == ENOENT)
       return true;
     error = "the project file \"" + fileName + "\" could not be read";
     return false;
@@ -126,7 +127,7 @@ bool TProjectFile::Write(const std::string &fileName, const TRecProjectSettings 
       text += '\r';
     text += c;
   }
-  if (int rc = AtomicWriteFile(fileName, text); rc != 0) {
+  if (int rc = ErrorOf(AtomicWriteFile(fileName, text)); rc != 0) {
     error = std::strerror(rc);
     return false;
   }

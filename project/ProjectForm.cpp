@@ -514,6 +514,9 @@ bool TformProject::OpenProject(const std::string &fileName) {
   Project.Settings = TRecProjectSettings();
   Project.Settings.Layout.PanelSequenceWidth = FPanelSequenceWidth;
   std::string error;
+  ProjectFiles.Forget();
+  ProjectFiles.Remember(full);
+  ProjectFiles.Remember(TProjectFile::TreeFileName(full));
   if (!Project.ReadSettings(full, error))
     return failed(error);
   const TRecProjectSettings &settings = Project.Settings;
@@ -552,8 +555,14 @@ bool TformProject::SaveProject(const std::string &fileName) {
   settings.Description = getPropertyValue("Description");
   settings.DefaultPath = getPropertyValue("Default Path");
   settings.Layout = currentLayout();
+  const std::string treeFile = TProjectFile::TreeFileName(fileName);
+  if (!ProjectFiles.MayReplace({fileName, treeFile}, [](const std::string &q) { return UI().AskYesNo(q); }))
+    return false;
   std::string error;
-  if (!Project.Save(fileName, error)) {
+  const bool saved = Project.Save(fileName, error);
+  ProjectFiles.Remember(fileName);
+  ProjectFiles.Remember(treeFile);
+  if (!saved) {
     UI().ShowMessage("Error saving project " + fileName);
     return false;
   }

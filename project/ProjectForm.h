@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/FileWatch.h"
 #include "workbench/ChildForm.h"
 #include "project/Project.h"
 #include "project/ProjectFile.h"
@@ -69,6 +70,8 @@ public:
 
   TProject Project;
   std::string ProjectFileName;
+  // The project's two files as they were read or last written here.
+  TFileWatch ProjectFiles;
   bool &Modified = Project.Modified;
 
   QTabWidget *PageControlProject;

@@ -3,6 +3,8 @@
 #include "core/Globals.h"
 #include "core/QtUserInterface.h"
 #include "core/UserInterface.h"
+#include "project/BigTextView.h"
+#include "project/LatinText.h"
 #include "workbench/Workbench.h"
 
 #include <QAction>
@@ -31,29 +33,6 @@ std::string withoutFolder(const std::string &fileName) {
   return std::filesystem::path(fileName).filename().string();
 }
 
-// Bytes to characters one to one.
-QString fromBytes(const std::string &bytes) {
-  return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
-
-// Characters back to bytes; a character beyond Latin-1 (pasted from
-// elsewhere) is kept as its UTF-8 bytes rather than lost.
-std::string toBytes(const QString &text) {
-  std::string bytes;
-  bytes.reserve(static_cast<std::size_t>(text.size()));
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    QChar c = text[i];
-    if (c.unicode() <= 0xFF) {
-      bytes += static_cast<char>(c.unicode());
-      continue;
-    }
-    qsizetype length = c.isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-    bytes += text.mid(i, length).toUtf8().toStdString();
-    i += length - 1;
-  }
-  return bytes;
-}
-
 } // namespace
 
 TformSequence::TformSequence(QWidget *parent) : TChildForm(parent), FileName(Untitled) {
@@ -76,6 +55,15 @@ TformSequence::TformSequence(QWidget *parent) : TChildForm(parent), FileName(Unt
   MemoSequence->installEventFilter(this);
   MemoSequence->viewport()->installEventFilter(this);
   layout->addWidget(MemoSequence, 1);
+
+  BigSequence = new TBigTextView(this);
+  BigSequence->setFont(font);
+  BigSequence->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  BigSequence->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  BigSequence->installEventFilter(this);
+  BigSequence->viewport()->installEventFilter(this);
+  BigSequence->hide();
+  layout->addWidget(BigSequence, 1);
 
   StatusBar1 = new QStatusBar(this);
   StatusBar1->setSizeGripEnabled(false);
@@ -128,12 +116,20 @@ TformSequence::TformSequence(QWidget *parent) : TChildForm(parent), FileName(Unt
   WordWrap1->setCheckable(true);
   WordWrap1->setChecked(true);
   Font1 = Edit1->addAction(tr("&Font..."));
-  connect(Cut1, &QAction::triggered, MemoSequence, &QPlainTextEdit::cut);
-  connect(Copy1, &QAction::triggered, MemoSequence, &QPlainTextEdit::copy);
-  connect(Paste1, &QAction::triggered, MemoSequence, &QPlainTextEdit::paste);
-  connect(Delete1, &QAction::triggered, this,
-          [this] { MemoSequence->textCursor().removeSelectedText(); });
-  connect(SelectAll1, &QAction::triggered, MemoSequence, &QPlainTextEdit::selectAll);
+  connect(Cut1, &QAction::triggered, this,
+          [this] { ShowsBigText() ? BigSequence->Cut() : MemoSequence->cut(); });
+  connect(Copy1, &QAction::triggered, this,
+          [this] { ShowsBigText() ? BigSequence->Copy() : MemoSequence->copy(); });
+  connect(Paste1, &QAction::triggered, this,
+          [this] { ShowsBigText() ? BigSequence->Paste() : MemoSequence->paste(); });
+  connect(Delete1, &QAction::triggered, this, [this] {
+    if (ShowsBigText())
+      BigSequence->DeleteSelection();
+    else
+      MemoSequence->textCursor().removeSelectedText();
+  });
+  connect(SelectAll1, &QAction::triggered, this,
+          [this] { ShowsBigText() ? BigSequence->SelectAll() : MemoSequence->selectAll(); });
   connect(WordWrap1, &QAction::triggered, this, &TformSequence::WordWrap1Click);
   connect(Font1, &QAction::triggered, this, &TformSequence::Font1Click);
 }
@@ -154,13 +150,41 @@ TformSequence *TformSequence::OpenInNewWindow(const std::string &fileName) {
 
 void TformSequence::setCaption(const std::string &caption) { setWindowTitle(qs(caption)); }
 
-bool TformSequence::Modified() const { return MemoSequence->document()->isModified(); }
+bool TformSequence::ShowsBigText() const { return !BigSequence->isHidden(); }
+
+bool TformSequence::Modified() const {
+  return ShowsBigText() ? BigSequence->IsModified() : MemoSequence->document()->isModified();
+}
+
+std::string TformSequence::Text() const {
+  return ShowsBigText() ? BigSequence->Text() : TextToBytes(MemoSequence->toPlainText());
+}
+
+void TformSequence::showText(std::string text, bool modified) {
+  const bool big = text.size() > BigTextThreshold;
+  if (big) {
+    MemoSequence->clear();
+    BigSequence->SetText(std::move(text));
+    BigSequence->SetModified(modified);
+  } else {
+    BigSequence->SetText({});
+    MemoSequence->setPlainText(BytesToText(text));
+    MemoSequence->moveCursor(QTextCursor::Start);
+    MemoSequence->document()->setModified(modified);
+  }
+  QWidget *focused = focusWidget();
+  const bool hadFocus = focused == MemoSequence || focused == BigSequence;
+  MemoSequence->setVisible(!big);
+  BigSequence->setVisible(big);
+  if (hadFocus)
+    (big ? static_cast<QWidget *>(BigSequence) : MemoSequence)->setFocus();
+}
 
 QList<TMergedMenu> TformSequence::MergedMenus() const { return {{1, Sequence1}, {2, Edit1}}; }
 
 bool TformSequence::Open(const std::string &fileName) {
   std::string data;
-  if (ReadWholeFile(fileName, data) != 0) {
+  if (ReadWholeFile(fileName, data)) {
     UI().ShowMessage("ERROR opening Sequence " + fileName);
     return false;
   }
@@ -179,10 +203,10 @@ bool TformSequence::Open(const std::string &fileName) {
   }
   if (!text.empty() && text.back() == '\n')
     text.pop_back();
-  MemoSequence->setPlainText(fromBytes(text));
-  MemoSequence->moveCursor(QTextCursor::Start);
-  MemoSequence->document()->setModified(false);
+  showText(std::move(text), false);
   FileName = fileName;
+  OnDisk.Forget();
+  OnDisk.Remember(fileName, data);
   setCaption(withoutFolder(fileName));
   refreshStatusBar();
   return true;
@@ -201,18 +225,15 @@ void TformSequence::New(const std::vector<std::string> &lines, const std::string
       text += lines[k][i];
     }
   }
-  MemoSequence->setPlainText(fromBytes(text));
-  MemoSequence->moveCursor(QTextCursor::Start);
-  MemoSequence->document()->setModified(modified);
+  showText(std::move(text), modified);
   setCaption(caption);
   refreshStatusBar();
 }
 
 std::string TformSequence::fileText() const {
-  QString text = MemoSequence->toPlainText();
-  if (text.isEmpty())
+  const std::string bytes = Text();
+  if (bytes.empty())
     return {};
-  std::string bytes = toBytes(text);
   std::string file;
   file.reserve(bytes.size() + bytes.size() / 8 + 2);
   for (char c : bytes) {
@@ -228,11 +249,18 @@ std::string TformSequence::fileText() const {
 bool TformSequence::Save() {
   if (FileName == Untitled)
     return SaveAs();
-  if (int error = AtomicWriteFile(FileName, fileText())) {
+  if (!OnDisk.MayReplace({FileName}, [](const std::string &q) { return UI().AskYesNo(q); }))
+    return false;
+  const std::string text = fileText();
+  if (int error = ErrorOf(AtomicWriteFile(FileName, text))) {
     UI().ShowError(FileName + ": " + std::strerror(error));
     return false;
   }
-  MemoSequence->document()->setModified(false);
+  OnDisk.Remember(FileName, text);
+  if (ShowsBigText())
+    BigSequence->SetModified(false);
+  else
+    MemoSequence->document()->setModified(false);
   return true;
 }
 
@@ -271,16 +299,33 @@ void TformSequence::refreshStatusBar() {
 
 void TformSequence::UpdateStatusBar() {
   FStatusShown = true;
+  if (ShowsBigText()) {
+    const TBigTextView *view = BigSequence;
+    const std::size_t line = view->LineOf(view->Position());
+    const std::size_t characters = view->Text().size();
+    setStatusTexts(QStringLiteral("Line %1: Col %2")
+                       .arg(line + 1)
+                       .arg(view->Position() - view->LineStart(line) + 1),
+                   characters == 0 ? 0 : view->LineCount(), characters, view->SelectionStart());
+    return;
+  }
   QTextCursor cursor = MemoSequence->textCursor();
   const QTextDocument *document = MemoSequence->document();
   const int characters = document->characterCount() - 1;
   const int lines = characters == 0 ? 0 : document->blockCount();
-  Panels[0]->setText(QStringLiteral("Line %1: Col %2")
-                         .arg(cursor.blockNumber() + 1)
-                         .arg(cursor.positionInBlock() + 1));
+  setStatusTexts(QStringLiteral("Line %1: Col %2")
+                     .arg(cursor.blockNumber() + 1)
+                     .arg(cursor.positionInBlock() + 1),
+                 static_cast<std::size_t>(lines), static_cast<std::size_t>(characters),
+                 static_cast<std::size_t>(cursor.selectionStart()));
+}
+
+void TformSequence::setStatusTexts(const QString &place, std::size_t lines,
+                                   std::size_t characters, std::size_t toCursor) {
+  Panels[0]->setText(place);
   Panels[1]->setText(QStringLiteral("Lines: %1").arg(lines));
   Panels[2]->setText(QStringLiteral("Characters: %1").arg(characters));
-  Panels[3]->setText(QStringLiteral("Characters to cursor: %1").arg(cursor.selectionStart()));
+  Panels[3]->setText(QStringLiteral("Characters to cursor: %1").arg(toCursor));
   // A figure too long for its panel widens it rather than being cut.
   for (int i = 0; i < 4; ++i)
     Panels[i]->setMinimumWidth(std::max(PanelWidths[i], Panels[i]->sizeHint().width()));
@@ -291,21 +336,27 @@ void TformSequence::WordWrap1Click() {
   MemoSequence->setLineWrapMode(wrapping ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
   MemoSequence->setHorizontalScrollBarPolicy(wrapping ? Qt::ScrollBarAlwaysOn
                                                       : Qt::ScrollBarAlwaysOff);
+  BigSequence->SetWordWrap(!wrapping);
+  BigSequence->setHorizontalScrollBarPolicy(wrapping ? Qt::ScrollBarAlwaysOn
+                                                     : Qt::ScrollBarAlwaysOff);
   WordWrap1->setChecked(!wrapping);
 }
 
 void TformSequence::Font1Click() {
   if (std::optional<std::string> chosen = UI().ChooseFont(ss(MemoSequence->font().toString()))) {
     QFont font;
-    if (font.fromString(qs(*chosen)))
+    if (font.fromString(qs(*chosen))) {
       MemoSequence->setFont(font);
+      BigSequence->setFont(font);
+    }
   }
 }
 
 bool TformSequence::eventFilter(QObject *watched, QEvent *event) {
-  if ((watched == MemoSequence->viewport() && event->type() == QEvent::MouseButtonRelease) ||
-      (watched == MemoSequence &&
-       (event->type() == QEvent::FocusIn || event->type() == QEvent::KeyRelease)))
+  const bool editor = watched == MemoSequence || watched == BigSequence;
+  const bool page = watched == MemoSequence->viewport() || watched == BigSequence->viewport();
+  if ((page && event->type() == QEvent::MouseButtonRelease) ||
+      (editor && (event->type() == QEvent::FocusIn || event->type() == QEvent::KeyRelease)))
     UpdateStatusBar();
   return TChildForm::eventFilter(watched, event);
 }

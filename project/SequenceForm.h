@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/FileWatch.h"
 #include "workbench/ChildForm.h"
 
 #include <string>
@@ -10,6 +11,7 @@ class QLabel;
 class QMenu;
 class QPlainTextEdit;
 class QStatusBar;
+class TBigTextView;
 
 // A sequence file shown as editable plain text. Every byte is one character
 // (Latin-1), so any sequence file is shown and saved back unchanged.
@@ -38,10 +40,21 @@ public:
   void Font1Click();
 
   bool Modified() const;
+  // The window's text as bytes, lines ending in '\n'.
+  std::string Text() const;
+  // True while the text is shown by `BigSequence` rather than `MemoSequence`.
+  bool ShowsBigText() const;
+
+  // Texts of more characters than this are shown by `BigSequence`: the text
+  // editor lays out the whole text, which freezes the window for seconds.
+  static inline std::size_t BigTextThreshold = 1 << 20;
 
   std::string FileName;
+  // The file as it was read or last saved here.
+  TFileWatch OnDisk;
 
   QPlainTextEdit *MemoSequence;
+  TBigTextView *BigSequence;
   QStatusBar *StatusBar1;
   QLabel *Panels[4];
   QMenu *Sequence1;
@@ -65,9 +78,12 @@ protected:
 private:
   void setCaption(const std::string &caption);
   std::string fileText() const;
+  void showText(std::string text, bool modified);
   // Figures already shown (the window had the focus before its text came)
   // are made anew for the text now in the editor.
   void refreshStatusBar();
+  void setStatusTexts(const QString &place, std::size_t lines, std::size_t characters,
+                      std::size_t toCursor);
 
   bool FStatusShown = false;
 };

@@ -65,11 +65,10 @@ TTreeFile::TResult TTreeFile::Parse(const std::string &text) {
 
 TTreeFile::TResult TTreeFile::Load(const std::string &fileName) {
   std::string text;
-  if (const int failed = ReadWholeFile(fileName, text)) {
-    if (failed == ENOENT)
-      return {};
+  if (TOutcome failed = ReadWholeFile(fileName, text)) {
     TResult result;
-    result.Error = "the tree file \"" + fileName + "\" could not be read";
+    if (failed->Error != ENOENT)
+      result.Error = "the tree file \"" + fileName + "\" could not be read";
     return result;
   }
   TResult result = Parse(text);
@@ -79,7 +78,7 @@ TTreeFile::TResult TTreeFile::Load(const std::string &fileName) {
 }
 
 int TTreeFile::Save(const std::string &fileName, const std::vector<TRecTreeGroup> &groups) {
-  return WriteTextFile(Format(groups), fileName);
+  return ErrorOf(WriteTextFile(Format(groups), fileName));
 }
 
 std::string TTreeFile::Trim(const std::string &text) {

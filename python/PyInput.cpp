@@ -20,7 +20,7 @@ TByteSet CharsetArgument(const std::string &name) {
 
 std::string ReadFileArgument(const std::string &fileName) {
   std::string data;
-  if (const int error = ReadWholeFile(fileName, data); error != 0) {
+  if (const int error = ErrorOf(ReadWholeFile(fileName, data)); error != 0) {
     py::object exception = py::module_::import("builtins").attr("OSError")(error, std::strerror(error), fileName);
     PyErr_SetObject(reinterpret_cast<PyObject *>(Py_TYPE(exception.ptr())), exception.ptr());
     throw py::error_already_set();

@@ -408,6 +408,8 @@ py::object generate(const std::string &sourceName, py::handle length, py::handle
     else
       RandSeed(static_cast<std::uint64_t>(seedValue));
     generated = generator.GenerateValues() && (!symbols || generator.PartitionValues(""));
+    if (generator.Failure)
+      UI().ShowMessage(generator.Failure->Text());
   }
   if (!generated)
     ThrowMessages("source: the values could not be generated");
@@ -429,6 +431,8 @@ PYBIND11_MODULE(_quorvant, m) {
   options.disable_function_signatures();
   static TPyUserInterface ui;
   SetUI(&ui);
+  // As on the command line, a pipe named on purpose is input.
+  SetPipesAccepted(true);
 
   m.attr("MAX_INTEGER_SYMBOLS") = MaxIntegerSymbols;
 

@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <set>
+#include <unistd.h>
 
 std::string TAlphabetChange::OldSymbolText(std::uint8_t b) {
   if (b <= 32)
@@ -64,26 +64,26 @@ TAlphabetChange::TTable TAlphabetChange::BuildTranslation(const std::vector<std:
 
 bool TAlphabetChange::TranslateFile(const std::string &source, const std::string &target,
                                     const TTable &table) {
-  // A device such as /dev/zero would be read without end.
-  std::error_code error;
-  const auto type = std::filesystem::status(source, error).type();
-  if (type == std::filesystem::file_type::character || type == std::filesystem::file_type::block)
-    return false;
-  std::ifstream in(source, std::ios::binary);
-  if (!in)
+  int fd = -1;
+  struct stat info {};
+  if (OpenForReading(source, fd, info))
     return false;
   std::string output;
   char block[65536];
-  while (in.read(block, sizeof block) || in.gcount() > 0) {
-    for (std::streamsize i = 0; i < in.gcount(); ++i)
+  for (;;) {
+    const ssize_t got = ReadSome(fd, block, sizeof block);
+    if (got < 0) {
+      ::close(fd);
+      return false;
+    }
+    if (got == 0)
+      break;
+    for (ssize_t i = 0; i < got; ++i)
       if (std::uint8_t b = table[static_cast<std::uint8_t>(block[i])])
         output.push_back(static_cast<char>(b));
-    if (in.eof())
-      break;
   }
-  if (in.bad())
-    return false;
-  return AtomicWriteFile(target, output) == 0;
+  ::close(fd);
+  return !AtomicWriteFile(target, output);
 }
 
 std::string TAlphabetChange::WriteNewAlphabets(

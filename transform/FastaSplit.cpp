@@ -39,7 +39,7 @@ TRecResult WriteRecords(const std::vector<std::string> &sources,
     const std::vector<std::string> names = RecordNames(records);
     for (std::size_t r = 0; r < records.size(); ++r) {
       const std::string fileName = target(s, r, names[r]);
-      if (AtomicWriteFile(fileName, records[r].Text) != 0) {
+      if (AtomicWriteFile(fileName, records[r].Text)) {
         result.Report += "ERROR writing " + fileName + "\r\n";
         continue;
       }

@@ -93,7 +93,7 @@ bool TFractionation::WriteFractions(const std::string &text, const std::vector<T
     std::int64_t length = 0;
     if (!TryCellToInt(row.Length, length) || !TryCellToInt(row.Start, start))
       return false;
-    if (AtomicWriteFile(row.Target, FileText(FractionText(text, start, length))) != 0)
+    if (AtomicWriteFile(row.Target, FileText(FractionText(text, start, length))))
       return false;
     registerFile(row.Target);
     report += row.Target + "\r\n";

@@ -36,7 +36,7 @@ TSurrogateFiles::TRecResult TSurrogateFiles::WriteSurrogates(
       std::string target = targetName(i, j);
       progress.Status(2, "To " + withoutFolder(target));
       TShuffle::SurrogateText(sequence, preserve, text);
-      int code = WriteTextFile(text, target);
+      int code = ErrorOf(WriteTextFile(text, target));
       if (code != 0) {
         result.Report += "IO Error " + std::to_string(code) + " in " + target + "\r\n";
         continue;

@@ -54,6 +54,37 @@ QString withCrLf(QString text) {
   return text;
 }
 
+// The bytes of a text shown from bytes: a single character up to U+00FF is
+// a sequence symbol, one byte; any other text is UTF-8, the bytes of the
+// file names it holds.
+QByteArray bytesOf(const QString &text) {
+  if (text.size() == 1 && text[0].unicode() <= 0xFF)
+    return text.toLatin1();
+  return text.toUtf8();
+}
+
+// A memo's lines: Latin-1 where every character fits (a line of symbol
+// bytes), else UTF-8, as ReportText read them.
+QByteArray memoBytes(const QString &text) {
+  QByteArray bytes;
+  const QStringList lines = text.split(QChar('\n'));
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    const QString &line = lines[i];
+    const bool latin1 = std::all_of(line.begin(), line.end(), [](QChar c) { return c.unicode() <= 0xFF; });
+    bytes += latin1 ? line.toLatin1() : line.toUtf8();
+    if (i + 1 < lines.size())
+      bytes += '\n';
+  }
+  return bytes;
+}
+
+// Lines ending in CR LF, as withCrLf ends them.
+QByteArray crLfBytes(QByteArray bytes) {
+  bytes.replace("\r\n", "\n");
+  bytes.replace("\n", "\r\n");
+  return bytes;
+}
+
 // A cell is one line: a line break in it (the line feed of Symbol
 // Statistics) shows as the invisible character it is, not as an elided
 // second line. The cell keeps the byte for Copy.
@@ -189,7 +220,11 @@ void TformResults::SetImage(const QImage &image) {
   Image1->parentWidget()->resize(Image1->geometry().right() + 9, Image1->geometry().bottom() + 9);
 }
 
-void TformResults::SetReport(const std::string &text) { Memo1->setPlainText(ReportText(text)); }
+void TformResults::SetReport(const std::string &text) {
+  FReportBytes = text;
+  FReportShown = ReportText(text);
+  Memo1->setPlainText(FReportShown);
+}
 
 void TformResults::AlignReportColumns() {
   const QFontMetricsF metrics(Memo1->font());
@@ -259,6 +294,19 @@ void TformResults::Copytofile1Click() {
     ImageCopyToFile();
 }
 
+QByteArray TformResults::GridBlockBytes(const TStringGrid &grid, const TGridRect &rect) {
+  QByteArray bytes;
+  for (int row = rect.Top; row <= rect.Bottom; ++row) {
+    for (int col = rect.Left; col <= rect.Right; ++col) {
+      bytes += bytesOf(grid.Cells(col, row));
+      if (col < rect.Right)
+        bytes += '\t';
+    }
+    bytes += "\r\n";
+  }
+  return bytes;
+}
+
 QString TformResults::GridBlockText(const TStringGrid &grid, const TGridRect &rect) {
   QString text;
   for (int row = rect.Top; row <= rect.Bottom; ++row) {
@@ -306,7 +354,7 @@ std::string TformResults::askFileName(const std::string &filter, const std::stri
 }
 
 bool TformResults::writeFile(const std::string &fileName, const QByteArray &data) {
-  const int error = AtomicWriteFile(fileName, data.toStdString());
+  const int error = ErrorOf(AtomicWriteFile(fileName, data.toStdString()));
   if (error != 0) {
     UI().ShowError("Cannot write \"" + fileName + "\": " + std::strerror(error));
     return false;
@@ -319,7 +367,7 @@ void TformResults::StringGridCopyToFile(TStringGrid *grid) {
   if (fileName.empty())
     return;
   const TGridRect whole{0, 0, grid->ColCount() - 1, grid->RowCount() - 1};
-  if (writeFile(fileName, GridBlockText(*grid, whole).toLatin1()))
+  if (writeFile(fileName, GridBlockBytes(*grid, whole)))
     status("Cells saved to file.");
 }
 
@@ -327,7 +375,11 @@ void TformResults::MemoCopyToFile(QPlainTextEdit *memo) {
   const std::string fileName = askFileName("Text files (*.txt);;All files (*)", "txt");
   if (fileName.empty())
     return;
-  if (writeFile(fileName, withCrLf(memo->toPlainText()).toLatin1()))
+  const QString shown = memo->toPlainText();
+  const QByteArray bytes = memo == Memo1 && shown == FReportShown
+                               ? crLfBytes(QByteArray::fromStdString(FReportBytes))
+                               : memoBytes(withCrLf(shown));
+  if (writeFile(fileName, bytes))
     status("Text saved to file.");
 }
 

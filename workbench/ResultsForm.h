@@ -77,6 +77,8 @@ public:
   // A report as the memo shows it: UTF-8 lines (file names) stay UTF-8,
   // other lines are single bytes.
   static QString ReportText(const std::string &text);
+  // The cells as a file holds them: symbols one byte each, names in UTF-8.
+  static QByteArray GridBlockBytes(const TStringGrid &grid, const TGridRect &rect);
 
   QTabWidget *PageControl1;
   QWidget *tsText;
@@ -105,4 +107,8 @@ private:
 
   QImage FImage;
   bool FSized = false;
+  // The report's own bytes, written back as they came while the memo
+  // still shows them unchanged.
+  std::string FReportBytes;
+  QString FReportShown;
 };

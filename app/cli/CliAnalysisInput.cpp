@@ -96,9 +96,9 @@ bool ReadInputBytes(const std::string &command, const std::string &fileName, std
       return false;
     }
     stdinRead = true;
-    code = ReadWholeDescriptor(0, bytes);
+    code = ErrorOf(ReadWholeDescriptor(0, bytes));
   } else {
-    code = ReadWholeFile(fileName, bytes);
+    code = ErrorOf(ReadWholeFile(fileName, bytes));
   }
   if (code == 0)
     return true;

@@ -326,7 +326,7 @@ int merge(const TCliArgs &options, const TRecDistanceOutput &output) {
   std::vector<TKTable> tables(names.size());
   for (std::size_t t = 0; t < names.size(); ++t) {
     std::string text, error;
-    if (const int cause = ReadWholeFile(names[t], text); cause != 0) {
+    if (const int cause = ErrorOf(ReadWholeFile(names[t], text)); cause != 0) {
       CliFail("distance", "cannot read the K table " + names[t], cause);
       return ExitInputError;
     }

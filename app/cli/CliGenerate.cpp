@@ -173,9 +173,11 @@ int RunGenerate(const std::vector<std::string> &args) {
     return usage(e.what());
   }
 
-  // The source shows its own message on failure.
-  if (!generator.GenerateValues())
+  if (!generator.GenerateValues()) {
+    if (generator.Failure)
+      CliFail("generate", generator.Failure->Text());
     return ExitInputError;
+  }
   if (symbols)
     generator.PartitionValues(settings.Output == TOutputMode::SymbolsPerLine && !json ? "\r\n" : "");
 
@@ -186,7 +188,7 @@ int RunGenerate(const std::vector<std::string> &args) {
     WriteOut(text);
     return FinishStandardOutput("generate", ExitOk);
   }
-  if (const int error = AtomicWriteFile(fileName, text); error != 0) {
+  if (const int error = ErrorOf(AtomicWriteFile(fileName, text)); error != 0) {
     CliFail("generate", "ERROR saving sequence to " + fileName, error);
     return ExitInputError;
   }

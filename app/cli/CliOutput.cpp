@@ -55,7 +55,7 @@ bool WriteOutput(const std::string &command, const std::string &target, const st
     WriteOut(data);
     return FinishStandardOutput(command, ExitOk) == ExitOk;
   }
-  const int error = AtomicWriteFile(target, data);
+  const int error = ErrorOf(AtomicWriteFile(target, data));
   if (error == 0)
     return true;
   CliFail(command, failText.empty() ? "cannot write " + target : failText, error);

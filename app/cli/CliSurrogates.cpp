@@ -168,7 +168,7 @@ int RunSurrogates(const std::vector<std::string> &args) {
           status = ExitInputError;
           return;
         }
-        if (const int code = WriteTextFile(text, target); code != 0) {
+        if (const int code = ErrorOf(WriteTextFile(text, target)); code != 0) {
           CliFail("surrogates", target + ": cannot write", code);
           status = ExitInputError;
         }

@@ -19,16 +19,19 @@
 #include "matrix/TextGrid.h"
 #include "matrix/TreeRooting.h"
 #include "matrix/TreeDrawing.h"
+#include "matrix/TreeValues.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -240,7 +243,10 @@ int buildFromText(const std::string &fileName, const std::string &text, const st
 // line by line straight into the triangle the tree is built in.
 int buildFromMatrix(const TCliArgs &cli, const std::string &fileName, TPhyloTree &tree) {
   const std::string block = cli.Value("matrix", "d");
-  const bool whole = fileName == "-";
+  // A pipe can be read only once: it is read whole, as standard input is,
+  // never sniffed first.
+  struct stat info {};
+  const bool whole = fileName == "-" || (::stat(fileName.c_str(), &info) == 0 && S_ISFIFO(info.st_mode));
   std::string text = whole ? std::string() : headOf(fileName);
   if (whole && !ReadInputBytes("tree", fileName, text, "ERROR reading matrix from " + fileName))
     return ExitInputError;
@@ -256,8 +262,14 @@ int buildFromMatrix(const TCliArgs &cli, const std::string &fileName, TPhyloTree
   std::vector<std::string> names;
   std::vector<double> lower;
   int failCol = 0, failRow = 0;
-  const int read = format == "phylip" ? ReadPhylipLower(fileName, names, lower, error)
-                                      : ReadMatrixLower(fileName, names, lower, failCol, failRow);
+  int read = 0;
+  try {
+    read = format == "phylip" ? ReadPhylipLower(fileName, names, lower, error)
+                              : ReadMatrixLower(fileName, names, lower, failCol, failRow);
+  } catch (const std::bad_alloc &) {
+    CliFail("tree", "Not enough memory to read the matrix from " + fileName);
+    return ExitInputError;
+  }
   if (read > 0) {
     CliFail("tree", "ERROR reading matrix from " + fileName, read);
     return ExitInputError;
@@ -274,7 +286,12 @@ int buildFromMatrix(const TCliArgs &cli, const std::string &fileName, TPhyloTree
     CliFail("tree", "ERROR: the matrix in " + fileName + " has no taxon");
     return ExitInputError;
   }
-  tree.BuildTree(names, std::move(lower));
+  try {
+    tree.BuildTree(names, std::move(lower));
+  } catch (const std::bad_alloc &) {
+    CliFail("tree", TreeMemoryMessage(static_cast<int>(names.size())));
+    return ExitInputError;
+  }
   return ExitOk;
 }
 
@@ -350,6 +367,12 @@ int RunTree(const std::vector<std::string> &args) {
     const int status = buildFromMatrix(cli, fileName, tree);
     if (status != ExitOk)
       return status;
+    if (const TOutcome failure = NonFiniteTreeFailure(tree)) {
+      CliFail("tree", failure->Text());
+      return ExitInputError;
+    }
+    if (HasNegativeTreeValue(tree))
+      CliFail("tree", "warning: the tree has negative distances or branch lengths");
   }
   if (cli.Has("midpoint") && !RootAtMidpoint(tree)) {
     CliFail("tree", "ERROR: a tree of one taxon has no midpoint");

@@ -1,8 +1,10 @@
 #include "cli/CliCommands.h"
+#include "core/FileIO.h"
 #include "cli/CliOutput.h"
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -23,6 +25,8 @@ void printOverview(std::FILE *out) {
 } // namespace
 
 int main(int argc, char **argv) {
+  // Pipes named here are meant as input.
+  SetPipesAccepted(true);
   if (argc < 2) {
     printOverview(stderr);
     return ExitUsage;

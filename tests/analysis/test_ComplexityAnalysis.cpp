@@ -7,7 +7,9 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <regex>
+#include <thread>
 
 namespace {
 
@@ -109,6 +111,38 @@ TEST(ComplexityAnalysis, MissingFileIsReportedAndTheRunGoesOn) {
   ASSERT_EQ(analysis.Rows.size(), 2u);
   EXPECT_EQ(analysis.Rows[0], (std::vector<std::string>{"gone.txt", "0", "0", "", "", gone}));
   EXPECT_EQ(analysis.Rows[1][3], "8");
+}
+
+// The engine runs on a worker, but the progress (which touches widgets in
+// the program) hears of it only on the thread that started the analysis,
+// the log lines in order and the status cleared at the end.
+TEST(ComplexityAnalysis, ProgressIsReportedOnTheCallingThreadOnly) {
+  struct TRecording : TProgress {
+    void Status(int panel, const std::string &text) override {
+      check();
+      Panels[panel] = text;
+    }
+    void Position(std::int64_t, std::int64_t) override { check(); }
+    void Log(const std::string &line) override {
+      check();
+      Lines.push_back(line);
+    }
+    bool KeepRunning() override {
+      check();
+      return true;
+    }
+    void check() { EXPECT_EQ(std::this_thread::get_id(), Caller); }
+    std::thread::id Caller = std::this_thread::get_id();
+    std::map<int, std::string> Panels;
+    std::vector<std::string> Lines;
+  };
+  TTempDir dir;
+  TRecording progress;
+  TComplexityAnalysis analysis;
+  ASSERT_TRUE(analysis.Run({dir.Write("a.txt", abc), dir.Write("b.txt", abc + abc)}, {}, {}, progress, {}));
+  EXPECT_EQ(progress.Lines, (std::vector<std::string>{"Processing a.txt", "Processing b.txt"}));
+  EXPECT_EQ(progress.Panels, (std::map<int, std::string>{{0, ""}, {1, ""}, {2, ""}}));
+  ASSERT_EQ(analysis.Rows.size(), 2u);
 }
 
 } // namespace

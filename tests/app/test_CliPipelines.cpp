@@ -141,7 +141,8 @@ TEST(CliPipeline, EverySubcommandKeepsTheExitStatusesAndMessages) {
     cases.push_back({"full", command, generate ? std::vector<std::string>{} : with(tree ? matrix : seq), "",
                      "> /dev/full", 1, prefix + "cannot write to standard output: No space left on device"});
     cases.push_back({"oom", command, generate ? std::vector<std::string>{"--length", "400000000"} : with(huge),
-                     "ulimit -v 1048576;", "", 1, prefix + "Not enough memory", true});
+                     "ulimit -v 1048576;", "", 1,
+                     prefix + (generate ? "ERROR in White algorithm: not enough memory" : "Not enough memory"), true});
   }
   cases.push_back({"output is input", "distance", {"-o", link, seq}, "", "", 1,
                    "quorvant-cli distance: the output " + link + " is the input " + seq});

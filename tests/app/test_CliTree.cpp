@@ -84,7 +84,7 @@ TEST(CliTree, Failures) {
       {{dir.Path()}, 1, "ERROR reading matrix from"},
       {{dir.Write("empty.txt", "")}, 1, "has no taxon"},
       {{"--image", dir.File("no/such/folder.bmp"), dir.Write("d.txt", Demo)}, 1,
-       "ERROR saving image to"},
+       "ERROR saving image to " + dir.File("no/such/folder.bmp") + ": No such file or directory"},
       {{"--method", "fitch", dir.File("d.txt")}, 2, "unknown method fitch"},
       {{"--width", "0", dir.File("d.txt")}, 2, "--width"},
       {{"--label-width", "wide", dir.File("d.txt")}, 2, "--label-width"},
@@ -138,5 +138,39 @@ TEST(CliTree, DrawsANewickTreeRootedAnew) {
     TCliResult f = runTree(c.Args);
     EXPECT_EQ(f.Status, c.Status) << c.Err;
     EXPECT_NE(f.Err.find(c.Err), std::string::npos) << f.Err;
+  }
+}
+
+// Cells of 1E308 overflow when averaged (and neighbor joining then
+// subtracts infinities): every method refuses the tree and names the cells
+// the join came from, instead of writing INF or NAN.
+TEST(CliTree, NonFiniteTreesAreRefusedWithTheirCells) {
+  TTempDir dir;
+  const std::string file = dir.Write("big.txt", "Matrix\tA\tB\tC\r\n"
+                                                "A\t0\t1E308\t1E308\r\n"
+                                                "B\t1E308\t0\t1E308\r\n"
+                                                "C\t1E308\t1E308\t0\r\n");
+  const struct {
+    const char *Method, *Cells;
+  } cases[] = {{"upgma", "cells (1,3), (2,3)"}, {"wpgma", "cells (1,3), (2,3)"}, {"nj", "cell (1,2)"}};
+  for (const auto &c : cases) {
+    const TCliResult r = RunCli("tree", {"--method", c.Method, file});
+    EXPECT_EQ(r.Status, 1) << c.Method;
+    EXPECT_EQ(r.Out, "") << c.Method;
+    EXPECT_EQ(r.Err, std::string("quorvant-cli tree: ERROR: the distances in ") + c.Cells +
+                         " give a tree value that is not a finite number.\n")
+        << c.Method;
+  }
+}
+
+// Negative distances are accepted, and said once on standard error.
+TEST(CliTree, NegativeDistancesGiveOneWarning) {
+  TTempDir dir;
+  const std::string file = dir.Write("neg.txt", "Matrix\tA\tB\tC\r\nA\t0\r\nB\t-1\t0\r\nC\t-2\t2\t0\r\n");
+  for (const char *method : {"upgma", "nj"}) {
+    const TCliResult r = RunCli("tree", {"--method", method, file});
+    EXPECT_EQ(r.Status, 0) << method;
+    EXPECT_NE(r.Out.find("A:"), std::string::npos) << method;
+    EXPECT_EQ(r.Err, "quorvant-cli tree: warning: the tree has negative distances or branch lengths\n") << method;
   }
 }

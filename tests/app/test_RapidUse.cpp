@@ -47,7 +47,8 @@ TEST_F(RapidUse, ClosingAResultsWindowDuringARun) {
   selectGroup({{"f1", "abcabc"}, {"f2", "abab"}, {"f3", "aabb"}});
   run(&TFormMain::Entropy1Click);
   ASSERT_EQ(resultsWindows().size(), 1u);
-  TformResults *first = lastResults();
+  // Marked, since the new window may take the address of the closed one.
+  lastResults()->setProperty("first", true);
   onLog([&](const QString &line) {
     if (line == "Processing f2") {
       for (QMdiSubWindow *frame : FramesOf<TformResults>(Main->WorkArea()))
@@ -57,7 +58,7 @@ TEST_F(RapidUse, ClosingAResultsWindowDuringARun) {
   run(&TFormMain::GrammaticalComplexity1Click);
   QApplication::processEvents();
   ASSERT_EQ(resultsWindows().size(), 1u);
-  EXPECT_NE(lastResults(), first);
+  EXPECT_FALSE(lastResults()->property("first").toBool());
   EXPECT_EQ(gridRows(lastResults()).size(), 4u);
 }
 

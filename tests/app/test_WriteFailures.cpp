@@ -18,6 +18,7 @@
 #include "core/StringGrid.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TempDir.h"
+#include "support/Unprivileged.h"
 
 #include <QImage>
 #include <QPlainTextEdit>
@@ -63,6 +64,7 @@ std::string told(const TScriptedUserInterface &ui) {
 struct TKind {
   const char *Name;
   TSave Save;
+  bool SaysCause = true;  // the message names the cause (strerror)
 };
 
 void PrintTo(const TKind &kind, std::ostream *out) { *out << kind.Name; }
@@ -139,14 +141,16 @@ const std::vector<TKind> &kinds() {
          TPhyloTree tree;
          tree.BuildTree({"A", "B", "C"}, {1, 2, 2});
          tree.ImageWidth = tree.ImageHeight = 400;
-         return SaveTreeImage(DrawTree(tree), target) ? std::string() : std::string("failed");
+         TOutcome failure;
+         return SaveTreeImage(DrawTree(tree), target, &failure) ? std::string() : WithCause("failed", failure);
        }},
       {"tree SVG file",
        [](TTempDir &, const std::string &target) {
          TPhyloTree tree;
          tree.BuildTree({"A", "B", "C"}, {1, 2, 2});
          tree.Title = Big.substr(0, 5000);
-         return SaveTreeSvg(tree, target) ? std::string() : std::string("failed");
+         TOutcome failure;
+         return SaveTreeSvg(tree, target, &failure) ? std::string() : WithCause("failed", failure);
        }},
       {"generated sequence",
        [](TTempDir &, const std::string &target) {
@@ -162,7 +166,8 @@ const std::vector<TKind> &kinds() {
            table[b] = static_cast<std::uint8_t>(b);
          return TAlphabetChange::TranslateFile(source(dir), target, table) ? std::string()
                                                                        : std::string("failed");
-       }},
+       },
+       false},
       {"sequence fraction",
        [](TTempDir &, const std::string &target) {
          std::string report, failed;
@@ -170,7 +175,8 @@ const std::vector<TKind> &kinds() {
              Big, {{"1", std::to_string(Big.size()), target}}, [](const std::string &) {}, report,
              failed);
          return ok ? std::string() : "Error creating sequence " + failed;
-       }},
+       },
+       false},
       {"surrogate file",
        [](TTempDir &dir, const std::string &target) {
          TProgress progress;
@@ -178,7 +184,8 @@ const std::vector<TKind> &kinds() {
              {source(dir)}, ExcludedBytes(TCharacterSet::None), 1, TPreserve::Symbols,
              [&](std::size_t, int) { return target; }, [](const std::string &) {}, progress);
          return result.Count == 1 ? std::string() : TSurrogateFiles::Message(result);
-       }},
+       },
+       false},
   };
   return list;
 }
@@ -241,18 +248,27 @@ TEST_P(WriteFailure, PathThroughAFileIsReported) {
   EXPECT_EQ(TTempDir::Read(plain), Old) << GetParam().Name;
 }
 
-// A read-only folder; root writes there anyway, so only other users see it.
+// A writable file in a read-only folder: no temporary file can be made
+// beside it, and the program does not give up atomicity by writing in
+// place; the old file stays and the user is told the cause. Root writes
+// into read-only folders, so the save runs as an unprivileged user.
 TEST_P(WriteFailure, ReadOnlyFolderKeepsTheOldFile) {
-  if (::geteuid() == 0)
-    GTEST_SKIP() << "root writes into read-only folders";
   TTempDir dir;
   fs::create_directory(dir.File("out"));
   const std::string target = dir.Write("out/target.txt", Old);
+  source(dir);
+  fs::permissions(dir.Path(), fs::perms::owner_all | fs::perms::others_exec | fs::perms::group_exec);
   fs::permissions(dir.File("out"), fs::perms::owner_read | fs::perms::owner_exec);
-  const std::string message = GetParam().Save(dir, target);
+  fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
+  const std::string message = RunUnprivileged(dir.Path(), [&] { return GetParam().Save(dir, target); });
   fs::permissions(dir.File("out"), fs::perms::owner_all);
   EXPECT_FALSE(message.empty()) << GetParam().Name << ": the user was not told";
+  if (GetParam().SaysCause) {
+    EXPECT_NE(message.find("Permission denied"), std::string::npos) << GetParam().Name << ": " << message;
+  }
+  EXPECT_EQ(message.find("child"), std::string::npos) << GetParam().Name << ": " << message;
   EXPECT_EQ(TTempDir::Read(target), Old) << GetParam().Name;
+  EXPECT_EQ(listing(dir.File("out")), std::vector<std::string>{"target.txt"}) << GetParam().Name;
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, WriteFailure, ::testing::ValuesIn(kinds()),

@@ -56,9 +56,9 @@ TEST(Globals, LogBase) {
 TEST(Globals, WriteTextFileWritesTheTextUnchanged) {
   TTempDir dir;
   std::string file = dir.File("out.txt");
-  EXPECT_EQ(WriteTextFile("a\r\nb", file), 0);
+  EXPECT_EQ(ErrorOf(WriteTextFile("a\r\nb", file)), 0);
   EXPECT_EQ(TTempDir::Read(file), "a\r\nb");
-  EXPECT_EQ(WriteTextFile("new", file), 0);
+  EXPECT_EQ(ErrorOf(WriteTextFile("new", file)), 0);
   EXPECT_EQ(TTempDir::Read(file), "new");
 }
 
@@ -74,7 +74,7 @@ TEST(Globals, FailedWriteReturnsErrorAndLeavesNothingBehind) {
       {dir.Path(), EISDIR},
   };
   for (const Case &c : cases)
-    EXPECT_EQ(WriteTextFile("text", c.fileName), c.error) << c.fileName;
+    EXPECT_EQ(ErrorOf(WriteTextFile("text", c.fileName)), c.error) << c.fileName;
   EXPECT_FALSE(std::filesystem::exists(dir.File("missing")));
   EXPECT_EQ(TTempDir::Read(blocker), "old");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
@@ -83,7 +83,7 @@ TEST(Globals, FailedWriteReturnsErrorAndLeavesNothingBehind) {
 TEST(Globals, FullDeviceReportsNoSpace) {
   if (access("/dev/full", W_OK) != 0)
     GTEST_SKIP() << "no /dev/full";
-  EXPECT_EQ(WriteTextFile(std::string(1 << 16, 'x'), "/dev/full"), ENOSPC);
+  EXPECT_EQ(ErrorOf(WriteTextFile(std::string(1 << 16, 'x'), "/dev/full")), ENOSPC);
 }
 
 TEST(Globals, FormatFloatGeneralFormat) {

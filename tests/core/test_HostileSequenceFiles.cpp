@@ -1,5 +1,6 @@
 // Sequence files as they lie on real disks: devices, empty files, odd names,
 // pipes, and files larger than the memory the program may take.
+#include "core/FileIO.h"
 #include "core/Sequences.h"
 
 #include "support/ScriptedUserInterface.h"
@@ -62,8 +63,10 @@ TEST(HostileSequenceFile, OddNamesAndEmptyFilesLoad) {
   }
 }
 
-// A pipe ends when its writer is done, so it is read like a file.
+// Where pipes are input (the command line), a pipe ends when its writer is
+// done, so it is read like a file.
 TEST(HostileSequenceFile, PipeIsReadToItsEnd) {
+  SetPipesAccepted(true);
   TTempDir dir;
   const std::string fifo = dir.File("pipe");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
@@ -77,6 +80,7 @@ TEST(HostileSequenceFile, PipeIsReadToItsEnd) {
   TSequence s;
   EXPECT_TRUE(s.LoadFromFile(fifo));
   writer.join();
+  SetPipesAccepted(false);
   EXPECT_EQ(s.Count, 4000u);
   EXPECT_TRUE(ui.Events.empty());
 }

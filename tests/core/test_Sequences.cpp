@@ -2,6 +2,7 @@
 
 #include "support/ScriptedUserInterface.h"
 #include "support/TempDir.h"
+#include "support/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -127,18 +128,21 @@ TEST(Sequence, AddFileOfMissingFileKeepsWhatWasLoaded) {
   EXPECT_EQ(ui.Messages().size(), 1u);
 }
 
+// Root reads every file, so the load runs as an unprivileged user.
 TEST(Sequence, UnreadableFileIsReported) {
-  if (::geteuid() == 0)
-    GTEST_SKIP() << "root reads every file";
   TTempDir dir;
-  TScriptedUserInterface ui;
   std::string file = dir.Write("locked.txt", "abc");
+  ::chmod(dir.Path().c_str(), 0755);
   ::chmod(file.c_str(), 0);
-  TSequence s;
-  EXPECT_TRUE(s.LoadFromFile(file));
-  EXPECT_EQ(s.Count, 0u);
-  ASSERT_EQ(ui.Messages().size(), 1u);
-  EXPECT_EQ(ui.Messages()[0], "Cannot read " + file + ": Permission denied");
+  const std::string outcome = RunUnprivileged(dir.Path(), [&] {
+    TScriptedUserInterface ui;
+    TSequence s;
+    const bool loaded = s.LoadFromFile(file);
+    const std::vector<std::string> messages = ui.Messages();
+    return std::string(loaded ? "true" : "false") + " " + std::to_string(s.Count) + " " +
+           (messages.size() == 1 ? messages[0] : std::to_string(messages.size()) + " messages");
+  });
+  EXPECT_EQ(outcome, "true 0 Cannot read " + file + ": Permission denied");
 }
 
 TEST(Sequence, LoadFromStringRebuildsTheSameSequence) {

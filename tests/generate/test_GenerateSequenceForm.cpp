@@ -380,7 +380,7 @@ TEST_F(GenerateSequenceForm, FailuresOfTheSourceAndOfTheWrite) {
       d.RadioButtonWhiteNoise->click();
       d.EditPath->setText(d.EditPath->text() + "missing");
     });
-    EXPECT_EQ(ui.Messages(), std::vector<std::string>{"ERROR saving sequence to " + target});
+    EXPECT_EQ(ui.Messages(), std::vector<std::string>{"ERROR saving sequence to " + target + ": No such file or directory"});
     ASSERT_EQ(windows().size(), 1);
     EXPECT_TRUE(windows()[0]->Modified());
     EXPECT_EQ(windows()[0]->MemoSequence->document()->blockCount(), 100);

@@ -143,7 +143,9 @@ TEST(ValueSources, AnEscapingHenonOrbitFailsWithItsMessage) {
     TSequenceGenerator g = generator(smHenonX, 40);
     if (g.GenerateValues())
       continue;
-    EXPECT_EQ(ui.Messages(), std::vector<std::string>{"ERROR in Henon algorithm"});
+    ASSERT_TRUE(g.Failure);
+    EXPECT_EQ(g.Failure->Text(), "ERROR in Henon algorithm");
+    EXPECT_TRUE(ui.Events.empty());
     EXPECT_LT(g.values.size(), 40u);
     for (double v : numbers(g.NumberLines()))
       EXPECT_TRUE(std::isfinite(v));
@@ -200,7 +202,9 @@ TEST(ValueSources, FailuresShowTheSourcesMessage) {
     (c.TheField == "T" ? g.Settings.SineT
                        : c.TheField == "R" ? g.Settings.LogisticR : g.Settings.BernoulliP) = c.Text;
     EXPECT_FALSE(g.GenerateValues()) << c.Message;
-    EXPECT_EQ(ui.Messages(), std::vector<std::string>{c.Message});
+    ASSERT_TRUE(g.Failure) << c.Message;
+    EXPECT_EQ(g.Failure->Text(), c.Message);
+    EXPECT_TRUE(ui.Events.empty());
     EXPECT_TRUE(g.values.empty());
   }
 }

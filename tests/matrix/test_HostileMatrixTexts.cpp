@@ -101,12 +101,13 @@ TEST(HostileMatrixText, SizeZeroAndOne) {
     EXPECT_EQ(std::max(stats.Cols, 0), c.Size) << c.Text;
     {
       // Dividing the one distance by zero is refused with a message.
-      TScriptedUserInterface ui;
+      std::vector<TFailure> failures;
       for (TCalcRange range : {TCalcRange::All, TCalcRange::Upper, TCalcRange::Diagonal, TCalcRange::Lower})
-        CalcRange(grid, range, {1, 1, 1, 1}, '/', 0.0, ".");
-      EXPECT_EQ(ui.Messages().empty(), c.Size == 0) << c.Text;
-      for (const std::string &message : ui.Messages())
-        EXPECT_EQ(message, "ERROR calculating matrix.");
+        for (TFailure &failure : CalcRange(grid, range, {1, 1, 1, 1}, '/', 0.0, "."))
+          failures.push_back(failure);
+      EXPECT_EQ(failures.empty(), c.Size == 0) << c.Text;
+      for (const TFailure &failure : failures)
+        EXPECT_EQ(failure.Text(), "ERROR calculating matrix.");
     }
     for (TTreeMethod method : {TTreeMethod::UPGMA, TTreeMethod::WPGMA, TTreeMethod::NeighborJoining}) {
       TPhyloTree tree;

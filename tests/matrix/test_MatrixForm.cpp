@@ -196,7 +196,7 @@ TEST_F(MatrixForm, FilesThatFailChangeNothing) {
   ui.AnswerFiles({dir.Path()});
   form->OpenfromTextFile1Click();
   EXPECT_EQ(ui.Texts("error"),
-            (std::vector<std::string>{"ERROR saving matrix to " + dir.File("missing/m.txt"),
+            (std::vector<std::string>{"ERROR saving matrix to " + dir.File("missing/m.txt") + ": No such file or directory",
                                       "ERROR reading matrix from " + dir.File("missing.txt"),
                                       "ERROR reading matrix from " + dir.Path()}));
   EXPECT_EQ(form->windowTitle(), "Matrix");
@@ -283,6 +283,22 @@ TEST_F(MatrixForm, TreeWindowCopiesNewickBesideThePicture) {
   EXPECT_EQ(TTempDir::Read(dir.File("tree.nwk")), newick + "\n");
   EXPECT_EQ(TTempDir::Read(dir.File("tree.bmp")).substr(0, 2), "BM");
   EXPECT_NE(ui.FileDialogs.front().Filter.find("*.nwk"), std::string::npos);
+}
+
+// The demo matrix with every distance 1E308: the averaging overflows and the
+// window refuses the tree, naming the cells of the join.
+TEST_F(MatrixForm, BuildTreeRefusesValuesThatAreNotFinite) {
+  TScriptedUserInterface ui;
+  TformMatrix *form = newWindow();
+  form->PasteDemo1Click();
+  for (int row = 1; row < form->sgMatrix->RowCount(); ++row)
+    for (int col = 1; col < row; ++col)
+      form->sgMatrix->SetCell(col, row, "1E308");
+  form->BuildPhylogeneticTree1Click();
+  ASSERT_EQ(ui.Messages().size(), 1u);
+  EXPECT_EQ(ui.Messages()[0].rfind("ERROR: the distances in cells (", 0), 0u) << ui.Messages()[0];
+  EXPECT_NE(ui.Messages()[0].find("give a tree value that is not a finite number."), std::string::npos);
+  EXPECT_TRUE(windows<TformResults>().isEmpty());
 }
 
 TEST_F(MatrixForm, BuildTreeRefusesCellsThatAreNotNumbers) {

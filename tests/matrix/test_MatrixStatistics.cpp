@@ -131,18 +131,25 @@ TEST(MatrixCalc, ComputesValuesInTheGeneralFormat) {
   EXPECT_EQ(comma.Cell(1, 2), "0,75");
 }
 
+// The texts of the failures of one calculation, in order.
+std::vector<std::string> texts(const std::vector<TFailure> &failures) {
+  std::vector<std::string> result;
+  for (const TFailure &failure : failures)
+    result.push_back(failure.Text());
+  return result;
+}
+
 TEST(MatrixCalc, FailingCellsAreEmptiedAfterAMessageEach) {
-  TScriptedUserInterface ui;
   TTextGrid grid = demo();
-  CalcRange(grid, TCalcRange::All, {}, '/', 0, ".");
+  const std::vector<std::string> messages = texts(CalcRange(grid, TCalcRange::All, {}, '/', 0, "."));
   int division = 0, other = 0;
-  for (const std::string &m : ui.Messages()) {
+  for (const std::string &m : messages) {
     division += m == "ERROR. Division by zero";
     other += m == "ERROR calculating matrix.";
   }
   EXPECT_EQ(division, 10);
   EXPECT_EQ(other, 15);
-  EXPECT_EQ(ui.Messages().size(), 25u);
+  EXPECT_EQ(messages.size(), 25u);
   for (int r = 1; r <= 5; ++r)
     for (int c = 1; c <= 5; ++c)
       EXPECT_EQ(grid.Cell(c, r), "");
@@ -150,12 +157,10 @@ TEST(MatrixCalc, FailingCellsAreEmptiedAfterAMessageEach) {
 }
 
 TEST(MatrixCalc, TextCellsAndTitlesFailAlone) {
-  TScriptedUserInterface ui;
   TTextGrid grid = demo();
   grid.SetCell(2, 2, "abc");
   // A selection that reaches into the title row, as when the titles are not fixed.
-  CalcRange(grid, TCalcRange::Selected, {1, 0, 2, 2}, '+', 1, ".");
-  EXPECT_EQ(ui.Messages(), (std::vector<std::string>{"ERROR calculating matrix.",
+  EXPECT_EQ(texts(CalcRange(grid, TCalcRange::Selected, {1, 0, 2, 2}, '+', 1, ".")), (std::vector<std::string>{"ERROR calculating matrix.",
                                                      "ERROR calculating matrix.",
                                                      "ERROR calculating matrix."}));
   EXPECT_EQ(grid.Cell(1, 0), "");  // "Human"

@@ -22,6 +22,7 @@
 #include <QTreeWidget>
 
 #include <filesystem>
+#include <sys/stat.h>
 #include <functional>
 
 namespace {
@@ -186,6 +187,22 @@ TEST_F(ProjectForm, FailedOpenSaysWhatCouldNotBeRead) {
     EXPECT_EQ(Project->windowTitle(), "f.qvp") << c.name;
     EXPECT_EQ(Project->getPropertyValue("Project Name"), "F") << c.name;
     EXPECT_EQ(treeText(), c.groups) << c.name;
+  }
+}
+
+// A FIFO or socket as the default project or its tree file: the start goes on
+// with a message instead of waiting for a writer that never comes.
+TEST_F(ProjectForm, StartWithAFifoAsDefaultProjectOrTreeFileDoesNotWait) {
+  for (const char *special : {"Quorvant.qvp", "Quorvant.qvp_tv"}) {
+    SCOPED_TRACE(special);
+    std::filesystem::remove("Quorvant.qvp");
+    std::filesystem::remove("Quorvant.qvp_tv");
+    ASSERT_EQ(::mkfifo(special, 0600), 0);
+    TScriptedUserInterface ui;
+    EXPECT_FALSE(Project->OpenProjectDefault());
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_NE(ui.Messages()[0].find(std::string(special) + "\" could not be read"), std::string::npos)
+        << ui.Messages()[0];
   }
 }
 
@@ -624,6 +641,43 @@ TEST_F(ProjectForm, OpenProjectCommand) {
   EXPECT_EQ(treeText(), "Opened{}");
   EXPECT_EQ(Project->getSelectedGroup(), "Opened");
   EXPECT_FALSE(Project->Modified);
+}
+
+// Two windows on one project: the second save asks before it replaces what
+// the first saved, and No leaves the first save's files byte for byte. Yes
+// replaces them, and a later save of its own asks nothing.
+TEST_F(ProjectForm, TwoWindowsOnOneProjectFileTheSecondSaveAsks) {
+  TScriptedUserInterface ui;
+  const std::string file = Dir.File("p.qvp");
+  ASSERT_TRUE(Project->SaveProject(file));
+  ASSERT_TRUE(Project->OpenProject(file));
+  TformProject second;
+  ASSERT_TRUE(second.OpenProject(file));
+  formProject = Project;
+
+  Project->AddSequenceToGroup(Dir.Write("first.txt", "AC"), "A");
+  ASSERT_TRUE(Project->SaveProject(file));
+  const std::string project = TTempDir::Read(file), tree = TTempDir::Read(file + "_tv");
+  ui.Clear();
+
+  second.AddSequenceToGroup(Dir.Write("second.txt", "GT"), "B");
+  ui.Answers.push_back(TAnswer::No);
+  EXPECT_FALSE(second.SaveProject(file));
+  EXPECT_EQ(ui.Texts("question"),
+            std::vector<std::string>{"The file \"" + file +
+                                     "\" was changed by another program since it was read. Replace it?"});
+  EXPECT_EQ(TTempDir::Read(file), project);
+  EXPECT_EQ(TTempDir::Read(file + "_tv"), tree);
+  EXPECT_TRUE(second.Modified);
+
+  ui.Clear();
+  ui.Answers.push_back(TAnswer::Yes);
+  ui.Answers.push_back(TAnswer::Yes);
+  EXPECT_TRUE(second.SaveProject(file));
+  EXPECT_NE(TTempDir::Read(file + "_tv").find("second.txt"), std::string::npos);
+  ui.Clear();
+  EXPECT_TRUE(second.SaveProject(file));
+  EXPECT_TRUE(ui.Events.empty());
 }
 
 // The sample project's tree file names its sequences relative to its

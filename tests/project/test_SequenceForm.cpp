@@ -1,5 +1,7 @@
 #include "project/SequenceForm.h"
 
+#include "project/BigTextView.h"
+
 #include "ProjectFixture.h"
 #include "support/MdiWindows.h"
 #include "support/ScriptedUserInterface.h"
@@ -7,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -264,6 +267,185 @@ TEST_F(SequenceForm, EditorKeysWorkDespiteTheMainWindowsShortcuts) {
   EXPECT_TRUE(ui.FileDialogs.empty());
   QTest::keyClick(form->MemoSequence, Qt::Key_D, Qt::ControlModifier);
   EXPECT_EQ(form->MemoSequence->toPlainText(), "");
+}
+
+// The same keys give the same caret, figures and copies in the text editor
+// and in the view for big texts (forced here on a small text).
+class SequenceViews : public SequenceForm, public testing::WithParamInterface<bool> {
+protected:
+  void SetUp() override {
+    SequenceForm::SetUp();
+    TformSequence::BigTextThreshold = GetParam() ? 0 : Saved;
+  }
+  void TearDown() override {
+    TformSequence::BigTextThreshold = Saved;
+    SequenceForm::TearDown();
+  }
+  const std::size_t Saved = TformSequence::BigTextThreshold;
+};
+
+TEST_P(SequenceViews, KeysMoveTheCaretAndCopyTheSelection) {
+  TScriptedUserInterface ui;
+  TformSequence *form = generatedWindow({"abc", "de", "fghijk"}, "x.txt", false);
+  ASSERT_EQ(form->ShowsBigText(), GetParam());
+  QWidget *editor = GetParam() ? static_cast<QWidget *>(form->BigSequence) : form->MemoSequence;
+  Main->activateWindow();
+  editor->setFocus();
+  QApplication::processEvents();
+  struct TStep {
+    Qt::Key Key;
+    Qt::KeyboardModifiers Modifiers;
+    const char *Place;
+    int ToCursor;
+  };
+  const TStep steps[] = {
+      {Qt::Key_Down, {}, "Line 2: Col 1", 4},
+      {Qt::Key_End, {}, "Line 2: Col 3", 6},
+      {Qt::Key_Right, {}, "Line 3: Col 1", 7},
+      {Qt::Key_End, Qt::ControlModifier, "Line 3: Col 7", 13},
+      {Qt::Key_Up, {}, "Line 2: Col 3", 6},
+      // Moving down again comes back to the column the caret came from.
+      {Qt::Key_PageDown, {}, "Line 3: Col 7", 13},
+      {Qt::Key_Left, Qt::ShiftModifier, "Line 3: Col 6", 12},
+      {Qt::Key_Left, Qt::ShiftModifier, "Line 3: Col 5", 11},
+      {Qt::Key_Home, Qt::ControlModifier, "Line 1: Col 1", 0},
+      {Qt::Key_Left, {}, "Line 1: Col 1", 0},
+  };
+  for (const TStep &step : steps) {
+    QTest::keyClick(editor, step.Key, step.Modifiers);
+    EXPECT_EQ(form->Panels[0]->text().toStdString(), step.Place) << step.Key;
+    EXPECT_EQ(form->Panels[3]->text().toStdString(),
+              "Characters to cursor: " + std::to_string(step.ToCursor))
+        << step.Key;
+    if (step.Modifiers & Qt::ShiftModifier) {
+      QTest::keyClick(editor, Qt::Key_C, Qt::ControlModifier);
+      EXPECT_EQ(QApplication::clipboard()->text(), step.ToCursor == 12 ? "k" : "jk");
+    }
+  }
+  EXPECT_EQ(form->Panels[1]->text(), "Lines: 3");
+  EXPECT_EQ(form->Panels[2]->text(), "Characters: 13");
+  QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(editor, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::clipboard()->text(), "abc\nde\nfghijk");
+  EXPECT_TRUE(ui.FileDialogs.empty());
+  EXPECT_FALSE(form->Modified());
+}
+
+TEST_P(SequenceViews, TypingAndDeletingAreSaved) {
+  const std::string file = Dir.Write("s.txt", "AC\r\nGTAC\r\n");
+  TformSequence *form = TformSequence::OpenInNewWindow(file);
+  ASSERT_TRUE(form);
+  ASSERT_EQ(form->ShowsBigText(), GetParam());
+  QWidget *editor = GetParam() ? static_cast<QWidget *>(form->BigSequence) : form->MemoSequence;
+  QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+  QTest::keyClicks(editor, "xy");
+  QTest::keyClick(editor, Qt::Key_Backspace);
+  QTest::keyClick(editor, Qt::Key_Home, Qt::ControlModifier);
+  QTest::keyClick(editor, Qt::Key_Delete);
+  QTest::keyClick(editor, Qt::Key_Return);
+  EXPECT_TRUE(form->Modified());
+  EXPECT_EQ(form->Text(), "\nC\nGTACx");
+  ASSERT_TRUE(form->Save());
+  EXPECT_FALSE(form->Modified());
+  EXPECT_EQ(TTempDir::Read(file), "\r\nC\r\nGTACx\r\n");
+  // Delete (Ctrl+D) takes the selection away.
+  Main->activateWindow();
+  editor->setFocus();
+  QApplication::processEvents();
+  QTest::keyClick(editor, Qt::Key_Down);
+  QTest::keyClick(editor, Qt::Key_End, Qt::ShiftModifier);
+  QTest::keyClick(editor, Qt::Key_D, Qt::ControlModifier);
+  EXPECT_EQ(form->Text(), "\nC\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, SequenceViews, testing::Bool(),
+                         [](const testing::TestParamInfo<bool> &info) {
+                           return info.param ? "BigTextView" : "TextEditor";
+                         });
+
+// The big view takes over only above the threshold, and a click there places
+// the caret as in the editor.
+TEST_F(SequenceForm, TextsAboveTheThresholdGoToTheBigView) {
+  const std::size_t saved = TformSequence::BigTextThreshold;
+  TformSequence::BigTextThreshold = 13;
+  TformSequence *form = TformSequence::OpenInNewWindow(Dir.Write("a.txt", "abc\r\nde\r\nfghijk"));
+  ASSERT_TRUE(form);
+  EXPECT_FALSE(form->ShowsBigText());
+  ASSERT_TRUE(form->Open(Dir.Write("b.txt", "abc\nde\nfghijkl\n")));
+  EXPECT_TRUE(form->ShowsBigText());
+  EXPECT_TRUE(form->MemoSequence->isHidden());
+  EXPECT_EQ(form->MemoSequence->toPlainText(), "");
+  TBigTextView *view = form->BigSequence;
+  const QFontMetrics metrics = view->fontMetrics();
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                    QPoint(metrics.horizontalAdvance("fghi") + 1,
+                           metrics.lineSpacing() * 2 + metrics.lineSpacing() / 2));
+  EXPECT_EQ(form->Panels[0]->text(), "Line 3: Col 5");
+  EXPECT_EQ(form->Panels[1]->text(), "Lines: 3");
+  EXPECT_EQ(form->Panels[2]->text(), "Characters: 14");
+  EXPECT_EQ(form->Panels[3]->text(), "Characters to cursor: 11");
+  ASSERT_TRUE(form->Open(Dir.File("a.txt")));
+  EXPECT_FALSE(form->ShowsBigText());
+  EXPECT_EQ(form->MemoSequence->toPlainText(), "abc\nde\nfghijk");
+  TformSequence::BigTextThreshold = saved;
+}
+
+// Rows of a long line wrap at the view's width: Down moves one row on, End
+// goes to the row's end; without wrapping the line stays one row and
+// scrolls sideways.
+TEST_F(SequenceForm, TheBigViewWrapsLongLinesIntoRows) {
+  const std::size_t saved = TformSequence::BigTextThreshold;
+  TformSequence::BigTextThreshold = 0;
+  TformSequence *form = generatedWindow({std::string(1000, 'a'), "bb"}, "w.txt", false);
+  TBigTextView *view = form->BigSequence;
+  ASSERT_TRUE(form->ShowsBigText());
+  const int columns = view->viewport()->width() / view->fontMetrics().horizontalAdvance(QLatin1Char('M'));
+  ASSERT_GT(columns, 10);
+  QTest::keyClick(view, Qt::Key_Right);
+  QTest::keyClick(view, Qt::Key_Down);
+  EXPECT_EQ(form->Panels[0]->text(), QStringLiteral("Line 1: Col %1").arg(columns + 2));
+  QTest::keyClick(view, Qt::Key_End);
+  EXPECT_EQ(form->Panels[0]->text(), QStringLiteral("Line 1: Col %1").arg(2 * columns + 1));
+  QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+  QTest::keyClick(view, Qt::Key_Up);
+  EXPECT_EQ(form->Panels[0]->text(), QStringLiteral("Line 1: Col %1").arg(999 / columns * columns + 3));
+  EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0);
+
+  form->WordWrap1->trigger();
+  QApplication::processEvents();
+  EXPECT_FALSE(view->WordWrap());
+  EXPECT_TRUE(view->horizontalScrollBar()->isVisible());
+  EXPECT_EQ(view->horizontalScrollBar()->maximum(), 1001 - columns);
+  QTest::keyClick(view, Qt::Key_Home);
+  EXPECT_EQ(form->Panels[0]->text(), "Line 1: Col 1");
+  QTest::keyClick(view, Qt::Key_Down);
+  EXPECT_EQ(form->Panels[0]->text(), "Line 2: Col 1");
+  QTest::keyClick(view, Qt::Key_Up);
+  QTest::keyClick(view, Qt::Key_End);
+  EXPECT_EQ(form->Panels[0]->text(), "Line 1: Col 1001");
+  EXPECT_EQ(view->horizontalScrollBar()->value(), 1001 - columns);
+  TformSequence::BigTextThreshold = saved;
+}
+
+// A sequence file saved by another window (or program) after this window
+// read it: the save asks, and No writes nothing.
+TEST_F(SequenceForm, SaveOverAFileChangedSinceItWasReadAsks) {
+  TScriptedUserInterface ui;
+  const std::string file = Dir.Write("s.txt", "ACGT\r\n");
+  TformSequence first, second;
+  ASSERT_TRUE(first.Open(file));
+  ASSERT_TRUE(second.Open(file));
+  first.MemoSequence->setPlainText("first");
+  ASSERT_TRUE(first.Save());
+  second.MemoSequence->setPlainText("second");
+  second.MemoSequence->document()->setModified(true);
+  ui.Answers.push_back(TAnswer::No);
+  EXPECT_FALSE(second.Save());
+  EXPECT_EQ(ui.Texts("question"),
+            std::vector<std::string>{"The file \"" + file +
+                                     "\" was changed by another program since it was read. Replace it?"});
+  EXPECT_EQ(TTempDir::Read(file), "first\r\n");
+  EXPECT_TRUE(second.Modified());
 }
 
 } // namespace

@@ -147,6 +147,40 @@ TEST_F(ResultsForm, CopyToFileWritesGridTextAndImage) {
   EXPECT_FALSE(std::filesystem::exists(Dir.File("nothing.txt")));
 }
 
+// A file name beyond Latin-1 keeps its bytes (the file system's own) in both
+// tabs' files, while sequence symbols stay one byte each; the written text
+// reads back as the window showed it.
+TEST_F(ResultsForm, CopyToFileKeepsNamesBeyondLatin1) {
+  const std::string name = Dir.Write("\xD0\x94\xD0\x9D\xD0\x9A-\xE5\xBA\x8F\xE5\x88\x97-\xC3\xA9.txt", "\xE9\xE9");
+  auto *results = new TformResults(Main.get());
+  TStringGrid *grid = results->StringGrid1;
+  grid->SetColCount(2);
+  grid->SetRowCount(2);
+  grid->SetCell(0, 0, qs(name));
+  grid->SetCell(1, 0, QString(QChar::fromLatin1('\xE9')));
+  grid->SetCell(0, 1, QStringLiteral("Symbol"));
+  grid->SetCell(1, 1, QStringLiteral("2"));
+  const std::string report = "Processing " + name + "\r\nsymbols \xE9\xE9\r\n";
+  results->SetReport(report);
+  Main->AddChild(results);
+  const struct {
+    QWidget *Tab;
+    const char *File;
+    std::string Bytes;
+  } cases[] = {
+      {results->tsGrid, "grid.txt", name + "\t\xE9\r\nSymbol\t2\r\n"},
+      {results->tsText, "report.txt", report},
+  };
+  for (const auto &test : cases) {
+    SCOPED_TRACE(test.File);
+    results->SetActiveTab(test.Tab);
+    UI->AnswerFiles({Dir.File(test.File)});
+    results->Copytofile1->trigger();
+    EXPECT_EQ(TTempDir::Read(Dir.File(test.File)), test.Bytes);
+  }
+  EXPECT_EQ(TformResults::ReportText(TTempDir::Read(Dir.File("report.txt"))), results->Memo1->toPlainText());
+}
+
 TEST_F(ResultsForm, MenusTakeThePlaceOfTheMainWindowsEditAndMatrix) {
   TformResults *results = newWindow();
   const QList<QMenu *> menus = Main->VisibleMenus();

@@ -1,177 +1,17 @@
-#include "core/Globals.h"
+#include "core/Numbers.h"
+
+#include "core/Text.h"
 
 #include <QDateTime>
 #include <QLocale>
 
-#include <cerrno>
 #include <charconv>
-#include <climits>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <filesystem>
-#include <sys/stat.h>
-#include <unistd.h>
-
-const std::string &IfThenText(bool flag, const std::string &a, const std::string &b) {
-  return flag ? a : b;
-}
-
-void ReplaceFirst(const std::string &oldText, const std::string &newText, std::string &s) {
-  std::size_t pos = oldText.empty() ? std::string::npos : s.find(oldText);
-  if (pos == std::string::npos) {
-    s.insert(0, newText);
-    return;
-  }
-  s.replace(pos, oldText.size(), newText);
-}
-
-std::string JoinPath(const std::string &folder, const std::string &fileName) {
-  if (folder.empty()) {
-    // No name, or a current folder that was removed: the name, normalised.
-    std::error_code failed;
-    std::filesystem::path full = std::filesystem::absolute(fileName, failed);
-    return (failed ? std::filesystem::path(fileName) : full).lexically_normal().string();
-  }
-  if (folder.back() == '/')
-    return folder + fileName;
-  return folder + "/" + fileName;
-}
-
-std::string CleanFolder(const std::string &folder) {
-  if (folder.empty())
-    return folder;
-  std::string clean = std::filesystem::path(folder).lexically_normal().string();
-  if (clean.empty() || clean.back() != '/')
-    clean += '/';
-  return clean;
-}
 
 double LogBase(std::int32_t base, double x) {
   return static_cast<double>(std::log10(static_cast<long double>(x)) /
                              std::log10(static_cast<long double>(base)));
-}
-
-int WriteTextFile(const std::string &text, const std::string &fileName) {
-  return AtomicWriteFile(fileName, text);
-}
-
-namespace {
-
-int writeAll(int fd, const std::string &data) {
-  const char *p = data.data();
-  std::size_t left = data.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR)
-        continue;
-      return errno;
-    }
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  return 0;
-}
-
-int writeInPlace(const std::string &fileName, const std::string &data) {
-  int fd = ::open(fileName.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-  if (fd < 0)
-    return errno;
-  int error = writeAll(fd, data);
-  if (::close(fd) != 0 && error == 0)
-    error = errno;
-  return error;
-}
-
-} // namespace
-
-int ReadWholeFile(const std::string &fileName, std::string &data) {
-  struct stat info {};
-  if (::stat(fileName.c_str(), &info) != 0)
-    return errno;
-  if (S_ISDIR(info.st_mode))
-    return EISDIR;
-  if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) || S_ISSOCK(info.st_mode))
-    return ENODEV;
-  const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0)
-    return errno;
-  const int error = ReadWholeDescriptor(fd, data);
-  ::close(fd);
-  return error;
-}
-
-int ReadWholeDescriptor(int fd, std::string &data) {
-  struct stat info {};
-  std::string bytes;
-  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
-    bytes.reserve(static_cast<std::size_t>(info.st_size));
-  char block[65536];
-  int error = 0;
-  for (;;) {
-    const ssize_t got = ::read(fd, block, sizeof block);
-    if (got < 0 && errno == EINTR)
-      continue;
-    if (got < 0)
-      error = errno;
-    if (got <= 0)
-      break;
-    bytes.append(block, static_cast<std::size_t>(got));
-  }
-  if (error == 0)
-    data = std::move(bytes);
-  return error;
-}
-
-int AtomicWriteFile(const std::string &fileName, const std::string &data, bool durable) {
-  std::string target = fileName;
-  struct stat info {};
-  if (::lstat(target.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-    if (char *resolved = ::realpath(target.c_str(), nullptr)) {
-      target = resolved;
-      std::free(resolved);
-    }
-  }
-  bool exists = ::stat(target.c_str(), &info) == 0;
-  if (exists && S_ISDIR(info.st_mode))
-    return EISDIR;
-  if (exists && !S_ISREG(info.st_mode))
-    return writeInPlace(target, data);
-
-  mode_t mode;
-  if (exists) {
-    mode = info.st_mode & 07777;
-  } else {
-    // Read once: reading the umask means setting it, which must not race
-    // between threads that write files.
-    static const mode_t mask = [] {
-      const mode_t m = ::umask(0);
-      ::umask(m);
-      return m;
-    }();
-    mode = 0666 & ~mask;
-  }
-  std::filesystem::path path(target);
-  std::string dir = path.has_parent_path() ? path.parent_path().string() : std::string(".");
-  std::string temp = dir + "/." + path.filename().string() + ".XXXXXX";
-  int fd = ::mkstemp(temp.data());
-  if (fd < 0)
-    return errno;
-  int error = writeAll(fd, data);
-  if (error == 0 && ::fchmod(fd, mode) != 0)
-    error = errno;
-  if (error == 0 && durable && ::fsync(fd) != 0)
-    error = errno;
-  if (::close(fd) != 0 && error == 0)
-    error = errno;
-  if (error == 0 && ::rename(temp.c_str(), target.c_str()) != 0)
-    error = errno;
-  if (error != 0)
-    ::unlink(temp.c_str());
-  return error;
 }
 
 std::string FormatFloat(double value, const std::string &decimalSeparator) {
@@ -241,13 +81,6 @@ namespace {
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 } // namespace
-
-std::string TrimBlanks(const std::string &text) {
-  const std::size_t first = text.find_first_not_of(" \t");
-  if (first == std::string::npos)
-    return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
 
 bool TryParseFloat(const std::string &text, const std::string &decimalSeparator, double &value) {
   std::string s = TrimBlanks(text);
