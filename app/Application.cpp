@@ -25,7 +25,9 @@ int RunApplication(int argc, char **argv, const std::string &project) {
   auto *mainForm = new TFormMain;
   mainForm->setAttribute(Qt::WA_DeleteOnClose);
   new TformGenerateSequence(mainForm);
-  auto *projectForm = new TformProject(mainForm);
+  // A project named on the command line opens in place of the default one,
+  // which is then never read.
+  new TformProject(mainForm, project);
   new TformWorking(mainForm);
   new TformCalc(mainForm);
   new TFormChangeAlphabet(mainForm);
@@ -34,8 +36,6 @@ int RunApplication(int argc, char **argv, const std::string &project) {
   new TFormSplitRecords(mainForm);
   new TFormSelectSequence(mainForm);
 
-  if (!project.empty())
-    projectForm->OpenProject(project);
   mainForm->show();
   int result = app.exec();
   SetUI(nullptr);

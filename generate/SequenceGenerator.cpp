@@ -76,7 +76,12 @@ std::string TSequenceGenerator::number(double value) const {
   return FormatFloat(value, FDecimalSeparator);
 }
 
-void TSequenceGenerator::add(double value) { values.push_back(value); }
+void TSequenceGenerator::add(double value) {
+  values.push_back(value);
+  // Often enough for a progress line, rarely enough to cost nothing.
+  if (Progress && (values.size() & 0xFFFF) == 0)
+    Progress->Position(static_cast<std::int64_t>(values.size()), sequenceLength);
+}
 
 bool TSequenceGenerator::source(const char *message, const std::function<void()> &body) {
   const bool ok = guarded(message, values, Failure, body);
@@ -425,9 +430,11 @@ std::string TSequenceGenerator::Text() const {
   std::string text;
   if (valueList.empty()) {
     text.reserve(values.size() * 20);
-    for (double v : values) {
-      text += number(v);
+    for (std::size_t k = 0; k < values.size(); ++k) {
+      text += number(values[k]);
       text += "\r\n";
+      if (Progress && (k & 0xFFFF) == 0)
+        Progress->Position(static_cast<std::int64_t>(k), static_cast<std::int64_t>(values.size()));
     }
     return text;
   }

@@ -30,7 +30,8 @@ public:
   std::int64_t sequenceLength = 0;
   std::string alphabet;
   int alphabetSize = 0;
-  // Receives the partition's status texts (panel 1 and 2); may be null.
+  // Receives the partition's status texts (panel 1 and 2) and the position
+  // in values while a source draws them and Text writes them; may be null.
   TProgress *Progress = nullptr;
 
   // Why the last GenerateValues failed: the source's own text ("ERROR in

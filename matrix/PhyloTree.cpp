@@ -1,6 +1,7 @@
 #include "matrix/PhyloTree.h"
 
 #include "core/Globals.h"
+#include "core/Progress.h"
 #include "matrix/FastNeighborJoining.h"
 #include "matrix/FastPairGroup.h"
 #include "matrix/NeighborJoining.h"
@@ -40,6 +41,12 @@ int TPhyloTree::AddMerge(std::int32_t child1, std::int32_t child2, double value)
   node.Child2 = child2;
   TreeNodes.push_back(node);
   ++MergeCount;
+  if (Progress && LeafCount > 1) {
+    const double left = static_cast<double>(LeafCount - 1 - MergeCount) / (LeafCount - 1);
+    const double work = Method == TTreeMethod::NeighborJoining ? left * left * left : left * left;
+    constexpr std::int64_t scale = 1000000;
+    Progress->Position(static_cast<std::int64_t>((1 - work) * scale), scale);
+  }
   return static_cast<int>(TreeNodes.size()) - 1;
 }
 

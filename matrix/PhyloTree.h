@@ -12,6 +12,8 @@
 // with branch lengths of their own (see NeighborJoining.h).
 enum class TTreeMethod { UPGMA, WPGMA, NeighborJoining };
 
+class TProgress;
+
 // One node of a tree.
 struct TRecPhyloTree {
   std::uint8_t Kind = 0;  // 0 root, 1 taxon, 2 inner node
@@ -53,6 +55,11 @@ public:
   std::vector<double> Support;
   int LeafCount = 0;
   int MergeCount = 0;
+  // When set, each join reports the share of the building done: the work
+  // left shrinks with the cube of the clusters left for neighbor joining
+  // (a step scans their triangle), with the square for the pair-group
+  // methods (a step looks at their rows).
+  TProgress *Progress = nullptr;
 
   // Joins the two closest clusters until one is left. `lower` holds the
   // distances of taxa i < j at j * (j - 1) / 2 + i (taxa counted from 0);

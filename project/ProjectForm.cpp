@@ -54,7 +54,7 @@ QWidget *bar(QWidget *parent) {
 
 } // namespace
 
-TformProject::TformProject(QWidget *parent) : TChildForm(parent) {
+TformProject::TformProject(QWidget *parent, const std::string &projectFile) : TChildForm(parent) {
   formProject = this;
   setWindowTitle(QStringLiteral("Untitled"));
   setWindowIcon(QApplication::style()->standardIcon(QStyle::SP_DirIcon));
@@ -206,7 +206,10 @@ TformProject::TformProject(QWidget *parent) : TChildForm(parent) {
     // The project file keeps no height; this one fits the default main window.
     Workbench()->AddChild(this, false)->resize(500, 400);
   }
-  OpenProjectDefault();
+  if (projectFile.empty())
+    OpenProjectDefault();
+  else if (!OpenProject(projectFile, true))
+    applyLayout(TRecProjectLayout());  // the windows stand where a new project puts them
 }
 
 TformProject::~TformProject() {
@@ -501,7 +504,7 @@ void TformProject::NewProject() {
   Modified = false;
 }
 
-bool TformProject::OpenProject(const std::string &fileName) {
+bool TformProject::OpenProject(const std::string &fileName, bool mustExist) {
   NewProject();
   const std::string full = TProjectFile::ExpandFileName(fileName);
   setWindowTitle(qs(nameWithoutFolder(full)));
@@ -511,6 +514,9 @@ bool TformProject::OpenProject(const std::string &fileName) {
     return false;
   };
 
+  std::error_code missing;
+  if (mustExist && !std::filesystem::exists(full, missing) && !missing)
+    return failed("the project file \"" + full + "\" does not exist");
   Project.Settings = TRecProjectSettings();
   Project.Settings.Layout.PanelSequenceWidth = FPanelSequenceWidth;
   std::string error;

@@ -27,7 +27,9 @@ class TStringGrid;
 class TformProject : public TChildForm {
   Q_OBJECT
 public:
-  explicit TformProject(QWidget *parent = nullptr);
+  // Opens `projectFile`, which must exist, or without one the default
+  // project of the current folder.
+  explicit TformProject(QWidget *parent = nullptr, const std::string &projectFile = {});
   ~TformProject() override;
 
   // The input of every command: the selected list items, else the selected
@@ -44,7 +46,9 @@ public:
 
   // The project as a whole.
   void NewProject();
-  bool OpenProject(const std::string &fileName);
+  // A project file that does not exist opens as a new project of that name,
+  // unless `mustExist` (a file named on the command line) makes that a failure.
+  bool OpenProject(const std::string &fileName, bool mustExist = false);
   bool OpenProjectDefault();
   // The caller stores the name in ProjectFileName when this returns true.
   bool SaveProject(const std::string &fileName);

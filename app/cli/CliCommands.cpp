@@ -23,13 +23,13 @@ const char *const CliVersionText = "quorvant-cli 2.1 (Build 0.97)\n";
 const std::vector<TCliCommand> &CliCommands() {
   static const std::vector<TCliCommand> commands = {
       {"complexity", "grammatical complexity K of sequence files", RunComplexity},
-      {"distance", "algorithmic distance, relative distance and similarity of sequence files", RunDistance},
+      {"distance", "algorithmic distances and similarity of sequence files", RunDistance},
       {"entropy", "normalised Shannon entropy of sequence files", RunEntropy},
       {"generate", "generate a sequence from a noise source, map or wave", RunGenerate},
-      {"surrogates", "algorithmic redundancy of sequence files against random surrogates", RunSurrogates},
+      {"surrogates", "algorithmic redundancy of sequence files against surrogates", RunSurrogates},
       {"symbols", "the distinct bytes of a sequence file with their counts", RunSymbols},
-      {"support", "bootstrap support of the groups of the distance tree of sequence files", RunSupport},
-      {"tree", "build the pair-group tree of a distance matrix file", RunTree},
+      {"support", "bootstrap support of the groups of the tree of sequence files", RunSupport},
+      {"tree", "build the tree (upgma, wpgma or nj) of a distance matrix file", RunTree},
   };
   return commands;
 }

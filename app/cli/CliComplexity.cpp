@@ -54,9 +54,10 @@ const std::string Usage = std::string(
     "                      rules) with CR LF line ends instead of the table\n"
     "  --rule-frequency    with --report: the rules with their frequencies and the\n"
     "                      terminal text each one expands to\n"
-    "  --steps             with --report: add the step-by-step text of the compression\n"
-    "                      (slow for sequences longer than a few thousand symbols)\n"
-    + std::string(TCliProgress::Help) +
+    "  --steps             with --report: add the step-by-step text of the\n"
+    "                      compression (slow for sequences longer than a few\n"
+    "                      thousand symbols)\n"
+    + TCliProgress::Help() +
     "  -h, --help          show this text\n"
     "\n"
     "Output without --report: a tab-separated table with the header line\n"

@@ -87,7 +87,7 @@ const std::string Usage = std::string(
     "                      standard output; - is standard output\n"
     "  --stats             tell on standard error how many engine runs were made\n"
     "                      and how many K values came from the cache\n"
-    + std::string(TCliProgress::Help) +
+    + TCliProgress::Help() +
     "  -h, --help          show this text\n"
     "\n"
     "Output: tab-separated rows of N + 1 cells. Each block has a title row (its\n"

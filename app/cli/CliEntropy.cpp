@@ -6,6 +6,7 @@
 #include "cli/CliCommands.h"
 #include "cli/CliJson.h"
 #include "cli/CliOutput.h"
+#include "cli/CliProgress.h"
 #include "cli/CliProjectInput.h"
 
 #include "core/Globals.h"
@@ -27,6 +28,7 @@ const std::string Usage = std::string(
     "  --split-records     read each file as FASTA records and write a row for every\n"
     "                      record, named by its header line\n"
     "  --json              write one JSON document with the same figures\n"
+    + TCliProgress::Help() +
     "  -h, --help          show this text\n"
     "\n"
     "Output: a tab-separated table with the header line\n"
@@ -47,6 +49,7 @@ int RunEntropy(const std::vector<std::string> &args) {
   DeclareReadingOptions(options, true);
   ProjectInputOptions(options);
   options.Flag("json").Flag("help").Alias("-h", "help");
+  TCliProgress::Declare(options);
   std::string error;
   if (!options.Parse(args, error))
     return CliUsageError("entropy", error);
@@ -76,7 +79,10 @@ int RunEntropy(const std::vector<std::string> &args) {
   document.BeginObject().Key("sequences").BeginArray();
   if (!json)
     WriteOut("name\tlength\talphabet\tH\tpath\n");
-  for (TRecCliInput &input : inputs) {
+  TCliProgress progress("entropy", options);
+  for (std::size_t item = 0; item < inputs.size(); ++item) {
+    TRecCliInput &input = inputs[item];
+    progress.Item(input.Name, static_cast<std::int64_t>(item), static_cast<std::int64_t>(inputs.size()));
     TSequence sequence;
     if (!LoadInputSequence("entropy", reading, input, {}, sequence)) {
       status = ExitInputError;
@@ -91,6 +97,7 @@ int RunEntropy(const std::vector<std::string> &args) {
                std::to_string(sequence.AlphabetSize) + "\t" + FloatToStrC(sequence.Entropy()) + "\t" +
                TsvField(input.Path) + "\n");
   }
+  progress.Finish();
   if (json)
     WriteOut(document.EndArray().EndObject().Text());
   return FinishStandardOutput("entropy", status);

@@ -6,6 +6,7 @@
 #include "cli/CliCommands.h"
 #include "cli/CliJson.h"
 #include "cli/CliOutput.h"
+#include "cli/CliProgress.h"
 
 #include "core/Globals.h"
 #include "core/Random.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-const char *const helpText =
+const std::string helpText = std::string(
     "Usage: quorvant-cli generate [OPTIONS]\n"
     "\n"
     "Generates a sequence and writes it to FILE (-o) or to standard output, in\n"
@@ -56,7 +57,8 @@ const char *const helpText =
     "                       modes, alphabet and all symbols in one text (not\n"
     "                       with --debug)\n"
     "  -o, --output-file FILE  write FILE, replacing it, instead of standard output\n"
-    "                       (- is standard output)\n"
+    "                       (- is standard output)\n") +
+    TCliProgress::Help(23) +
     "  -h, --help           show this text\n"
     "\n"
     "Exit status: 0 success, 1 the source failed, FILE or standard output could\n"
@@ -92,6 +94,7 @@ int RunGenerate(const std::vector<std::string> &args) {
   cli.Option("output").Option("alphabet-size").Option("alphabet").Option("partition");
   cli.Option("seed").Option("output-file").Alias("-o", "output-file");
   cli.Flag("debug").Flag("json").Flag("help").Alias("-h", "help");
+  TCliProgress::Declare(cli);
   std::string error;
   if (!cli.Parse(args, error))
     return usage("" + error);
@@ -173,16 +176,23 @@ int RunGenerate(const std::vector<std::string> &args) {
     return usage(e.what());
   }
 
+  // Drawing the values is the first half of the line, cutting and writing
+  // them the second.
+  TCliProgress progress("generate", cli);
+  progress.Item(cli.Value("source", "white") + ", " + settings.Length + " values", 0, 2);
+  generator.Progress = &progress;
   if (!generator.GenerateValues()) {
     if (generator.Failure)
       CliFail("generate", generator.Failure->Text());
     return ExitInputError;
   }
+  progress.Item(symbols ? "cutting into symbols" : "writing", 1, 2);
   if (symbols)
     generator.PartitionValues(settings.Output == TOutputMode::SymbolsPerLine && !json ? "\r\n" : "");
 
   std::string text = json ? generateJson(generator, cli.Value("source", "white"), cli.Value("output", "numbers"))
                           : generator.Text();
+  progress.Finish();
   const std::string fileName = cli.Value("output-file", "-");
   if (fileName == "-") {
     WriteOut(text);

@@ -5,11 +5,16 @@
 #include <algorithm>
 #include <cstdio>
 
-const char *const TCliProgress::Help =
-    "  --progress          show the progress line on standard error even when it is\n"
-    "                      not a terminal, from the start\n"
-    "  --quiet             never show the progress line (shown by default on a\n"
-    "                      terminal once a run takes more than a second)\n";
+std::string TCliProgress::Help(std::size_t column) {
+  const auto option = [column](const std::string &name) {
+    return "  " + name + std::string(column - 2 - name.size(), ' ');
+  };
+  const std::string indent(column, ' ');
+  return option("--progress") + "show the progress line on standard error even when it is\n" + indent +
+         "not a terminal, from the start\n" + option("--quiet") +
+         "never show the progress line (shown by default on a\n" + indent +
+         "terminal once a run takes more than a second)\n";
+}
 
 namespace {
 TCliProgress *active = nullptr;

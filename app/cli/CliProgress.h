@@ -29,7 +29,8 @@ public:
   static void ClearActive();
 
   static void Declare(TCliArgs &options);
-  static const char *const Help;
+  // The help lines of --progress and --quiet, their texts from `column` on.
+  static std::string Help(std::size_t column = 22);
 
 private:
   void show(std::unique_lock<std::mutex> &lock);

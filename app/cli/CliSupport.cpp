@@ -7,6 +7,7 @@
 #include "cli/CliGui.h"
 #include "cli/CliJson.h"
 #include "cli/CliOutput.h"
+#include "cli/CliProgress.h"
 #include "cli/CliTreeJson.h"
 
 #include "analysis/DistanceRuns.h"
@@ -30,7 +31,8 @@ namespace {
 
 const std::string Usage = std::string(
     "Usage: quorvant-cli support --replicates B [OPTIONS] [--] FILE...\n"
-    "       quorvant-cli support --replicates B --seed S --shard I/M [OPTIONS] [--] FILE...\n"
+    "       quorvant-cli support --replicates B --seed S --shard I/M [OPTIONS]\n"
+    "                            [--] FILE...\n"
     "       quorvant-cli support --merge [OPTIONS] [--] SHARD...\n"
     "\n"
     "Builds the tree of the relative distances d of the sequence files (as\n"
@@ -68,6 +70,7 @@ const std::string Usage = std::string(
     "  --image FILE        also draw the tree with its support values into FILE\n"
     "                      (SVG when the name ends in .svg, PNG for .png, else BMP)\n"
     "  -o, --output OUT    write to OUT (replaced whole at the end)\n"
+    + TCliProgress::Help() +
     "  -h, --help          show this text\n"
     "\n"
     "Output: the tree in Newick notation, the support of each inner node (in\n"
@@ -276,6 +279,7 @@ int RunSupport(const std::vector<std::string> &args) {
   options.Option("charset").Option("replicates").Option("block").Option("method").Option("seed").Option("threads");
   options.Option("shard").Option("image").Option("output").Alias("-o", "output");
   options.Flag("consensus").Flag("merge").Flag("json").Flag("help").Alias("-h", "help");
+  TCliProgress::Declare(options);
   std::string error;
   if (!options.Parse(args, error))
     return CliUsageError("support", error);
@@ -343,22 +347,27 @@ int RunSupport(const std::vector<std::string> &args) {
   bootstrap.Seed = static_cast<std::uint64_t>(seed);
   bootstrap.Threads = static_cast<int>(threads);
 
-  TProgress quiet;
+  // The position counts the replicates; the tree of the sequences comes first.
+  TCliProgress progress("support", options);
+  progress.Item(std::to_string(replicates) + " replicates", 0, 1);
   TPhyloTree tree;
   if (!options.Has("shard")) {
     std::map<std::string, int> counts;
-    bootstrap.SupportedTree(replicates, tree, counts, quiet);
+    bootstrap.SupportedTree(replicates, tree, counts, progress);
+    progress.Finish();
     return writeSupport(options, tree, counts, static_cast<int>(replicates), bootstrap.Names);
   }
   for (const std::string &name : bootstrap.Names)
     if (name.find_first_of("\t\r\n") != std::string::npos)
       return CliUsageError("support", "a support table cannot name a file with a TAB or line break in its name");
   std::vector<double> lower;
-  bootstrap.Tree(tree, lower, quiet);
+  bootstrap.Tree(tree, lower, progress);
   std::size_t first = 0, last = 0;
   TKTable::Slice(static_cast<std::size_t>(replicates), shard, shards, first, last);
   std::vector<TPhyloTree> trees;
-  bootstrap.Replicates(static_cast<std::int64_t>(first) + 1, static_cast<std::int64_t>(last), trees, quiet);
+  progress.Item("replicates " + std::to_string(first + 1) + " to " + std::to_string(last), 0, 1);
+  bootstrap.Replicates(static_cast<std::int64_t>(first) + 1, static_cast<std::int64_t>(last), trees, progress);
+  progress.Finish();
   std::string table = "quorvant support 1\nmethod\t" + std::string(MethodNames[static_cast<int>(method)]) +
                       "\nreplicates\t" + std::to_string(replicates) + "\nshard\t" + options.Value("shard") +
                       "\ncharset\t" + options.Value("charset", "default") + "\nblock\t" + std::to_string(block) +

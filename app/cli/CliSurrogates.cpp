@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
 
 namespace {
 
@@ -37,8 +38,9 @@ const std::string Usage = std::string(
     "\n"
     "Options:\n") + CharsetHelp + ReadingHelp + NamesHelp + ProjectHelp +
     "  --count N           number of surrogates per file, 1 to 1000 (default 10)\n"
-    "  --seed S            seed of the random generator (0 to 2^63 - 1), so that a run\n"
-    "                      can be repeated exactly; without it the clock seeds it\n"
+    "  --seed S            seed of the random generator (0 to 2^63 - 1), so that a\n"
+    "                      run can be repeated exactly; without it the clock seeds\n"
+    "                      it\n"
     "  --preserve WHAT     what each surrogate keeps of its sequence:\n"
     "                        symbols      only the alphabet: every symbol drawn\n"
     "                                     uniformly from it (the default)\n"
@@ -52,7 +54,8 @@ const std::string Usage = std::string(
     "  --write DIR         also write each surrogate measured to\n"
     "                      DIR/NAME_SNUMBER.txt (NAME the file name without its\n"
     "                      extension, or the record name under --split-records);\n"
-    "                      an input file is never replaced\n"
+    "                      an input file is never replaced, and two inputs of\n"
+    "                      one NAME are refused\n"
     "  --plot FILE         also draw per file the histogram of the surrogates' K\n"
     "                      with Cm marked and the p-value into FILE (SVG when the\n"
     "                      name ends in .svg, PNG for .png, else BMP)\n"
@@ -63,14 +66,15 @@ const std::string Usage = std::string(
     "                      as a sequence of its own (named by its header line)\n"
     "  --json              write one JSON document with the same figures (and the\n"
     "                      complexity of every surrogate); sd and z may be null\n"
-    + std::string(TCliProgress::Help) +
+    + TCliProgress::Help() +
     "  -h, --help          show this text\n"
     "\n"
     "Output: a tab-separated table with the header line\n"
     "  name  R  Cm  C  H  length  alphabet  path  sd  z  p  preserve\n"
-    "(H the normalised entropy, preserve the name of --preserve) and one row per file in the order given; \".\" is\n"
-    "the decimal point. A file of fewer than 2 symbols has no grammar and gets no\n"
-    "row. sd is empty for one surrogate, z when sd is 0.\n"
+    "(H the normalised entropy, preserve the name of --preserve) and one row per\n"
+    "file in the order given; \".\" is the decimal point. A file of fewer than 2\n"
+    "symbols has no grammar and gets no row. sd is empty for one surrogate, z\n"
+    "when sd is 0.\n"
     "\n"
     "A file \"-\" is standard input. Names and paths are written with backslash,\n"
     "TAB, CR, LF and other control bytes escaped (\\\\, \\t, \\r, \\n, \\xHH).\n"
@@ -136,6 +140,22 @@ int RunSurrogates(const std::vector<std::string> &args) {
   bool failed = false;
   if (!CollectInputs("surrogates", files, reading, names, inputs, failed))
     return ExitUsage;
+  // The surrogate texts of each input are named after it; two inputs of one
+  // name (a.txt and a.fa) would write over each other's texts.
+  auto writeStem = [&](const TRecCliInput &input) {
+    std::string name = reading.SplitRecords ? input.Name : FileNameValue(input.Path);
+    std::replace(name.begin(), name.end(), '/', '_');  // a record name stays inside DIR
+    return name;
+  };
+  if (write) {
+    std::map<std::string, std::string> stems;
+    for (const TRecCliInput &input : inputs) {
+      const auto [at, added] = stems.emplace(writeStem(input), input.Path);
+      if (!added)
+        return CliUsageError("surrogates", "--write: " + at->second + " and " + input.Path +
+                                               " would both write " + JoinPath(folder, at->first + "_S1.txt"));
+    }
+  }
   int status = failed ? ExitInputError : ExitOk;
   const bool json = options.Has("json");
   TJsonWriter document;
@@ -160,9 +180,7 @@ int RunSurrogates(const std::vector<std::string> &args) {
     input.Text = std::string();  // its memory goes back before the run
     if (write)
       statistics.Drawn = [&](std::size_t, int number, const std::string &text) {
-        std::string name = reading.SplitRecords ? input.Name : FileNameValue(input.Path);
-        std::replace(name.begin(), name.end(), '/', '_');  // a record name stays inside DIR
-        const std::string target = JoinPath(folder, name + "_S" + std::to_string(number) + ".txt");
+        const std::string target = JoinPath(folder, writeStem(input) + "_S" + std::to_string(number) + ".txt");
         if (!FindSourceTarget(files, {target}).empty()) {
           CliFail("surrogates", SourceTargetMessage(target));
           status = ExitInputError;

@@ -6,6 +6,7 @@
 #include "cli/CliCommands.h"
 #include "cli/CliJson.h"
 #include "cli/CliOutput.h"
+#include "cli/CliProgress.h"
 
 #include "analysis/SymbolStatistics.h"
 
@@ -28,6 +29,7 @@ const std::string Usage = std::string(
     ReadingHelp +
     "  --json              write one JSON document instead: the path and the\n"
     "                      symbols (the byte as text, its code, its frequency)\n"
+    + TCliProgress::Help() +
     "  -h, --help          show this text\n"
     "\n"
     "Output: a tab-separated table with the header line\n"
@@ -51,6 +53,7 @@ int RunSymbols(const std::vector<std::string> &args) {
   TCliArgs options;
   DeclareReadingOptions(options, false);
   options.Flag("json").Flag("help").Alias("-h", "help");
+  TCliProgress::Declare(options);
   std::string error;
   if (!options.Parse(args, error))
     return CliUsageError("symbols", error);
@@ -66,11 +69,15 @@ int RunSymbols(const std::vector<std::string> &args) {
 
   const std::string &fileName = options.Positional().front();
   TRecCliInput input{fileName, fileName, {}, false};
+  // One file: the line names it while it is read and counted.
+  TCliProgress progress("symbols", options);
+  progress.Item(fileName, 0, 1);
   TSequence sequence;
   if (!LoadInputSequence("symbols", reading, input, {}, sequence))
     return ExitInputError;
   TSymbolStatistics statistics;
   statistics.Take(sequence);
+  progress.Finish();
   if (options.Has("json")) {
     TJsonWriter json;
     json.BeginObject().NameField("path", fileName).Key("symbols").BeginArray();

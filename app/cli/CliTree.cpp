@@ -9,6 +9,7 @@
 #include "cli/CliJson.h"
 #include "cli/CliOutput.h"
 #include "cli/CliPictures.h"
+#include "cli/CliProgress.h"
 #include "cli/CliTreeJson.h"
 
 #include "core/Globals.h"
@@ -37,7 +38,7 @@
 
 namespace {
 
-const char *const helpText =
+const std::string helpText = std::string(
     "Usage: quorvant-cli tree [OPTIONS] MATRIXFILE\n"
     "       quorvant-cli tree [OPTIONS] --newick TREEFILE\n"
     "\n"
@@ -88,7 +89,8 @@ const char *const helpText =
     "                       building one from a matrix, and write or draw it\n"
     "  --json               write one JSON document instead of the Newick line:\n"
     "                       method, newick, and the nodes (index, kind, label,\n"
-    "                       children, join value and branch length)\n"
+    "                       children, join value and branch length)\n") +
+    TCliProgress::Help(23) +
     "  -h, --help           show this text\n"
     "\n"
     "Exit status: 0 success, 1 the file could not be read, holds no taxon or a\n"
@@ -303,6 +305,7 @@ int RunTree(const std::vector<std::string> &args) {
   cli.Option("title").Option("subtitle").Option("format").Flag("show-node-labels").Flag("json").Flag("help");
   cli.Option("matrix").Option("image-format").Alias("-h", "help");
   cli.Option("newick").Option("outgroup").Flag("midpoint").Flag("to-scale").Flag("fit");
+  TCliProgress::Declare(cli);
   std::string error;
   if (!cli.Parse(args, error))
     return usage(error);
@@ -364,7 +367,12 @@ int RunTree(const std::vector<std::string> &args) {
       return ExitInputError;
     }
   } else {
+    // The matrix is read under its name, then the joins count.
+    TCliProgress progress("tree", cli);
+    progress.Item(fileName, 0, 1);
+    tree.Progress = &progress;
     const int status = buildFromMatrix(cli, fileName, tree);
+    tree.Progress = nullptr;
     if (status != ExitOk)
       return status;
     if (const TOutcome failure = NonFiniteTreeFailure(tree)) {

@@ -1,6 +1,10 @@
+#include "ReferenceK.h"
+#include "RunTexts.h"
+
 #include "analysis/SurrogateStatistics.h"
 #include "core/Random.h"
 
+#include "support/ScriptedUserInterface.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +89,147 @@ TEST(SurrogateSignificance, TextsMeasureLikeFilesOfTheirBytes) {
   EXPECT_EQ(texts.Records[0].Path, dir.File("f"));
   EXPECT_EQ(texts.Records[0].Cm, files.Records[0].Cm);
   EXPECT_EQ(texts.Records[0].SurrogateK, files.Records[0].SurrogateK);
+}
+
+TEST(SurrogateStatistics, RepeatedSymbolHasNoRedundancy) {
+  TTempDir dir;
+  TSurrogateStatistics statistics;
+  TProgress progress;
+  ASSERT_TRUE(statistics.Run({dir.Write("a", std::string(50, 'a'))}, Default, 5, progress, progress));
+  ASSERT_EQ(statistics.Records.size(), 1u);
+  const TRecSurrogateStatistics &r = statistics.Records[0];
+  EXPECT_EQ(static_cast<double>(r.Cm), r.C);
+  EXPECT_EQ(r.R, 0.0);
+  EXPECT_EQ(r.Length, 50u);
+  EXPECT_EQ(r.AlphabetSize, 1u);
+}
+
+TEST(SurrogateStatistics, OneSurrogateIsItsOwnMean) {
+  TTempDir dir;
+  const std::string text = "abracadabra abracadabra";
+  RandSeed(7);
+  TSurrogateStatistics statistics;
+  TProgress progress;
+  ASSERT_TRUE(statistics.Run({dir.Write("s", text)}, Default, 1, progress, progress));
+  ASSERT_EQ(statistics.Records.size(), 1u);
+
+  RandSeed(7);
+  TSequence sequence;
+  sequence.LoadFromString(text);
+  const double surrogate = static_cast<double>(ReferenceK(sequence.RandomText()));
+  const TRecSurrogateStatistics &r = statistics.Records[0];
+  EXPECT_EQ(r.C, surrogate);
+  EXPECT_EQ(r.Cm, ReferenceK(text));
+  EXPECT_DOUBLE_EQ(r.R, 1.0 - static_cast<double>(r.Cm) / surrogate);
+}
+
+TEST(SurrogateStatistics, RunsDifferInTheSurrogatesOnly) {
+  TTempDir dir;
+  std::string text;
+  for (int i = 0; i < 40; ++i)
+    text += "ACGTTGCA"[(i * 7 + i / 3) % 8];
+  const std::vector<std::string> files = {dir.Write("s", text)};
+  TProgress progress;
+  TSurrogateStatistics first, second;
+  // A fixed start, so that the two runs cannot meet on the same mean by chance.
+  RandSeed(2026);
+  ASSERT_TRUE(first.Run(files, Default, 10, progress, progress));
+  ASSERT_TRUE(second.Run(files, Default, 10, progress, progress));
+  const TRecSurrogateStatistics &a = first.Records.at(0), &b = second.Records.at(0);
+  EXPECT_EQ(a.Cm, b.Cm);
+  EXPECT_EQ(a.H, b.H);
+  EXPECT_EQ(a.Length, b.Length);
+  EXPECT_EQ(a.AlphabetSize, b.AlphabetSize);
+  // The generator runs on from one surrogate to the next.
+  EXPECT_NE(a.C, b.C);
+  EXPECT_NE(a.R, b.R);
+}
+
+TEST(SurrogateStatistics, FilesWithoutGrammarGetNoRecord) {
+  TTempDir dir;
+  TScriptedUserInterface ui;
+  TSurrogateStatistics statistics;
+  TProgress progress;
+  ASSERT_TRUE(statistics.Run({dir.Write("1", "abab"), dir.Write("2", "x"), dir.File("gone"), dir.Write("3", "abba")},
+                             Default, 3, progress, progress));
+  ASSERT_EQ(statistics.Records.size(), 2u);
+  EXPECT_EQ(statistics.Records[0].Name, "1");
+  EXPECT_EQ(statistics.Records[1].Name, "3");
+  EXPECT_EQ(ui.Messages().size(), 1u);
+}
+
+// The surrogates drawn in order on one thread: every thread count gives the
+// figures of one engine run after the other with the reference engine.
+TEST(SurrogateRuns, EveryThreadCountGivesTheSequentialFigures) {
+  TTempDir dir;
+  const std::vector<std::string> files = {dir.Write("a", dnaText(5, 400)), dir.Write("one", "x"),
+                                          dir.Write("b", "abcabcabdabdaa" + dnaText(9, 150))};
+  const int count = 12;
+
+  RandSeed(99);
+  std::vector<TRecSurrogateStatistics> expected;
+  for (const std::string &name : {files[0], files[2]}) {
+    TSequence sequence;
+    sequence.SetExcluded(defaultSet());
+    sequence.LoadFromFile(name);
+    bool has = false;
+    const std::uint64_t cm = ReferenceK(sequence.GetText(), &has);
+    double sum = 0;
+    for (int c = 0; c < count; ++c)
+      sum += static_cast<double>(ReferenceK(sequence.RandomText(), &has));
+    TRecSurrogateStatistics r;
+    r.Cm = cm;
+    r.C = sum / count;
+    r.R = 1.0 - static_cast<double>(cm) / r.C;
+    expected.push_back(r);
+  }
+
+  for (int threads : {1, 2, 0}) {
+    RandSeed(99);
+    TSurrogateStatistics statistics;
+    statistics.Threads = threads;
+    TProgress quiet;
+    ASSERT_TRUE(statistics.Run(files, defaultSet(), count, quiet, quiet));
+    ASSERT_EQ(statistics.Records.size(), 2u) << threads;
+    for (std::size_t i = 0; i < 2; ++i) {
+      EXPECT_EQ(statistics.Records[i].Cm, expected[i].Cm) << threads;
+      EXPECT_EQ(statistics.Records[i].C, expected[i].C) << threads;
+      EXPECT_EQ(statistics.Records[i].R, expected[i].R) << threads;
+    }
+  }
+}
+
+class TSurrogateProgress : public TProgress {
+public:
+  std::vector<std::int64_t> Positions;
+  int Asked = 0;
+  int StopAfter = -1;
+  void Position(std::int64_t done, std::int64_t) override {
+    if (Positions.empty() || Positions.back() != done)
+      Positions.push_back(done);
+  }
+  bool KeepRunning() override { return ++Asked != StopAfter; }
+};
+
+TEST(SurrogateRuns, SecondBarAdvancesPerSurrogateAndCancelStopsSoon) {
+  TTempDir dir;
+  const std::vector<std::string> files = {dir.Write("a", dnaText(1, 300)), dir.Write("b", dnaText(2, 300))};
+  TSurrogateStatistics statistics;
+  statistics.Threads = 3;
+  TSurrogateProgress perFile, perSurrogate;
+  ASSERT_TRUE(statistics.Run(files, defaultSet(), 20, perFile, perSurrogate));
+  std::vector<std::int64_t> one;
+  for (int c = 0; c <= 20; ++c)
+    one.push_back(c);
+  std::vector<std::int64_t> both = one;
+  both.insert(both.end(), one.begin(), one.end());
+  EXPECT_EQ(perSurrogate.Positions, both);
+
+  TSurrogateProgress stop, quiet;
+  stop.StopAfter = 2;
+  EXPECT_FALSE(statistics.Run(files, defaultSet(), 1000, stop, quiet));
+  // Stopped within the first file, after the runs under way.
+  EXPECT_LT(quiet.Positions.back(), 20);
 }
 
 } // namespace

@@ -191,6 +191,21 @@ TEST(CliPipeline, EverySubcommandKeepsTheExitStatusesAndMessages) {
   }
 }
 
+// Every help text fits a terminal of 80 columns, and so do the man pages
+// made from it.
+TEST(CliHelp, EveryHelpFitsEightyColumns) {
+  for (const std::vector<std::string> &args :
+       {std::vector<std::string>{"--help"}, {"complexity", "--help"}, {"distance", "--help"}, {"entropy", "--help"},
+        {"generate", "--help"}, {"support", "--help"}, {"surrogates", "--help"}, {"symbols", "--help"},
+        {"tree", "--help"}}) {
+    const TCliResult r = RunCli(args.front(), {args.begin() + 1, args.end()});
+    EXPECT_EQ(r.Status, 0) << args.front();
+    std::size_t start = 0;
+    for (std::size_t end; (end = r.Out.find('\n', start)) != std::string::npos; start = end + 1)
+      EXPECT_LE(end - start, 80u) << args.front() << ": " << r.Out.substr(start, end - start);
+  }
+}
+
 TEST(CliNames, SameBaseNamesAreRefusedAndOtherNamesResolveThem) {
   TTempDir dir;
   std::filesystem::create_directories(dir.File("a"));
@@ -437,28 +452,51 @@ TEST(CliReading, TheCacheKeyHoldsTheReading) {
   EXPECT_EQ(stats({"--charset", "fasta", "--fold-case"}), "engine runs: 2; from the cache: 0\n");
 }
 
-// The progress line: forced by --progress, silenced by --quiet, and absent
-// by default where standard error is not a terminal.
+// The progress line of every subcommand whose run can be long: forced by
+// --progress, silenced by --quiet, and absent by default where standard
+// error is not a terminal; it never changes what is written.
 TEST(CliProgress, ShownOnlyWhereAsked) {
   TTempDir dir;
   const std::string fasta = dir.Write("x.fa", Fasta);
+  const std::string other = dir.Write("y.fa", ">Canis\nACGAACGTTAGACCTTTGA\n");
+  const std::string phylip = dir.Write("m.phy", "3\na 0 1 2\nb 1 0 2\nc 2 2 0\n");
+  const struct {
+    std::string Command;
+    std::vector<std::string> Args;
+  } commands[] = {{"complexity", {"--window", "20", fasta}},
+                  {"distance", {fasta}},
+                  {"surrogates", {"--seed", "1", fasta}},
+                  {"support", {"--replicates", "3", "--seed", "1", fasta, other}},
+                  {"support", {"--replicates", "3", "--seed", "1", "--shard", "1/2", fasta, other}},
+                  {"generate", {"--length", "20"}},
+                  {"tree", {"--method", "nj", phylip}},
+                  {"entropy", {fasta, other}},
+                  {"symbols", {fasta}}};
   const struct {
     std::vector<std::string> Options;
     bool Shown;
   } cases[] = {{{}, false}, {{"--progress"}, true}, {{"--quiet"}, false}, {{"--progress", "--quiet"}, false}};
-  for (const char *command : {"complexity", "distance", "surrogates"})
+  for (const auto &command : commands) {
+    std::string plain;
     for (const auto &c : cases) {
       std::vector<std::string> args = c.Options;
-      args.push_back(fasta);
-      const TCliResult r = RunCli(command, args);
-      EXPECT_EQ(r.Status, 0) << command;
-      EXPECT_EQ(r.Err.find("\rquorvant-cli " + std::string(command) + ": ") == 0 && r.Err.find('%') != std::string::npos,
+      args.insert(args.end(), command.Args.begin(), command.Args.end());
+      const TCliResult r = RunCli(command.Command, args);
+      const std::string shown = command.Command + " " + (c.Options.empty() ? "" : c.Options.front());
+      EXPECT_EQ(r.Status, 0) << shown << ": " << r.Err;
+      EXPECT_EQ(r.Err.find("\rquorvant-cli " + command.Command + ": ") == 0 && r.Err.find('%') != std::string::npos,
                 c.Shown)
-          << command << ": " << r.Err;
+          << shown << ": " << r.Err;
       if (!c.Shown) {
-        EXPECT_EQ(r.Err, "") << command;
+        EXPECT_EQ(r.Err, "") << shown;
+      } else {
+        EXPECT_EQ(r.Err.back(), '\r') << shown << ": the line is cleared at the end";
       }
+      if (c.Options.empty())
+        plain = r.Out;
+      EXPECT_EQ(r.Out, plain) << shown << ": the line goes to standard error only";
     }
+  }
 }
 
 // On a terminal a run of more than a second shows the line unasked, with

@@ -136,6 +136,16 @@ TEST(CliSurrogates, WriteKeepsEverySurrogateAndNeverAnInput) {
   EXPECT_TRUE(std::filesystem::exists(out.File("first one_S1.txt")));
   EXPECT_TRUE(std::filesystem::exists(out.File("a_b_S1.txt")));
   EXPECT_EQ(RunCli("surrogates", {"--write", dir.File("gone"), source}).Status, 1);
+
+  // Two inputs of one name would write over each other's texts: refused
+  // before anything is written.
+  const std::string other = dir.Write("seq.fa", "ACGTTGCAACGT");
+  TTempDir clash;
+  const TCliResult both = RunCli("surrogates", {"--count", "1", "--write", clash.File(""), source, other});
+  EXPECT_EQ(both.Status, 2);
+  EXPECT_NE(both.Err.find(source), std::string::npos) << both.Err;
+  EXPECT_NE(both.Err.find(other), std::string::npos) << both.Err;
+  EXPECT_TRUE(std::filesystem::is_empty(clash.File("")));
 }
 
 } // namespace

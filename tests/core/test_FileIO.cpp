@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <sys/wait.h>
@@ -113,6 +115,39 @@ TEST(SweepTemporaries, RemovesOnlyTheTemporariesOfGoneProcessesAndOldOnes) {
   EXPECT_FALSE(fs::exists(oldOfOtherHost));
   EXPECT_TRUE(fs::exists(unrelated));
   EXPECT_EQ(TTempDir::Read(target), "old");
+}
+
+TEST(Globals, WriteTextFileWritesTheTextUnchanged) {
+  TTempDir dir;
+  std::string file = dir.File("out.txt");
+  EXPECT_EQ(ErrorOf(WriteTextFile("a\r\nb", file)), 0);
+  EXPECT_EQ(TTempDir::Read(file), "a\r\nb");
+  EXPECT_EQ(ErrorOf(WriteTextFile("new", file)), 0);
+  EXPECT_EQ(TTempDir::Read(file), "new");
+}
+
+TEST(Globals, FailedWriteReturnsErrorAndLeavesNothingBehind) {
+  TTempDir dir;
+  std::string blocker = dir.Write("plain", "old");
+  struct Case {
+    std::string fileName;
+    int error;
+  } cases[] = {
+      {dir.File("missing/out.txt"), ENOENT},
+      {blocker + "/out.txt", ENOTDIR},
+      {dir.Path(), EISDIR},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(ErrorOf(WriteTextFile("text", c.fileName)), c.error) << c.fileName;
+  EXPECT_FALSE(std::filesystem::exists(dir.File("missing")));
+  EXPECT_EQ(TTempDir::Read(blocker), "old");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
+}
+
+TEST(Globals, FullDeviceReportsNoSpace) {
+  if (access("/dev/full", W_OK) != 0)
+    GTEST_SKIP() << "no /dev/full";
+  EXPECT_EQ(ErrorOf(WriteTextFile(std::string(1 << 16, 'x'), "/dev/full")), ENOSPC);
 }
 
 } // namespace

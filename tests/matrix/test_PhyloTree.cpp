@@ -3,9 +3,12 @@
 #include "matrix/PhyloTree.h"
 #include "matrix/TextGrid.h"
 
+#include "core/Progress.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 #include <set>
 #include <string>
@@ -175,29 +178,6 @@ TEST(PhyloTree, UpgmaIsAverageLinkage) {
   }
 }
 
-TEST(Newick, WritesHeightsAsBranchLengths) {
-  TPhyloTree tree;
-  int col, row;
-  tree.BuildTree(demo(), ".", col, row);
-  EXPECT_EQ(NewickText(tree),
-            "(Gibbon:0.1105,(Orangutan:0.0965,(Gorilla:0.05775,(Human:0.0475,Chimpanzee:0.0475)"
-            ":0.01025):0.03875):0.014);");
-  tree.BuildTree(std::vector<std::string>{"solo"}, {});
-  EXPECT_EQ(NewickText(tree), "solo;");
-  tree.BuildTree(std::vector<std::string>{"Homo sapiens", "it's"}, {0.5});
-  EXPECT_EQ(NewickText(tree), "('Homo sapiens':0.25,'it''s':0.25);");
-}
-
-TEST(Newick, QuotesNamesReadersWouldChange) {
-  struct {
-    const char *Name, *Written;
-  } cases[] = {{"Human", "Human"},      {"seq 1.txt", "'seq 1.txt'"}, {"a_b", "'a_b'"},
-               {"x(1)", "'x(1)'"},      {"a:b", "'a:b'"},             {"a,b;", "'a,b;'"},
-               {"[c]", "'[c]'"},        {"/data/s1.fa", "/data/s1.fa"}};
-  for (const auto &c : cases)
-    EXPECT_EQ(NewickName(c.Name), c.Written);
-}
-
 TEST(TreeLayout, DemoAt300x300) {
   TPhyloTree tree;
   int col, row;
@@ -228,4 +208,63 @@ TEST(TreeLayout, OneTaxonAndWideLabels) {
   tree.LayoutTree();
   EXPECT_EQ(tree.TreeNodes[1].X, -120);
   EXPECT_EQ(tree.TreeNodes[9].X, -120 - 4 * (-140 / 5));
+}
+
+namespace {
+
+// The positions a tree reports while it is built.
+class TPositions : public TProgress {
+public:
+  void Position(std::int64_t done, std::int64_t total) override { Done.push_back(static_cast<double>(done) / total); }
+  std::vector<double> Done;
+};
+
+} // namespace
+
+// Every join of every method reports how far the building is, rising to the
+// whole; a tree that reports nowhere builds the same.
+TEST(PhyloTree, JoinsReportTheirPosition) {
+  const int n = 40;
+  std::mt19937 random(7);
+  std::uniform_real_distribution<double> value(0.01, 1.0);
+  std::vector<std::string> names;
+  std::vector<double> lower;
+  for (int j = 0; j < n; ++j) {
+    names.push_back("t" + std::to_string(j));
+    for (int i = 0; i < j; ++i)
+      lower.push_back(value(random));
+  }
+  for (TTreeMethod method : {TTreeMethod::UPGMA, TTreeMethod::WPGMA, TTreeMethod::NeighborJoining}) {
+    TPositions positions;
+    TPhyloTree reported, plain;
+    reported.Method = plain.Method = method;
+    reported.Progress = &positions;
+    reported.BuildTree(names, lower);
+    plain.BuildTree(names, lower);
+    EXPECT_EQ(NewickText(reported), NewickText(plain));
+    ASSERT_EQ(positions.Done.size(), static_cast<std::size_t>(reported.MergeCount));
+    EXPECT_TRUE(std::is_sorted(positions.Done.begin(), positions.Done.end()));
+    EXPECT_GT(positions.Done.front(), 0);
+    EXPECT_LT(positions.Done.front(), 0.1) << "the first join of many is a small part";
+    EXPECT_EQ(positions.Done.back(), 1);
+  }
+}
+
+TEST(TreeLayout, ToScalePlacesNodesByTheirDistanceFromTheRoot) {
+  TPhyloTree tree;
+  std::string error;
+  ASSERT_TRUE(ParseNewick("((A:1,B:3):1,C:2);", tree, error));
+  tree.ToScale = true;
+  tree.LayoutTree();
+  // The farthest taxon, B at 4, stands at the plot's right edge.
+  const int left = TPhyloTree::ScaleLeft, right = tree.PlotRight();
+  const auto x = [&](double depth) { return left + static_cast<int>(std::lround(depth * (right - left) / 4)); };
+  EXPECT_EQ(tree.TreeNodes[1].X, x(2));
+  EXPECT_EQ(tree.TreeNodes[2].X, x(4));
+  EXPECT_EQ(tree.TreeNodes[3].X, x(2));
+  EXPECT_EQ(tree.TreeNodes[4].X, x(1));
+  EXPECT_EQ(tree.TreeNodes[5].X, left);
+  EXPECT_EQ(tree.TreeNodes[0].X, TPhyloTree::PlotLeft);
+  // Rows leave room for the scale bar at the foot.
+  EXPECT_LT(tree.TreeNodes[3].Y, tree.PlotBottom() - TPhyloTree::ScaleBarHeight);
 }

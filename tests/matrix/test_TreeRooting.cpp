@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <map>
 #include <random>
 #include <string>
@@ -102,69 +101,6 @@ TEST(TreeRooting, OutgroupHangsFromTheRoot) {
 
   EXPECT_FALSE(RootAtOutgroup(tree, "Bonobo", error));
   EXPECT_EQ(error, "no taxon is called Bonobo");
-}
-
-TEST(Newick, WrittenTreesReadBackToTheSameText) {
-  TTextGrid grid;
-  PasteDemo(grid);
-  for (TTreeMethod method : {TTreeMethod::UPGMA, TTreeMethod::WPGMA, TTreeMethod::NeighborJoining}) {
-    TPhyloTree tree;
-    tree.Method = method;
-    int col = 0, row = 0;
-    ASSERT_TRUE(tree.BuildTree(grid, ".", col, row));
-    tree.TreeNodes[2].Label = "Pan 'troglodytes'";
-    TPhyloTree again;
-    std::string error;
-    ASSERT_TRUE(ParseNewick(NewickText(tree), again, error)) << error;
-    EXPECT_EQ(NewickText(again), NewickText(tree));
-    EXPECT_EQ(again.LeafCount, 5);
-  }
-  TPhyloTree tree;
-  std::string error;
-  ASSERT_TRUE(ParseNewick("[a comment] ((A,B)90:1e-1, C_c:2, 'D''s':3)root;\n", tree, error)) << error;
-  EXPECT_EQ(tree.LeafCount, 4);
-  EXPECT_EQ(tree.TreeNodes[3].Label, "C c");
-  EXPECT_EQ(tree.TreeNodes[4].Label, "D's");
-  EXPECT_EQ(NewickText(tree), "((A:0,B:0):0.1,'C c':2,'D''s':3);");
-  ASSERT_TRUE(ParseNewick("(((A:1):2):0.5,B:3);", tree, error)) << error;
-  EXPECT_EQ(NewickText(tree), "(A:3.5,B:3);");
-}
-
-TEST(Newick, RefusesTextThatIsNoTree) {
-  const struct {
-    const char *Text, *Error;
-  } cases[] = {{"(a,b", "a bracket is not closed at character 5"},
-               {"(a,b));", "a closing bracket too many at character 6"},
-               {"a,b;", "a comma outside the brackets at character 2"},
-               {"(a:x,b);", "a branch length is not a number at character 4"},
-               {"(a,b)", "the tree does not end with \";\" at character 6"},
-               {"(a,b); (c,d);", "more text after the tree at character 8"},
-               {"('a,b);", "a quoted name has no end at character 8"}};
-  for (const auto &c : cases) {
-    TPhyloTree tree;
-    std::string error;
-    EXPECT_FALSE(ParseNewick(c.Text, tree, error)) << c.Text;
-    EXPECT_EQ(error, c.Error) << c.Text;
-  }
-}
-
-TEST(TreeLayout, ToScalePlacesNodesByTheirDistanceFromTheRoot) {
-  TPhyloTree tree;
-  std::string error;
-  ASSERT_TRUE(ParseNewick("((A:1,B:3):1,C:2);", tree, error));
-  tree.ToScale = true;
-  tree.LayoutTree();
-  // The farthest taxon, B at 4, stands at the plot's right edge.
-  const int left = TPhyloTree::ScaleLeft, right = tree.PlotRight();
-  const auto x = [&](double depth) { return left + static_cast<int>(std::lround(depth * (right - left) / 4)); };
-  EXPECT_EQ(tree.TreeNodes[1].X, x(2));
-  EXPECT_EQ(tree.TreeNodes[2].X, x(4));
-  EXPECT_EQ(tree.TreeNodes[3].X, x(2));
-  EXPECT_EQ(tree.TreeNodes[4].X, x(1));
-  EXPECT_EQ(tree.TreeNodes[5].X, left);
-  EXPECT_EQ(tree.TreeNodes[0].X, TPhyloTree::PlotLeft);
-  // Rows leave room for the scale bar at the foot.
-  EXPECT_LT(tree.TreeNodes[3].Y, tree.PlotBottom() - TPhyloTree::ScaleBarHeight);
 }
 
 } // namespace

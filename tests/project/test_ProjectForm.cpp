@@ -643,6 +643,49 @@ TEST_F(ProjectForm, OpenProjectCommand) {
   EXPECT_FALSE(Project->Modified);
 }
 
+// A project named at start-up opens in place of the default one, which is
+// never read (here it could not be); one that is missing or cannot be read
+// gets the message File > Open gives for the same file, and the project
+// stays untitled.
+TEST_F(ProjectForm, StartupProjectReplacesTheDefaultOne) {
+  std::filesystem::create_directory(Dir.File("Quorvant.qvp"));
+  const std::string good = Dir.Write("s.qvp", "[Quorvant Project Properties]\r\nProject Name=S\r\n");
+  Dir.Write("s.qvp_tv", "Started\r\n");
+  const std::string unreadable = Dir.File("u.qvp");
+  std::filesystem::create_directory(unreadable);
+  // File > Open of a missing file opens a new project of that name; a named
+  // start-up project must exist, and otherwise says so as File > Open says
+  // of a file it cannot read.
+  const struct {
+    std::string File;
+    bool Opens;
+    bool FileOpenRefuses;
+  } cases[] = {{good, true, false}, {Dir.File("missing.qvp"), false, false}, {unreadable, false, true}};
+  for (const auto &c : cases) {
+    TScriptedUserInterface ui;
+    auto *started = new TformProject(Main.get(), c.File);
+    EXPECT_EQ(started->ProjectFileName, c.Opens ? c.File : "") << c.File;
+    EXPECT_EQ(started->windowTitle().toStdString(), std::filesystem::path(c.File).filename().string());
+    auto *frame = qobject_cast<QMdiSubWindow *>(started->parentWidget());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->pos(), QPoint(10, 10)) << c.File;
+    const std::vector<std::string> messages = ui.Messages();
+    if (c.Opens) {
+      EXPECT_EQ(messages, Files{}) << c.File;
+      EXPECT_EQ(started->getPropertyValue("Project Name"), "S");
+      EXPECT_EQ(started->getSelectedGroup(), "Started");
+      continue;
+    }
+    ASSERT_EQ(messages.size(), 1u) << c.File;
+    EXPECT_EQ(messages[0].find("Error opening project " + c.File + ": "), 0u) << messages[0];
+    ui.Clear();
+    ui.AnswerFiles({c.File});
+    Main->OpenProject1->trigger();
+    EXPECT_EQ(ui.Messages(), c.FileOpenRefuses ? messages : Files{}) << c.File;
+    EXPECT_EQ(started->isUntitled(), c.FileOpenRefuses) << c.File;
+  }
+}
+
 // Two windows on one project: the second save asks before it replaces what
 // the first saved, and No leaves the first save's files byte for byte. Yes
 // replaces them, and a later save of its own asks nothing.

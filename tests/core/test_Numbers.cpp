@@ -1,89 +1,23 @@
-#include "core/Globals.h"
-
-#include "support/TempDir.h"
+#include "core/Numbers.h"
 
 #include <QLocale>
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <clocale>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
 #include <iomanip>
 #include <random>
-#include <unistd.h>
+#include <string>
 #include <vector>
 
 namespace {
-
-TEST(Globals, IfThenText) {
-  EXPECT_EQ(IfThenText(true, "a", "b"), "a");
-  EXPECT_EQ(IfThenText(false, "a", "b"), "b");
-}
-
-TEST(Globals, ReplaceFirst) {
-  struct Case {
-    std::string oldText, newText, s, expected;
-  } cases[] = {
-      {".txt", "", "seq.txt", "seq"},
-      {"%FileName%", "x", "%FileName%_%FileName%.txt", "x_%FileName%.txt"},
-      {"%FileName%", "x", "plain.txt", "xplain.txt"},
-      {"", "", "keep", "keep"},
-      {"", "front", "s", "fronts"},
-      {"b", "XY", "abcb", "aXYcb"},
-  };
-  for (Case c : cases) {
-    ReplaceFirst(c.oldText, c.newText, c.s);
-    EXPECT_EQ(c.s, c.expected) << c.oldText << " -> " << c.newText;
-  }
-}
-
-TEST(Globals, JoinPath) {
-  EXPECT_EQ(JoinPath("/data", "a.txt"), "/data/a.txt");
-  EXPECT_EQ(JoinPath("/data/", "a.txt"), "/data/a.txt");
-  EXPECT_EQ(JoinPath("", "a.txt"), (std::filesystem::current_path() / "a.txt").string());
-  EXPECT_EQ(JoinPath("", "sub/../a.txt"), (std::filesystem::current_path() / "a.txt").string());
-}
 
 TEST(Globals, LogBase) {
   EXPECT_DOUBLE_EQ(LogBase(2, 0.25), -2.0);
   EXPECT_DOUBLE_EQ(LogBase(4, 0.5), -0.5);
   EXPECT_DOUBLE_EQ(LogBase(10, 1000.0), 3.0);
-}
-
-TEST(Globals, WriteTextFileWritesTheTextUnchanged) {
-  TTempDir dir;
-  std::string file = dir.File("out.txt");
-  EXPECT_EQ(ErrorOf(WriteTextFile("a\r\nb", file)), 0);
-  EXPECT_EQ(TTempDir::Read(file), "a\r\nb");
-  EXPECT_EQ(ErrorOf(WriteTextFile("new", file)), 0);
-  EXPECT_EQ(TTempDir::Read(file), "new");
-}
-
-TEST(Globals, FailedWriteReturnsErrorAndLeavesNothingBehind) {
-  TTempDir dir;
-  std::string blocker = dir.Write("plain", "old");
-  struct Case {
-    std::string fileName;
-    int error;
-  } cases[] = {
-      {dir.File("missing/out.txt"), ENOENT},
-      {blocker + "/out.txt", ENOTDIR},
-      {dir.Path(), EISDIR},
-  };
-  for (const Case &c : cases)
-    EXPECT_EQ(ErrorOf(WriteTextFile("text", c.fileName)), c.error) << c.fileName;
-  EXPECT_FALSE(std::filesystem::exists(dir.File("missing")));
-  EXPECT_EQ(TTempDir::Read(blocker), "old");
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
-}
-
-TEST(Globals, FullDeviceReportsNoSpace) {
-  if (access("/dev/full", W_OK) != 0)
-    GTEST_SKIP() << "no /dev/full";
-  EXPECT_EQ(ErrorOf(WriteTextFile(std::string(1 << 16, 'x'), "/dev/full")), ENOSPC);
 }
 
 TEST(Globals, FormatFloatGeneralFormat) {
@@ -179,15 +113,6 @@ INSTANTIATE_TEST_SUITE_P(Locales, NumberReader, ::testing::Values("C", "de_DE.UT
                          [](const ::testing::TestParamInfo<const char *> &info) {
                            return std::string(info.index == 0 ? "C" : "de_DE");
                          });
-
-TEST(Globals, CleanFolderDropsDotStepsAndEndsWithOneSeparator) {
-  const struct {
-    const char *Chosen, *Kept;
-  } cases[] = {{"/x/empty/../t1/", "/x/t1/"}, {"/x/empty/../t1", "/x/t1/"}, {"/x/./t1//", "/x/t1/"},
-               {"/x/t1/", "/x/t1/"},          {"/", "/"},                 {"", ""}};
-  for (const auto &c : cases)
-    EXPECT_EQ(CleanFolder(c.Chosen), c.Kept) << c.Chosen;
-}
 
 TEST(Globals, StrToFloatAndStrToInt) {
   struct Case {
