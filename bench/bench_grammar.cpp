@@ -192,7 +192,7 @@ TMeasure measureOnce(const std::string &path, bool reference, unsigned limitSeco
         ShowFailure(grammar.Failure);
       } else {
         TFastGrammar grammar;
-        m.ok = grammar.Run(sequence, m.K);
+        m.ok = grammar.Run(std::move(sequence), m.K);
         ShowFailure(grammar.Failure);
       }
     }

@@ -228,7 +228,7 @@ struct TFastGrammar::TPairPhase {
     // fresh; the two words before it hold the owner and the array's size.
     std::uint32_t at = NoArray;
     std::uint32_t head = 0;     // no counted occurrence before this entry
-    std::uint32_t bnext = None;  // bucket list; while fresh, the place in `fresh`
+    std::uint32_t bnext = None;  // bucket list
     std::uint32_t serial = 0;
     TState state = Free;
   };
@@ -263,9 +263,11 @@ struct TFastGrammar::TPairPhase {
   TSymbol rule = None;
   std::vector<std::uint32_t> leftOf, rightOf;
   std::vector<std::uint32_t> fresh;
-  // The occurrences of each fresh pair, in order, by its place in `fresh`;
-  // the buffers keep their room from step to step.
-  std::vector<std::vector<std::uint32_t>> made;
+  // The nodes the step rewrote, in sequence order: its new pairs lie at
+  // them and at the nodes before them. One buffer, whose room is reserved
+  // but touched only where written, and no buffer per pair: the first steps
+  // make millions of occurrences.
+  std::vector<std::uint32_t> rewritten;
 
   explicit TPairPhase(TFastGrammar &grammar)
       : g(grammar), lastNode(grammar.FLength - 1),
@@ -477,14 +479,10 @@ struct TFastGrammar::TPairPhase {
     if (slot == None) {
       slot = newRec(p, q);
       recs[slot].state = Fresh;
-      recs[slot].bnext = static_cast<std::uint32_t>(fresh.size());
       fresh.push_back(slot);
-      if (made.size() < fresh.size())
-        made.emplace_back();
     }
     link(u) = slot;
     ++recs[slot].count;
-    made[recs[slot].bnext].push_back(u);
   }
 
   bool valid(const TEntry &e) const { return recs[e.id].state == InTop && recs[e.id].serial == e.serial; }
@@ -580,14 +578,19 @@ struct TFastGrammar::TPairPhase {
 
   // Fills the node table from the input and tracks the pairs counted 3
   // times or more: one pass to count, one to write.
-  void build(const std::uint16_t *symbols) {
+  // The node slots hold the terminals already.
+  void build() {
     const std::uint32_t t = std::max<std::uint32_t>(g.FTerminalCount, 1);
     std::vector<std::uint32_t> counts(std::size_t{t} * t, 0);
     // In a run of equal symbols every second pair counts.
     auto walk = [&](auto visit) {
       bool skip = false;
+      TSymbol b = g.sym(0);
       for (std::uint32_t x = 0; x < lastNode; ++x) {
-        const TSymbol a = symbols[x], b = symbols[x + 1];
+        if ((x & 0xFFFFF) == 0)
+          g.checkStop();
+        const TSymbol a = b;
+        b = g.sym(x + 1);
         const bool counted = a != b || !skip;
         skip = a == b && counted;
         visit(x, std::size_t{a} * t + b, counted);
@@ -606,7 +609,6 @@ struct TFastGrammar::TPairPhase {
         recs[ids[k]].at = allocate(ids[k], counts[k]);
       }
     walk([&](std::uint32_t x, std::size_t k, bool counted) {
-      g.sym(x) = symbols[x];
       link(x) = NotListed;
       if (!counted || ids[k] == None)
         return;
@@ -614,7 +616,6 @@ struct TFastGrammar::TPairPhase {
       occurrences(p)[p.count++] = x;
       link(x) = ids[k];
     });
-    g.sym(lastNode) = symbols[lastNode];
     link(lastNode) = NotListed;
     for (std::uint32_t id : ids)
       if (id != None)
@@ -671,8 +672,10 @@ struct TFastGrammar::TPairPhase {
       rightOf.resize(leftOf.size(), None);
     }
     fresh.clear();
+    rewritten.clear();
     const std::uint32_t *occ = occurrences(recs[id]);
     const std::uint32_t size = arraySize(recs[id]);
+    rewritten.reserve(size);
     // The occurrences are known ahead: their lines are fetched well before
     // they are rewritten, the records of their neighbours' pairs closer.
     // Four stages, each reading only lines the one before it fetched.
@@ -707,6 +710,7 @@ struct TFastGrammar::TPairPhase {
       else
         removeAt(y, b, c);
       g.sym(x) = rule;
+      rewritten.push_back(x);
       g.unlink(y);
       --g.FLiveLength;
       if (hasLeft)
@@ -714,19 +718,40 @@ struct TFastGrammar::TPairPhase {
       addNew(x, rule, c);
     }
     untrack(id);
-    // The new pairs counted 3 times or more get their arrays; entries of
-    // occurrences taken away again in this step stay in them, stale.
-    for (std::size_t i = 0; i < fresh.size(); ++i) {
-      TRec &p = recs[fresh[i]];
+    // The new pairs counted 3 times or more get arrays of exactly their
+    // counted occurrences: the nodes whose link still names them.
+    for (std::uint32_t f : fresh) {
+      TRec &p = recs[f];
       (p.a == rule ? rightOf[p.b] : leftOf[p.a]) = None;
-      std::vector<std::uint32_t> &nodes = made[i];
-      if (p.count < 3) {
-        untrack(fresh[i]);
-      } else {
-        p.at = allocate(fresh[i], static_cast<std::uint32_t>(nodes.size()));
-        std::copy(nodes.begin(), nodes.end(), occurrences(p));
-      }
-      nodes.clear();
+      if (p.count < 3)
+        untrack(f);
+      else
+        p.at = allocate(f, p.count);
+    }
+    // A node before a rewritten one may be the one rewritten just before.
+    std::uint32_t last = NotListed;
+    auto place = [&](std::uint32_t u) {
+      if (u == last)
+        return;
+      last = u;
+      const std::uint32_t f = link(u);
+      if (f == NotListed || recs[f].state != Fresh)
+        return;
+      TRec &p = recs[f];
+      occurrences(p)[p.head++] = u;
+    };
+    for (std::size_t k = 0; k < rewritten.size(); ++k) {
+      const std::uint32_t x = rewritten[k];
+      if (k + 16 < rewritten.size())
+        prefetchNode(rewritten[k + 16]);
+      if (x != 0)
+        place(g.prev(x));
+      place(x);
+    }
+    for (std::uint32_t f : fresh) {
+      TRec &p = recs[f];
+      assert(p.state == Free || p.head == p.count);
+      p.head = 0;
     }
     for (std::uint32_t f : fresh) {
       if (recs[f].state != Fresh)
@@ -796,13 +821,14 @@ struct TFastGrammar::TPairPhase {
     std::make_heap(heap.begin(), heap.end(), later);
   }
 
-  void run(const std::uint16_t *symbols) {
-    build(symbols);
+  void run() {
+    build();
     for (;;) {
       if (rebuild || std::uint64_t{g.FLiveLength} * 5 <= std::uint64_t{g.FLength} * 2)
         compactNodes();
       ++g.FStep;
       g.stepStatus();
+      g.checkStop();
       std::uint32_t id = select();
       if (id == None)
         return;
@@ -920,6 +946,7 @@ struct TFastGrammar::TSubsequencePhase {
         seen[b / 64] |= mask;
       });
       seen = {};
+      g.checkStop();
       TPairTally tally(g.FLiveLength / 16);
       walkPairs(0, None, [&](std::uint32_t, std::uint64_t key) {
         std::size_t b = bitOf(key);
@@ -928,6 +955,7 @@ struct TFastGrammar::TSubsequencePhase {
       });
       std::size_t twice = 0;
       tally.forEach([&](std::uint64_t, std::uint32_t count) { twice += count == 2; });
+      g.checkStop();
       pairs.rehash(twice);
       tally.forEach([&](std::uint64_t key, std::uint32_t count) {
         if (count == 2)
@@ -1045,6 +1073,7 @@ struct TFastGrammar::TSubsequencePhase {
   void run() {
     build();
     while (!heap.empty()) {
+      g.checkStop();
       TCandidate c = heap.front();
       std::pop_heap(heap.begin(), heap.end(), before);
       heap.pop_back();
@@ -1079,11 +1108,27 @@ bool TFastGrammar::Run(const TSequence &sequence, std::uint64_t &K) {
   return true;
 }
 
-bool TFastGrammar::Run(const TSequence &sequence) {
+bool TFastGrammar::Run(TSequence &&sequence, std::uint64_t &K) {
+  if (!Run(std::move(sequence)))
+    return false;
+  K = FK;
+  return true;
+}
+
+bool TFastGrammar::Run(const TSequence &sequence) { return run(sequence, nullptr); }
+
+bool TFastGrammar::Run(TSequence &&sequence) { return run(sequence, &sequence.Symbols); }
+
+namespace {
+struct TStop {};
+}
+
+bool TFastGrammar::run(const TSequence &sequence, std::vector<std::uint16_t> *release) {
   status(0, "Grammar Complexity");
   StartTime = daysNow();
   auto started = std::chrono::steady_clock::now();
   reset();
+  FStopped = false;
   Failure.reset();
   if (sequence.Count < 2) {
     status(0, "");
@@ -1109,6 +1154,10 @@ bool TFastGrammar::Run(const TSequence &sequence) {
       FTable.reset(static_cast<std::uint32_t *>(table));
     }
     FStride = 2;
+    for (std::uint32_t x = 0; x < FLength; ++x)
+      sym(x) = sequence.Symbols[x];
+    if (release)
+      std::vector<std::uint16_t>().swap(*release);
     FLiveLength = FLength;
     FTerminalAlphabet = sequence.Alphabet;
     FTerminalCount = static_cast<std::uint32_t>(sequence.Alphabet.size());
@@ -1118,9 +1167,10 @@ bool TFastGrammar::Run(const TSequence &sequence) {
     status(1, "Looking for pairs...");
     {
       TPairPhase phase(*this);
-      phase.run(sequence.Symbols.data());
+      phase.run();
     }
     dropLinks();
+    checkStop();
     status(1, "Looking for large sub-sequences...");
     {
       TSubsequencePhase phase(*this);
@@ -1131,6 +1181,13 @@ bool TFastGrammar::Run(const TSequence &sequence) {
     Failure = FailureOf(ENOMEM, "Not enough memory to build the grammar of " + std::to_string(sequence.Count) +
                                     " symbols");
     status(0, "");
+    return false;
+  } catch (const TStop &) {
+    reset();
+    FStopped = true;
+    status(0, "");
+    status(1, "");
+    status(2, "");
     return false;
   }
   FK = SequenceCost() + RulesCost();
@@ -1226,6 +1283,11 @@ std::vector<TSymbol> TFastGrammar::WorkingList() const {
 void TFastGrammar::status(int panel, const std::string &text) const {
   if (FProgress)
     FProgress->Status(panel, text);
+}
+
+void TFastGrammar::checkStop() const {
+  if (FStop && FStop->load(std::memory_order_relaxed))
+    throw TStop();
 }
 
 void TFastGrammar::stepStatus() {

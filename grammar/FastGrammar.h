@@ -6,6 +6,7 @@
 #include "grammar/GrammarCalc.h"
 #include "grammar/GrammarResults.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -61,10 +62,22 @@ public:
   // Receives the phase texts, and step texts at most a few times a second.
   void SetProgress(TProgress *progress) { FProgress = progress; }
 
+  // Opt-in cancellation: once *stop is true the run ends at its next step
+  // (within a million nodes while a phase starts), and Run returns false
+  // with Stopped() true, showing no message. Another thread may set the
+  // flag; null (the default) never stops.
+  void SetStop(const std::atomic<bool> *stop) { FStop = stop; }
+  bool Stopped() const { return FStopped; }
+
   // False without a grammar; Failure then says why, unless the sequence
-  // merely had fewer than 2 symbols.
+  // merely had fewer than 2 symbols or the run was stopped.
   bool Run(const TSequence &sequence, std::uint64_t &K);
   bool Run(const TSequence &sequence);
+  // For a caller that needs the symbols no more: they are freed once the
+  // engine holds its own copy, so they never add to the run's peak memory.
+  // Count, Alphabet and the rest of the sequence stay.
+  bool Run(TSequence &&sequence, std::uint64_t &K);
+  bool Run(TSequence &&sequence);
   TOutcome Failure;
   bool Succeeded() const override { return FSucceeded; }
   std::uint64_t GetK() const override { return FK; }
@@ -87,10 +100,13 @@ private:
   struct TPairPhase;
   struct TSubsequencePhase;
 
+  bool run(const TSequence &sequence, std::vector<std::uint16_t> *release);
   void reset();
   TSymbol addRule(std::uint32_t frequency, std::span<const TSymbol> symbols);
   void status(int panel, const std::string &text) const;
   void stepStatus();
+  // Throws TStop once the stop flag is set.
+  void checkStop() const;
 
   // Node slots: a live node holds its symbol; an unlinked node has the top
   // bit set, and the first and last slot of a gap hold each other's number.
@@ -121,6 +137,8 @@ private:
   std::vector<TSymbol> FRuleText;
   std::vector<std::uint32_t> FRuleFrequency;
   TProgress *FProgress = nullptr;
+  const std::atomic<bool> *FStop = nullptr;
+  bool FStopped = false;
   std::string FStepText;
   std::uint64_t FStep = 0;
   std::uint64_t FK = 0;

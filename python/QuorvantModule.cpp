@@ -9,6 +9,7 @@
 
 #include "analysis/AlgorithmicDistanceCalc.h"
 #include "analysis/DistanceRuns.h"
+#include "analysis/RunPool.h"
 #include "analysis/SurrogateStatistics.h"
 #include "analysis/SymbolStatistics.h"
 #include "core/Shuffle.h"
@@ -26,6 +27,7 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <atomic>
 #include <cmath>
 #include <ctime>
 #include <memory>
@@ -57,13 +59,28 @@ std::shared_ptr<TPyGrammar> complexity(py::handle data, const std::string &chars
     throw py::value_error("data: fewer than 2 symbols, no grammar");
   result->DateText = DateTimeToStr(std::time(nullptr));
   bool ran = false;
+  TPyProgress progress((py::none()));
   {
     py::gil_scoped_release release;
     TPyUserInterface::TakeMessages();
     if (engine == "fast") {
+      // The engine runs on a worker; this thread looks for Ctrl+C while it
+      // waits and stops the run through a flag.
       auto grammar = std::make_unique<TFastGrammar>();
-      ran = grammar->Run(input.Sequence);
-      ShowFailure(grammar->Failure);
+      std::atomic<bool> stop{false};
+      grammar->SetStop(&stop);
+      TRunPool pool(1);
+      TRunPool::THooks hooks;
+      hooks.Work = [&](std::size_t, int) {
+        ran = grammar->Run(std::move(input.Sequence));
+        ShowFailure(grammar->Failure);
+      };
+      hooks.Finished = [](std::size_t) { return true; };
+      hooks.Idle = [&] {
+        if (!progress.KeepRunning())
+          stop = true;
+      };
+      pool.Run(1, hooks);
       if (ran)
         result->Grammar.Take(*grammar, TerminalNames(input));
     } else {
@@ -74,6 +91,7 @@ std::shared_ptr<TPyGrammar> complexity(py::handle data, const std::string &chars
         result->Grammar.Take(*grammar, TerminalNames(input));
     }
   }
+  progress.Rethrow();
   if (!ran)
     ThrowMessages("data: the engine found no grammar");
   return result;

@@ -101,9 +101,21 @@ def thread_count():
     return len(os.listdir("/proc/self/task"))
 
 
-def test_ctrl_c_stops_a_long_distance_within_a_second():
+def long_distance():
     rng = np.random.default_rng(7)
     sequences = [rng.integers(0, 4, 20000, dtype=np.int32) for _ in range(60)]
+    return lambda: quorvant.distance(sequences, threads=2)
+
+
+def long_complexity():
+    # One engine run of several seconds.
+    dna = np.frombuffer(b"ACGT", dtype=np.uint8)[np.random.default_rng(7).integers(0, 4, 30_000_000)].tobytes()
+    return lambda: quorvant.complexity(dna)
+
+
+@pytest.mark.parametrize("work", [long_distance, long_complexity], ids=["distance", "complexity"])
+def test_ctrl_c_stops_long_work_within_a_second(work):
+    call = work()
     before = thread_count()
     sent = []
 
@@ -114,7 +126,7 @@ def test_ctrl_c_stops_a_long_distance_within_a_second():
     timer = threading.Timer(0.5, interrupt)
     timer.start()
     with pytest.raises(KeyboardInterrupt):
-        quorvant.distance(sequences, threads=2)
+        call()
     returned = time.monotonic()
     timer.join()
     assert sent and returned - sent[0] < 1.0

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
@@ -335,6 +336,60 @@ TEST(EngineFailure, OutOfMemoryIsReturnedAndClearedByTheNextRun) {
     ASSERT_TRUE(WIFEXITED(status)) << c.Engine << ": the run ended the process, signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 0)
         << c.Engine << ": 10 limit not set, 11 not the failure, 12 the next run kept it or failed";
+  }
+}
+
+// A sequence handed over gives its symbols up and keeps the rest.
+TEST(FastGrammar, ASequenceHandedOverGivesTheSameGrammar) {
+  TFastGrammar kept;
+  ASSERT_TRUE(kept.Run(sequenceOf("mississippi_mississippi")));
+  TSequence sequence = sequenceOf("mississippi_mississippi");
+  TFastGrammar handed;
+  std::uint64_t K = 0;
+  ASSERT_TRUE(handed.Run(std::move(sequence), K));
+  EXPECT_EQ(grammarOf(handed), grammarOf(kept));
+  EXPECT_EQ(K, kept.GetK());
+  EXPECT_TRUE(sequence.Symbols.empty());
+  EXPECT_EQ(sequence.Count, 23u);
+  EXPECT_EQ(sequence.GetAlphabet(), "misp_");
+}
+
+// The stop flag ends a run in either phase, the object runs again once it is
+// cleared, and an unset flag changes nothing.
+TEST(FastGrammar, StopsARunWhenItsFlagIsSet) {
+  std::mt19937 random(5);
+  std::string text;
+  for (int i = 0; i < 200000; ++i)
+    text += "ACGT"[random() % 4];
+  const TSequence sequence = sequenceOf(text);
+  TFastGrammar plain;
+  ASSERT_TRUE(plain.Run(sequence));
+
+  // Sets the flag when the run reaches the panel text `at`.
+  struct TStopAt : TProgress {
+    std::atomic<bool> *stop;
+    std::string at;
+    void Status(int panel, const std::string &text) override {
+      if (panel == 1 && text == at)
+        *stop = true;
+    }
+  };
+  std::atomic<bool> stop{false};
+  TFastGrammar grammar;
+  grammar.SetStop(&stop);
+  for (const char *at : {"Looking for pairs...", "Looking for large sub-sequences..."}) {
+    TStopAt progress;
+    progress.stop = &stop;
+    progress.at = at;
+    grammar.SetProgress(&progress);
+    EXPECT_FALSE(grammar.Run(sequence)) << at;
+    EXPECT_TRUE(grammar.Stopped()) << at;
+    EXPECT_FALSE(grammar.Succeeded()) << at;
+    grammar.SetProgress(nullptr);
+    stop = false;
+    ASSERT_TRUE(grammar.Run(sequence)) << at;
+    EXPECT_FALSE(grammar.Stopped()) << at;
+    EXPECT_EQ(grammar.GetK(), plain.GetK()) << at;
   }
 }
 
