@@ -96,10 +96,12 @@ void TAlgorithmicDistance::SetRuns(const std::vector<TRecDistanceRun> &runs) {
     for (std::int32_t l = k; l < Count; ++l)
       PairK[k][l] = PairK[l][k];
 
-  Report += std::string(CrLf) + "Algorithmic Distance List D(x,y) = K(x|y) + K(y|x)" + CrLf + "D(x,y)\tx\ty" + CrLf;
+  Report +=
+      std::string(CrLf) + "Algorithmic Distance List D(x,y) = K(x|y) + K(y|x)" + CrLf + "D(x,y)\tx\ty" + CrLf;
   for (std::int32_t l = 0; l < Count; ++l)
     for (std::int32_t m = 0; m <= l; ++m)
-      Report += std::to_string(Distance(m, l)) + "\t" + FileNameOnly(Names[m]) + "\t" + FileNameOnly(Names[l]) + CrLf;
+      Report += std::to_string(Distance(m, l)) + "\t" + FileNameOnly(Names[m]) + "\t" +
+                FileNameOnly(Names[l]) + CrLf;
 }
 
 std::int64_t TAlgorithmicDistance::Distance(std::int32_t i, std::int32_t j) const {
@@ -133,7 +135,8 @@ double TAlgorithmicDistance::Similarity(std::int32_t i, std::int32_t j) const {
   return (1.0 - RelativeDistance(i, j)) * 100.0;
 }
 
-std::vector<std::vector<std::string>> TAlgorithmicDistance::GridRows(const std::string &decimalSeparator) const {
+std::vector<std::vector<std::string>>
+TAlgorithmicDistance::GridRows(const std::string &decimalSeparator) const {
   std::vector<std::vector<std::string>> rows;
   auto block = [&](const std::string &title, auto cell) {
     std::vector<std::string> head{title};
@@ -150,8 +153,11 @@ std::vector<std::vector<std::string>> TAlgorithmicDistance::GridRows(const std::
   const std::vector<std::string> empty(Count + 1);
   block("D(x,y)", [&](std::int32_t i, std::int32_t c) { return std::to_string(Distance(i, c)); });
   rows.push_back(empty);
-  block("d(x,y)", [&](std::int32_t i, std::int32_t c) { return FormatFloat(RelativeDistance(i, c), decimalSeparator); });
+  block("d(x,y)", [&](std::int32_t i, std::int32_t c) {
+    return FormatFloat(RelativeDistance(i, c), decimalSeparator);
+  });
   rows.push_back(empty);
-  block("s(x,y)", [&](std::int32_t i, std::int32_t c) { return FormatFloat(Similarity(i, c), decimalSeparator); });
+  block("s(x,y)",
+        [&](std::int32_t i, std::int32_t c) { return FormatFloat(Similarity(i, c), decimalSeparator); });
   return rows;
 }

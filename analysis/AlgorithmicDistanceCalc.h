@@ -16,7 +16,7 @@
 // similarity factor s(x,y) = (1 - d) * 100.
 class TAlgorithmicDistance {
 public:
-  std::vector<std::string> Names;  // full file names, in selection order
+  std::vector<std::string> Names; // full file names, in selection order
   std::int32_t Count = 0;
   std::vector<std::int64_t> SingleK;
   // PairK[k][j] is the K of sequence k followed by sequence j (k >= j), made

@@ -7,6 +7,6 @@
 // user's locale, quorvant-cli ".".
 struct TRecAnalysisTexts {
   std::string Title = "Quorvant 2.1 (Build 0.97)";
-  std::string DateText;  // empty: the current date and time
+  std::string DateText; // empty: the current date and time
   std::string DecimalSeparator = ".";
 };

@@ -123,8 +123,8 @@ void CalcCommands::GrammaticalComplexity1Click() {
   TComplexityAnalysis analysis;
   analysis.StepByStep = formCalc->cbStepByStep->isChecked();
   analysis.RuleFrequency = formCalc->cbRuleFrequency->isChecked();
-  const bool complete =
-      analysis.Run(files, formCalc->getCorpusFiles(), formCalc->getInvalidCharacters(), progress, windowTexts());
+  const bool complete = analysis.Run(files, formCalc->getCorpusFiles(), formCalc->getInvalidCharacters(),
+                                     progress, windowTexts());
   if (!finish(complete))
     return;
 
@@ -145,13 +145,13 @@ void CalcCommands::AlgorithmicDistance1Click() {
   formWorking->Start(static_cast<int>(TAlgorithmicDistance::RunCount(n)));
   TWorkingProgress progress(formWorking);
   TAlgorithmicDistance distance;
-  distance.Threads = 0;  // one engine per core
+  distance.Threads = 0; // one engine per core
   const std::string cacheFolder = formCalc->getKCacheFolder();
   std::optional<TKCache> cache;
   if (!cacheFolder.empty())
     distance.Cache = &cache.emplace(cacheFolder);
-  bool complete =
-      distance.Compute(files, formCalc->getCorpusFiles(), formCalc->getInvalidCharacters(), progress, windowTexts());
+  bool complete = distance.Compute(files, formCalc->getCorpusFiles(), formCalc->getInvalidCharacters(),
+                                   progress, windowTexts());
   // The support of the tree's groups, from the sequences without the corpus.
   const int replicates = formCalc->seSupportReplicates->value();
   TTreeBootstrap bootstrap;
@@ -178,15 +178,15 @@ void CalcCommands::AlgorithmicDistance1Click() {
   if (!finish(complete, true))
     return;
 
-  TformResults *results =
-      newResults(QStringLiteral("Results - Algorithmic Distance D(x,y), Relative Distance d(x,y)"), true, true, true);
+  TformResults *results = newResults(
+      QStringLiteral("Results - Algorithmic Distance D(x,y), Relative Distance d(x,y)"), true, true, true);
   std::string report = distance.Report;
   const std::string method = ss(formCalc->cbSupportMethod->currentText());
   if (replicates > 0) {
-    report += std::string("\r\n") + "Tree support: " + std::to_string(replicates) + " block bootstrap replicates, " +
-              "block length " + (bootstrap.Block ? std::to_string(bootstrap.Block) : "max(50, ceil(sqrt(n)))") +
-              ", " + method + ", seed " + std::to_string(bootstrap.Seed) + "\r\n" +
-              NewickText(supported) + "\r\n";
+    report += std::string("\r\n") + "Tree support: " + std::to_string(replicates) +
+              " block bootstrap replicates, " + "block length " +
+              (bootstrap.Block ? std::to_string(bootstrap.Block) : "max(50, ceil(sqrt(n)))") + ", " + method +
+              ", seed " + std::to_string(bootstrap.Seed) + "\r\n" + NewickText(supported) + "\r\n";
     results->NewickText = NewickText(supported);
   }
   results->SetReport(report);
@@ -230,7 +230,8 @@ void CalcCommands::AlgorithmicDistance1Click() {
 
 void CalcCommands::Entropy1Click() {
   TCommandLock lock;
-  if (!lock.Acquired() || !haveSelection() || !askOptions(formCalc->tsEntropy, QStringLiteral("Calc Entropy")))
+  if (!lock.Acquired() || !haveSelection() ||
+      !askOptions(formCalc->tsEntropy, QStringLiteral("Calc Entropy")))
     return;
   const std::vector<std::string> files = selectedFiles();
   formWorking->Start(static_cast<int>(files.size()));
@@ -269,7 +270,8 @@ void CalcCommands::SurrogateStatistics1Click() {
   TformResults *results = newResults(QStringLiteral("Results - Algorithmic Redundancy"), true, true, true);
   TSurrogateHistogram histogram;
   histogram.Records = statistics.Records;
-  histogram.SubTitle = std::to_string(count) + " surrogates, preserve " + PreserveCaption(statistics.Preserve);
+  histogram.SubTitle =
+      std::to_string(count) + " surrogates, preserve " + PreserveCaption(statistics.Preserve);
   results->SetImage(histogram.Image());
   results->SvgImage = histogram.Svg();
   // The Text tab: how far each sequence lies from its surrogates.
@@ -287,8 +289,8 @@ void CalcCommands::SurrogateStatistics1Click() {
   for (const TRecSurrogateStatistics &record : statistics.Records)
     rows.push_back({record.Name, real(record.R), std::to_string(record.Cm), real(record.C), real(record.H),
                     std::to_string(record.Length), std::to_string(record.AlphabetSize), record.Path});
-  fillTable(results->StringGrid1, {"Sequence", "R", "Cm", "<C>", "H", "Length", "Alphabet Length", " File Name"},
-            rows);
+  fillTable(results->StringGrid1,
+            {"Sequence", "R", "Cm", "<C>", "H", "Length", "Alphabet Length", " File Name"}, rows);
   results->SetActiveTab(results->tsGrid);
   showResults(results);
 }
@@ -305,7 +307,8 @@ void CalcCommands::SymbolStatistics1Click() {
   TSymbolStatistics statistics;
   statistics.Run(files.front());
 
-  TformResults *results = newResults(qs("Results - Symbol Statistics - " + statistics.FileNames), false, true);
+  TformResults *results =
+      newResults(qs("Results - Symbol Statistics - " + statistics.FileNames), false, true);
   TStringGrid *grid = results->StringGrid1;
   grid->SetColCount(4);
   grid->SetRowCount(static_cast<int>(statistics.Records.size()) + 1);

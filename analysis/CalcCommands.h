@@ -8,6 +8,6 @@ void GrammaticalComplexity1Click();
 void AlgorithmicDistance1Click();
 void SurrogateStatistics1Click();
 void SymbolStatistics1Click();
-void ComplexityProfile1Click();  // analysis/ProfileCommand.cpp
+void ComplexityProfile1Click(); // analysis/ProfileCommand.cpp
 
 } // namespace CalcCommands

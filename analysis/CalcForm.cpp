@@ -56,8 +56,8 @@ TformCalc::TformCalc(QWidget *parent) : QDialog(parent) {
     cbValidCharacters->setCurrentIndex(0);
     form->addRow(QStringLiteral("Valid Characters"), cbValidCharacters);
     cbInvalidCharacters = new QComboBox(group);
-    for (TCharacterSet set :
-         {TCharacterSet::ControlExceptCrLf, TCharacterSet::Control, TCharacterSet::None, TCharacterSet::Fasta})
+    for (TCharacterSet set : {TCharacterSet::ControlExceptCrLf, TCharacterSet::Control, TCharacterSet::None,
+                              TCharacterSet::Fasta})
       cbInvalidCharacters->addItem(QString::fromLatin1(CharacterSetCaption(set)));
     cbInvalidCharacters->setCurrentIndex(0);
     form->addRow(QStringLiteral("Invalid Characters"), cbInvalidCharacters);
@@ -105,7 +105,8 @@ TformCalc::TformCalc(QWidget *parent) : QDialog(parent) {
     policy.setRetainSizeWhenHidden(true);
     PanelCorpus->setSizePolicy(policy);
     // Room for its three lines and one more should a long group name wrap.
-    PanelCorpus->setMinimumHeight(4 * PanelCorpus->fontMetrics().lineSpacing() + 2 * PanelCorpus->margin() + 4);
+    PanelCorpus->setMinimumHeight(4 * PanelCorpus->fontMetrics().lineSpacing() + 2 * PanelCorpus->margin() +
+                                  4);
     PanelCorpus->hide();
     corpus->addWidget(cbAddCorpus);
     corpus->addWidget(PanelCorpus);
@@ -154,7 +155,8 @@ TformCalc::TformCalc(QWidget *parent) : QDialog(parent) {
     seSupportBlock->setSpecialValueText(QStringLiteral("Automatic: max(50, sqrt(n))"));
     support->addRow(QStringLiteral("Block length"), seSupportBlock);
     cbSupportMethod = new QComboBox(gbSupport);
-    cbSupportMethod->addItems({QStringLiteral("UPGMA"), QStringLiteral("WPGMA"), QStringLiteral("Neighbor Joining")});
+    cbSupportMethod->addItems(
+        {QStringLiteral("UPGMA"), QStringLiteral("WPGMA"), QStringLiteral("Neighbor Joining")});
     support->addRow(QStringLiteral("Method"), cbSupportMethod);
     auto *layout = new QVBoxLayout(tsDistances);
     layout->addWidget(group);
@@ -174,7 +176,8 @@ TformCalc::TformCalc(QWidget *parent) : QDialog(parent) {
     seCount->setValue(10);
     form->addRow(QStringLiteral("Surrogate Count"), seCount);
     cbPreserve = new QComboBox(group);
-    for (TPreserve preserve : {TPreserve::Symbols, TPreserve::Frequencies, TPreserve::Pairs, TPreserve::Triples})
+    for (TPreserve preserve :
+         {TPreserve::Symbols, TPreserve::Frequencies, TPreserve::Pairs, TPreserve::Triples})
       cbPreserve->addItem(QString::fromLatin1(PreserveCaption(preserve)));
     cbPreserve->setCurrentIndex(0);
     form->addRow(QStringLiteral("Preserve"), cbPreserve);
@@ -280,8 +283,8 @@ void TformCalc::cbAddCorpusClick() {
     QString group;
     const bool chosen = Workbench() && Workbench()->ChooseSequences(CorpusFiles, group);
     if (chosen)
-      PanelCorpus->setText(qs("Make the Corpus Sequence \nconcatenating " + std::to_string(CorpusFiles.size()) +
-                              " sequences from group \n\"") +
+      PanelCorpus->setText(qs("Make the Corpus Sequence \nconcatenating " +
+                              std::to_string(CorpusFiles.size()) + " sequences from group \n\"") +
                            group + QStringLiteral("\""));
     else {
       cbAddCorpus->setChecked(false);

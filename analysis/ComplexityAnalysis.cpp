@@ -9,8 +9,9 @@
 
 #include "core/UserInterface.h"
 
-bool TComplexityAnalysis::Run(const std::vector<std::string> &files, const std::vector<std::string> &corpusFiles,
-                              const TByteSet &excluded, TProgress &progress, const TRecAnalysisTexts &texts) {
+bool TComplexityAnalysis::Run(const std::vector<std::string> &files,
+                              const std::vector<std::string> &corpusFiles, const TByteSet &excluded,
+                              TProgress &progress, const TRecAnalysisTexts &texts) {
   Report.clear();
   Rows.clear();
   TSequence sequence;
@@ -71,8 +72,7 @@ bool TComplexityAnalysis::Run(const std::vector<std::string> &files, const std::
         succeeded = fast.Run(sequence);
         ShowFailure(fast.Failure);
       }
-      const TGrammarResults &grammar =
-          StepByStep ? static_cast<const TGrammarResults &>(reference) : fast;
+      const TGrammarResults &grammar = StepByStep ? static_cast<const TGrammarResults &>(reference) : fast;
       if (succeeded)
         section = ComplexityReportSection(grammar, sequence, fileName, options);
       row = ComplexityGridRow(grammar, sequence, fileName, texts.DecimalSeparator);

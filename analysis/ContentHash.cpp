@@ -13,9 +13,7 @@ struct TContentHash::TContext {
   }
 };
 
-TContentHash::TContentHash() : FContext(std::make_unique<TContext>()) {
-  FContext->Start();
-}
+TContentHash::TContentHash() : FContext(std::make_unique<TContext>()) { FContext->Start(); }
 
 TContentHash::~TContentHash() = default;
 

@@ -135,8 +135,9 @@ bool TDistanceRuns::Compute(std::size_t first, std::size_t last, int threads, co
     bool asked = false;
     for (; logged < finished.size() && finished[logged]; ++logged) {
       const TRecDistanceRun &run = Runs[first + logged];
-      progress.Log(run.Pair ? "Sequence " + std::to_string(run.First) + " + " + std::to_string(run.Second)
-                            : "Sequence " + std::to_string(run.First) + ": " + FileNameOnly(names[run.First]));
+      progress.Log(run.Pair
+                       ? "Sequence " + std::to_string(run.First) + " + " + std::to_string(run.Second)
+                       : "Sequence " + std::to_string(run.First) + ": " + FileNameOnly(names[run.First]));
       asked = true;
       if (!progress.KeepRunning()) {
         stopped = true;

@@ -3,7 +3,8 @@
 #include "grammar/ComplexityReport.h"
 #include "core/UserInterface.h"
 
-bool TEntropyAnalysis::Run(const std::vector<std::string> &files, const TByteSet &excluded, TProgress &progress) {
+bool TEntropyAnalysis::Run(const std::vector<std::string> &files, const TByteSet &excluded,
+                           TProgress &progress) {
   Records.clear();
   TSequence sequence;
   sequence.SetExcluded(excluded);
@@ -15,7 +16,8 @@ bool TEntropyAnalysis::Run(const std::vector<std::string> &files, const TByteSet
     const bool loaded = sequence.LoadFromFile(fileName);
     ShowFailure(sequence.Failure);
     if (loaded)
-      Records.push_back({FileNameOnly(fileName), sequence.Count, sequence.AlphabetSize, sequence.Entropy(), fileName});
+      Records.push_back(
+          {FileNameOnly(fileName), sequence.Count, sequence.AlphabetSize, sequence.Entropy(), fileName});
     if (!progress.KeepRunning())
       return false;
   }

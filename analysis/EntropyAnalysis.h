@@ -9,11 +9,11 @@
 
 // One row of the entropy table.
 struct TRecEntropy {
-  std::string Name;  // file name without folder
+  std::string Name; // file name without folder
   std::uint32_t Length = 0;
   std::uint32_t AlphabetSize = 0;
-  double H = 0;      // entropy normalised to the alphabet size
-  std::string Path;  // full file name
+  double H = 0;     // entropy normalised to the alphabet size
+  std::string Path; // full file name
 };
 
 // Length, alphabet size and normalised Shannon entropy of every file; a file

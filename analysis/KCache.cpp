@@ -19,8 +19,8 @@ std::string TKCache::entryName(const std::string &key) const {
 }
 
 std::string TKCache::entryText(const std::string &key, const TRecKValue &value) {
-  return "Quorvant K\t" + key + "\t" + (value.HasGrammar ? std::to_string(value.K) : std::string("-")) + "\t" +
-         std::to_string(value.Length) + "\n";
+  return "Quorvant K\t" + key + "\t" + (value.HasGrammar ? std::to_string(value.K) : std::string("-")) +
+         "\t" + std::to_string(value.Length) + "\n";
 }
 
 bool TKCache::Find(const std::string &key, std::uint32_t length, TRecKValue &value) const {
@@ -31,8 +31,8 @@ bool TKCache::Find(const std::string &key, std::uint32_t length, TRecKValue &val
   // Store writes for this key: a cut or changed byte anywhere shows.
   std::istringstream fields(entry);
   std::string magic, word, kText, lengthText;
-  if (!std::getline(fields, magic, '\t') || !std::getline(fields, word, '\t') || !std::getline(fields, kText, '\t') ||
-      !std::getline(fields, lengthText, '\n'))
+  if (!std::getline(fields, magic, '\t') || !std::getline(fields, word, '\t') ||
+      !std::getline(fields, kText, '\t') || !std::getline(fields, lengthText, '\n'))
     return false;
   TRecKValue read;
   read.HasGrammar = kText != "-";

@@ -10,7 +10,7 @@ inline constexpr const char *KEngineVersion = "fast-grammar 1";
 
 // The outcome of one engine run as the cache and the K tables keep it.
 struct TRecKValue {
-  bool HasGrammar = false;  // false: fewer than 2 symbols, K is 0
+  bool HasGrammar = false; // false: fewer than 2 symbols, K is 0
   std::uint64_t K = 0;
   std::uint32_t Length = 0;
 };

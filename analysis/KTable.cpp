@@ -27,7 +27,8 @@ std::vector<std::string> splitTabs(const std::string &line, std::size_t maxField
 }
 
 bool toInt(const std::string &text, std::int64_t &value) {
-  return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos && TryStrToInt(text, value);
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos &&
+         TryStrToInt(text, value);
 }
 
 bool isHash(const std::string &text) {
@@ -171,8 +172,8 @@ bool TKTable::Parse(const std::string &text, std::string &error) {
     std::int64_t first = 0, second = 0, k = 0, length = 0;
     const bool pair = f[0] == "pair";
     if (f.size() != 7 || (!pair && f[0] != "single") || !toInt(f[1], first) || !toInt(f[2], second) ||
-        first >= n || second >= n || (pair ? first < second : first != second) || (f[5] != "-" && !toInt(f[5], k)) ||
-        !toInt(f[6], length) || length > 0xFFFFFFFFll) {
+        first >= n || second >= n || (pair ? first < second : first != second) ||
+        (f[5] != "-" && !toInt(f[5], k)) || !toInt(f[6], length) || length > 0xFFFFFFFFll) {
       error = "line " + std::to_string(lineNumber) + " is not a run";
       return false;
     }
@@ -252,7 +253,8 @@ bool TKTable::Merge(const std::vector<TKTable> &tables, const std::vector<std::s
       const std::size_t r = position.at({run.Pair, {run.First, run.Second}});
       if (from[r] >= 0) {
         if (++duplicates <= 10)
-          duplicated += "\n  run " + TDistanceRuns::RunName(run) + " is in both " + names[from[r]] + " and " + names[t];
+          duplicated +=
+              "\n  run " + TDistanceRuns::RunName(run) + " is in both " + names[from[r]] + " and " + names[t];
         continue;
       }
       from[r] = static_cast<int>(t);

@@ -15,14 +15,14 @@
 class TKTable {
 public:
   std::string Engine = KEngineVersion;
-  std::string Reading;  // how the sequences were read: TRecSequenceReading::Key
+  std::string Reading; // how the sequences were read: TRecSequenceReading::Key
   std::vector<std::string> Files;
   std::vector<std::string> FileHashes;
   std::vector<std::string> CorpusFiles;
   std::string CorpusHash;
-  std::int32_t Shard = 1;  // 1 to Shards
+  std::int32_t Shard = 1; // 1 to Shards
   std::int32_t Shards = 1;
-  std::vector<TRecDistanceRun> Runs;  // with their K values
+  std::vector<TRecDistanceRun> Runs; // with their K values
 
   // The run numbers [first, last) of shard `shard` (1-based) of `shards`:
   // contiguous slices of the runs in their fixed order.

@@ -24,7 +24,8 @@ namespace {
 
 // A whole number from an input box, within [min, max]; nothing after a
 // cancel or, with the conversion message shown, after a wrong text.
-std::optional<std::int64_t> askNumber(const std::string &prompt, const std::string &fallback, std::int64_t min) {
+std::optional<std::int64_t> askNumber(const std::string &prompt, const std::string &fallback,
+                                      std::int64_t min) {
   const std::optional<std::string> text = UI().InputBox("Complexity Profile", prompt, fallback);
   if (!text)
     return std::nullopt;
@@ -42,7 +43,8 @@ void CalcCommands::ComplexityProfile1Click() {
   TCommandLock lock;
   if (!lock.Acquired())
     return;
-  const std::vector<std::string> files = Workbench() ? Workbench()->SelectedFiles() : std::vector<std::string>();
+  const std::vector<std::string> files =
+      Workbench() ? Workbench()->SelectedFiles() : std::vector<std::string>();
   if (files.size() != 1) {
     UI().ShowMessage("You must select only one sequence");
     return;
@@ -54,7 +56,8 @@ void CalcCommands::ComplexityProfile1Click() {
   const std::optional<std::int64_t> window = askNumber("Window (symbols)", "1000", 2);
   if (!window)
     return;
-  const std::optional<std::int64_t> step = askNumber("Step (symbols)", std::to_string(std::max<std::int64_t>(*window / 10, 1)), 1);
+  const std::optional<std::int64_t> step =
+      askNumber("Step (symbols)", std::to_string(std::max<std::int64_t>(*window / 10, 1)), 1);
   if (!step)
     return;
 
@@ -65,8 +68,8 @@ void CalcCommands::ComplexityProfile1Click() {
   if (!loaded)
     return;
   if (sequence.Count < *window) {
-    UI().ShowMessage("The sequence has " + std::to_string(sequence.Count) + " symbols, fewer than one window of " +
-                     std::to_string(*window) + ".");
+    UI().ShowMessage("The sequence has " + std::to_string(sequence.Count) +
+                     " symbols, fewer than one window of " + std::to_string(*window) + ".");
     return;
   }
   const std::int64_t total = (static_cast<std::int64_t>(sequence.Count) - *window) / *step + 1;
@@ -101,9 +104,9 @@ void CalcCommands::ComplexityProfile1Click() {
     grid->SetCell(3, row, QString::number(windows[j].K));
     grid->SetCell(4, row, qs(FloatToStr(windows[j].KPerSymbol)));
   }
-  results->SetImage(DrawComplexityProfile(windows, "Complexity Profile of " + FileNameOnly(files.front()),
-                                          "window " + std::to_string(*window) + ", step " + std::to_string(*step),
-                                          640, 360, DecimalSeparator()));
+  results->SetImage(DrawComplexityProfile(
+      windows, "Complexity Profile of " + FileNameOnly(files.front()),
+      "window " + std::to_string(*window) + ", step " + std::to_string(*step), 640, 360, DecimalSeparator()));
   results->SetActiveTab(results->tsImage);
   results->FitColumns();
   Workbench()->AddChild(results);

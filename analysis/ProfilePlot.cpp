@@ -45,7 +45,8 @@ void PaintComplexityProfile(QPainter &painter, const std::vector<TRecProfileWind
   painter.save();
   painter.translate(14, plot.center().y());
   painter.rotate(-90);
-  painter.drawText(QRect(-plot.height() / 2, -8, plot.height(), 16), Qt::AlignHCenter, QStringLiteral("K per symbol"));
+  painter.drawText(QRect(-plot.height() / 2, -8, plot.height(), 16), Qt::AlignHCenter,
+                   QStringLiteral("K per symbol"));
   painter.restore();
   if (windows.empty())
     return;
@@ -74,7 +75,8 @@ void PaintComplexityProfile(QPainter &painter, const std::vector<TRecProfileWind
     painter.drawLine(QPointF(px(x), plot.top()), QPointF(px(x), plot.bottom()));
     painter.save();
     painter.setPen(Qt::black);
-    painter.drawText(QRectF(px(x) - 40, plot.bottom() + 2, 80, 16), Qt::AlignHCenter, qs(FormatFloat(x, decimalSeparator)));
+    painter.drawText(QRectF(px(x) - 40, plot.bottom() + 2, 80, 16), Qt::AlignHCenter,
+                     qs(FormatFloat(x, decimalSeparator)));
     painter.restore();
   }
 
@@ -93,7 +95,8 @@ void PaintComplexityProfile(QPainter &painter, const std::vector<TRecProfileWind
 }
 
 QImage DrawComplexityProfile(const std::vector<TRecProfileWindow> &windows, const std::string &title,
-                             const std::string &subtitle, int width, int height, const std::string &decimalSeparator) {
+                             const std::string &subtitle, int width, int height,
+                             const std::string &decimalSeparator) {
   return PictureImage(QSize(width, height), [&](QPainter &painter) {
     PaintComplexityProfile(painter, windows, title, subtitle, width, height, decimalSeparator);
   });

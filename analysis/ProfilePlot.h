@@ -19,7 +19,8 @@ void PaintComplexityProfile(QPainter &painter, const std::vector<TRecProfileWind
                             const std::string &title, const std::string &subtitle, int width, int height,
                             const std::string &decimalSeparator);
 QImage DrawComplexityProfile(const std::vector<TRecProfileWindow> &windows, const std::string &title,
-                             const std::string &subtitle, int width, int height, const std::string &decimalSeparator);
+                             const std::string &subtitle, int width, int height,
+                             const std::string &decimalSeparator);
 // The same plot as SVG: lines as shapes, labels as text.
 QByteArray ComplexityProfileSvg(const std::vector<TRecProfileWindow> &windows, const std::string &title,
                                 const std::string &subtitle, int width, int height,

@@ -13,9 +13,7 @@
 
 TRunPool::TRunPool(int threads) : FThreads(threads > 0 ? threads : DefaultThreads()) {}
 
-int TRunPool::DefaultThreads() {
-  return std::max(1u, std::thread::hardware_concurrency());
-}
+int TRunPool::DefaultThreads() { return std::max(1u, std::thread::hardware_concurrency()); }
 
 bool TRunPool::Run(std::size_t count, const THooks &hooks) {
   if (count == 0)
@@ -26,8 +24,8 @@ bool TRunPool::Run(std::size_t count, const THooks &hooks) {
   const std::size_t ahead = 2 * static_cast<std::size_t>(workers);
 
   std::mutex mutex;
-  std::condition_variable ready;     // a prepared item or the end, for workers
-  std::condition_variable finished;  // a finished item, for the calling thread
+  std::condition_variable ready;    // a prepared item or the end, for workers
+  std::condition_variable finished; // a finished item, for the calling thread
   std::deque<std::size_t> queue, done;
   bool closing = false;
   std::exception_ptr failure;

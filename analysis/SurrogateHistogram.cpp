@@ -19,9 +19,7 @@ QString qs(const std::string &text) { return QString::fromStdString(text); }
 
 } // namespace
 
-int TSurrogateHistogram::Height() const {
-  return Top + static_cast<int>(Records.size()) * PanelHeight + 25;
-}
+int TSurrogateHistogram::Height() const { return Top + static_cast<int>(Records.size()) * PanelHeight + 25; }
 
 QRect TSurrogateHistogram::Plot(std::size_t index) const {
   const int top = Top + static_cast<int>(index) * PanelHeight + 20;
@@ -61,8 +59,9 @@ void TSurrogateHistogram::Paint(QPainter &painter) const {
     const QRect plot = Plot(i);
     painter.setPen(Qt::black);
     painter.drawText(QRect(10, plot.top() - 18, Width - 20, 16), Qt::AlignLeft,
-                     qs(record.Name + ":  Cm = " + std::to_string(record.Cm) + ",  <C> = " + FloatToStrC(record.C) +
-                        ",  p = " + FloatToStrC(record.P) + ",  N = " + std::to_string(record.SurrogateK.size())));
+                     qs(record.Name + ":  Cm = " + std::to_string(record.Cm) +
+                        ",  <C> = " + FloatToStrC(record.C) + ",  p = " + FloatToStrC(record.P) +
+                        ",  N = " + std::to_string(record.SurrogateK.size())));
     painter.fillRect(plot, plotColour);
     painter.drawRect(plot);
     double low = 0, high = 1;
@@ -80,13 +79,16 @@ void TSurrogateHistogram::Paint(QPainter &painter) const {
       if (counts[b] == 0)
         continue;
       const double start = low + static_cast<double>(b) * width;
-      const int x0 = static_cast<int>(std::lround(X(i, start))), x1 = static_cast<int>(std::lround(X(i, start + width)));
-      const int h = static_cast<int>(std::lround(static_cast<double>(counts[b]) / most * (plot.height() - 5)));
+      const int x0 = static_cast<int>(std::lround(X(i, start))),
+                x1 = static_cast<int>(std::lround(X(i, start + width)));
+      const int h =
+          static_cast<int>(std::lround(static_cast<double>(counts[b]) / most * (plot.height() - 5)));
       painter.fillRect(QRect(x0, plot.bottom() - h + 1, std::max(1, x1 - x0 - 1), h), barColour);
     }
     painter.setPen(Qt::black);
     for (double k : {std::ceil(low), std::floor(high)})
-      painter.drawText(QRectF(X(i, k) - 40, plot.bottom() + 3, 80, 14), Qt::AlignHCenter, QString::number(k, 'f', 0));
+      painter.drawText(QRectF(X(i, k) - 40, plot.bottom() + 3, 80, 14), Qt::AlignHCenter,
+                       QString::number(k, 'f', 0));
     painter.drawText(QRect(plot.left(), plot.bottom() + 17, plot.width(), 14), Qt::AlignHCenter,
                      QStringLiteral("K of the surrogates"));
     const int cm = static_cast<int>(std::lround(X(i, static_cast<double>(record.Cm))));
@@ -105,5 +107,6 @@ QByteArray TSurrogateHistogram::Svg() const {
 }
 
 bool TSurrogateHistogram::Save(const std::string &fileName) const {
-  return SavePicture(QSize(Width, Height()), Title, [this](QPainter &painter) { Paint(painter); }, fileName);
+  return SavePicture(
+      QSize(Width, Height()), Title, [this](QPainter &painter) { Paint(painter); }, fileName);
 }

@@ -21,7 +21,7 @@ public:
   std::string SubTitle;
   int Width = 640;
   static constexpr int Top = 45;          // the panels start below the titles
-  static constexpr int PanelHeight = 170;  // per record
+  static constexpr int PanelHeight = 170; // per record
 
   int Height() const;
   // The plot area of record `index`'s panel.

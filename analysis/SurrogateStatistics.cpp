@@ -116,8 +116,8 @@ bool TSurrogateStatistics::Run(const std::vector<std::string> &fileNames, const 
     // A sequence of 2 symbols or more always has surrogates with a grammar,
     // so the mean is positive; the guard keeps a division by 0 out of a cell.
     const double r = mean > 0 ? 1.0 - static_cast<double>(cm) / mean : 0.0;
-    Records.push_back({name, r, cm, mean, sequence.Entropy(), sequence.Count,
-                       sequence.AlphabetSize, fileName, 0, 0, 0, std::vector<std::uint64_t>(k.begin() + 1, k.end())});
+    Records.push_back({name, r, cm, mean, sequence.Entropy(), sequence.Count, sequence.AlphabetSize, fileName,
+                       0, 0, 0, std::vector<std::uint64_t>(k.begin() + 1, k.end())});
     SetSignificance(Records.back());
   }
   return true;

@@ -13,11 +13,11 @@
 
 // One row of the algorithmic redundancy table.
 struct TRecSurrogateStatistics {
-  std::string Name;  // file name without folder
-  double R = 0;      // algorithmic redundancy 1 - Cm / <C>
-  std::uint64_t Cm = 0;  // grammatical complexity of the sequence
-  double C = 0;      // mean grammatical complexity of the surrogates
-  double H = 0;      // normalised entropy of the sequence
+  std::string Name;     // file name without folder
+  double R = 0;         // algorithmic redundancy 1 - Cm / <C>
+  std::uint64_t Cm = 0; // grammatical complexity of the sequence
+  double C = 0;         // mean grammatical complexity of the surrogates
+  double H = 0;         // normalised entropy of the sequence
   std::uint32_t Length = 0;
   std::uint32_t AlphabetSize = 0;
   std::string Path;
@@ -27,7 +27,7 @@ struct TRecSurrogateStatistics {
   double SD = 0;
   double Z = 0;
   double P = 0;
-  std::vector<std::uint64_t> SurrogateK;  // K of each surrogate, in order
+  std::vector<std::uint64_t> SurrogateK; // K of each surrogate, in order
 };
 
 // Fills SD, Z and P of `record` from its Cm, C and SurrogateK.

@@ -21,16 +21,11 @@ void TSymbolStatistics::Take(const TSequence &sequence) {
 
 std::string TSymbolStatistics::EscapedSymbol(std::uint8_t symbol) {
   switch (symbol) {
-  case '\\':
-    return "\\\\";
-  case '\r':
-    return "\\r";
-  case '\n':
-    return "\\n";
-  case '\t':
-    return "\\t";
-  default:
-    break;
+  case '\\': return "\\\\";
+  case '\r': return "\\r";
+  case '\n': return "\\n";
+  case '\t': return "\\t";
+  default: break;
   }
   if (symbol >= 32 && symbol < 127)
     return std::string(1, static_cast<char>(symbol));

@@ -9,7 +9,7 @@
 // One distinct byte of a sequence file.
 struct TRecSymbol {
   std::uint8_t Symbol = 0;
-  std::uint32_t Frequency = 0;  // number of occurrences
+  std::uint32_t Frequency = 0; // number of occurrences
 };
 
 // The alphabet of one file, every byte a symbol, in order of first
@@ -17,7 +17,7 @@ struct TRecSymbol {
 class TSymbolStatistics {
 public:
   std::vector<TRecSymbol> Records;
-  std::string FileNames;  // the file's full name after a successful load
+  std::string FileNames; // the file's full name after a successful load
 
   // Loads with no byte excluded; a file that was not read leaves no records
   // (the load reports it). Returns whether the file was read.

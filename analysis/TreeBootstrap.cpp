@@ -96,8 +96,8 @@ bool TTreeBootstrap::Replicates(std::int64_t first, std::int64_t last, std::vect
   return true;
 }
 
-bool TTreeBootstrap::SupportedTree(std::int64_t replicates, TPhyloTree &tree, std::map<std::string, int> &counts,
-                                   TProgress &progress) const {
+bool TTreeBootstrap::SupportedTree(std::int64_t replicates, TPhyloTree &tree,
+                                   std::map<std::string, int> &counts, TProgress &progress) const {
   std::vector<double> lower;
   std::vector<TPhyloTree> trees;
   if (!Tree(tree, lower, progress) || !Replicates(1, replicates, trees, progress))

@@ -17,15 +17,9 @@ void TWorkerMessages::Deliver() {
   }
   for (const TRecPending &p : pending)
     switch (p.Kind) {
-    case TKind::Message:
-      FPrevious.ShowMessage(p.Text);
-      break;
-    case TKind::Error:
-      FPrevious.ShowError(p.Text);
-      break;
-    case TKind::Beep:
-      FPrevious.Beep();
-      break;
+    case TKind::Message: FPrevious.ShowMessage(p.Text); break;
+    case TKind::Error: FPrevious.ShowError(p.Text); break;
+    case TKind::Beep: FPrevious.Beep(); break;
     }
 }
 
@@ -64,7 +58,8 @@ TFileDialogResult TWorkerMessages::SaveFile(const TFileDialogOptions &options) {
   return onOwner() ? FPrevious.SaveFile(options) : TFileDialogResult{};
 }
 
-std::optional<std::string> TWorkerMessages::ChooseFolder(const std::string &caption, const std::string &startDir) {
+std::optional<std::string> TWorkerMessages::ChooseFolder(const std::string &caption,
+                                                         const std::string &startDir) {
   return onOwner() ? FPrevious.ChooseFolder(caption, startDir) : std::nullopt;
 }
 

@@ -22,7 +22,8 @@ int clampInt(std::int64_t value) {
 
 } // namespace
 
-TWorkingProgress::TWorkingProgress(TformWorking *window, int bar) : FWindow(window), FWatched(window != nullptr), FBar(bar) {
+TWorkingProgress::TWorkingProgress(TformWorking *window, int bar)
+    : FWindow(window), FWatched(window != nullptr), FBar(bar) {
   FTimer.start();
 }
 

@@ -35,10 +35,10 @@ private:
   // shows the step text held back meanwhile.
   void breathe(bool force);
 
-  QPointer<TformWorking> FWindow;  // gone if the program closes meanwhile
-  bool FWatched;  // a window was given: its closing stops the work
+  QPointer<TformWorking> FWindow; // gone if the program closes meanwhile
+  bool FWatched;                  // a window was given: its closing stops the work
   int FBar;
   QElapsedTimer FTimer;
-  std::string FHeldStep;  // the latest step text not yet shown
+  std::string FHeldStep; // the latest step text not yet shown
   bool FStepHeld = false;
 };

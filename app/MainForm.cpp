@@ -146,18 +146,16 @@ void TFormMain::MergeMenus() {
   QMdiSubWindow *current = MdiArea->currentSubWindow();
   if (auto *child = current ? qobject_cast<TChildForm *>(current->widget()) : nullptr) {
     for (const TMergedMenu &merged : child->MergedMenus()) {
-      auto same = std::find_if(menus.begin(), menus.end(), [&](const TMergedMenu &m) {
-        return m.GroupIndex == merged.GroupIndex;
-      });
+      auto same = std::find_if(menus.begin(), menus.end(),
+                               [&](const TMergedMenu &m) { return m.GroupIndex == merged.GroupIndex; });
       if (same != menus.end())
         same->Menu = merged.Menu;
       else
         menus.append(merged);
     }
   }
-  std::stable_sort(menus.begin(), menus.end(), [](const TMergedMenu &a, const TMergedMenu &b) {
-    return a.GroupIndex < b.GroupIndex;
-  });
+  std::stable_sort(menus.begin(), menus.end(),
+                   [](const TMergedMenu &a, const TMergedMenu &b) { return a.GroupIndex < b.GroupIndex; });
   menuBar()->clear();
   for (const TMergedMenu &m : menus)
     menuBar()->addMenu(m.Menu);
@@ -185,9 +183,12 @@ void TFormMain::StatusBar(int panel, const QString &text) {
 
 void TFormMain::showTaskText() {
   QString line = Panels[2]->toolTip();
-  line.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(QChar('\n'), QChar(' ')).replace(QChar('\r'), QChar(' '));
+  line.replace(QStringLiteral("\r\n"), QStringLiteral(" "))
+      .replace(QChar('\n'), QChar(' '))
+      .replace(QChar('\r'), QChar(' '));
   const int room = Panels[2]->contentsRect().width() - 2 * Panels[2]->margin();
-  Panels[2]->setText(Panels[2]->fontMetrics().elidedText(line.simplified(), Qt::ElideRight, std::max(room, 0)));
+  Panels[2]->setText(
+      Panels[2]->fontMetrics().elidedText(line.simplified(), Qt::ElideRight, std::max(room, 0)));
 }
 
 bool TFormMain::eventFilter(QObject *watched, QEvent *event) {

@@ -21,12 +21,20 @@ QMdiSubWindow *TMainWorkbench::AddChild(TChildForm *form, bool deleteOnClose) {
 
 void TMainWorkbench::StatusBar(int panel, const std::string &text) { FMain->StatusBar(panel, text); }
 
-bool TMainWorkbench::SaveIfFileExists(const std::string &fileName) { return FMain->SaveIfFileExists(fileName); }
+bool TMainWorkbench::SaveIfFileExists(const std::string &fileName) {
+  return FMain->SaveIfFileExists(fileName);
+}
 
 std::vector<QAction *> TMainWorkbench::CommandActions() const {
-  return {FMain->Entropy1,           FMain->GrammaticalComplexity1, FMain->AlgorithmicDistance1,
-          FMain->SurrogateStatistics1, FMain->SymbolStatistics1,    FMain->ComplexityProfile1,
-          FMain->FractionateSequence1, FMain->ChangeAlphabet1,      FMain->MakeSurrogateFiles1,
+  return {FMain->Entropy1,
+          FMain->GrammaticalComplexity1,
+          FMain->AlgorithmicDistance1,
+          FMain->SurrogateStatistics1,
+          FMain->SymbolStatistics1,
+          FMain->ComplexityProfile1,
+          FMain->FractionateSequence1,
+          FMain->ChangeAlphabet1,
+          FMain->MakeSurrogateFiles1,
           FMain->SplitFastaRecords1};
 }
 

@@ -26,7 +26,8 @@ public:
   void AddSequence(const std::string &caption, const std::string &fileName) override;
   void AddSequenceToGroup(const std::string &fileName, const std::string &groupCaption) override;
   bool ChooseSequences(std::vector<std::string> &files, QString &group) override;
-  void ShowSequence(const std::vector<std::string> &lines, const std::string &caption, bool modified) override;
+  void ShowSequence(const std::vector<std::string> &lines, const std::string &caption,
+                    bool modified) override;
 
   void AskCharacterSets(const QString &caption) override;
   TByteSet InvalidCharacters() const override;

@@ -6,19 +6,18 @@
 
 namespace {
 
-const char *const helpText =
-    "Usage: quorvant [PROJECT.qvp]\n"
-    "\n"
-    "The Quorvant workbench for the analysis of symbol sequences: grammatical\n"
-    "complexity, algorithmic distances, entropy, surrogate statistics, sequence\n"
-    "generation and transformation, distance matrices and trees.\n"
-    "\n"
-    "Without PROJECT it opens the default project Quorvant.qvp of the current\n"
-    "folder; with it, that project. quorvant-cli offers the analyses to scripts.\n"
-    "\n"
-    "Options:\n"
-    "  -h, --help     show this text\n"
-    "  --version      show the program name and version\n";
+const char *const helpText = "Usage: quorvant [PROJECT.qvp]\n"
+                             "\n"
+                             "The Quorvant workbench for the analysis of symbol sequences: grammatical\n"
+                             "complexity, algorithmic distances, entropy, surrogate statistics, sequence\n"
+                             "generation and transformation, distance matrices and trees.\n"
+                             "\n"
+                             "Without PROJECT it opens the default project Quorvant.qvp of the current\n"
+                             "folder; with it, that project. quorvant-cli offers the analyses to scripts.\n"
+                             "\n"
+                             "Options:\n"
+                             "  -h, --help     show this text\n"
+                             "  --version      show the program name and version\n";
 
 } // namespace
 

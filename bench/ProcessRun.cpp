@@ -33,4 +33,3 @@ TRun run(const std::vector<std::string> &argv, const std::string &folder, const 
   result.Ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   return result;
 }
-

@@ -24,17 +24,19 @@ int main(int argc, char **argv) {
   fs::create_directories(folder);
   const std::string out = (folder / "out.txt").string();
 
-  auto peer = [&] { return run({"/usr/bin/python3", QUORVANT_SOURCE "/bench/generate_numpy.py", count, out}, ""); };
+  auto peer = [&] {
+    return run({"/usr/bin/python3", QUORVANT_SOURCE "/bench/generate_numpy.py", count, out}, "");
+  };
   std::printf("%ld values into 4 symbols, partitioned and written\n", length);
   std::printf("%-12s %10s %10s %8s %12s\n", "source", "quorvant", "numpy", "ratio", "bytes/value");
   bool faster = true;
   double worstBytes = 0;
-  for (const char *source : {"white", "exponential", "gaussian", "bernoulli", "logistic", "henon-x", "henon-y",
-                             "lorenz-x", "lorenz-y", "lorenz-z", "sine"}) {
+  for (const char *source : {"white", "exponential", "gaussian", "bernoulli", "logistic", "henon-x",
+                             "henon-y", "lorenz-x", "lorenz-y", "lorenz-z", "sine"}) {
     // numpy before and after, the faster of the two, to meet the same load.
     const TRun before = peer();
-    const TRun us = run({QUORVANT_CLI, "generate", "--source", source, "--length", count, "--output", "symbols-line",
-                         "--alphabet-size", "4", "--alphabet", "ACGT", "-o", out},
+    const TRun us = run({QUORVANT_CLI, "generate", "--source", source, "--length", count, "--output",
+                         "symbols-line", "--alphabet-size", "4", "--alphabet", "ACGT", "-o", out},
                         "");
     const TRun after = peer();
     const double numpy = std::min(before.Seconds, after.Seconds);

@@ -38,8 +38,8 @@ namespace {
 struct TMeasure {
   bool ok = false;
   bool timedOut = false;
-  double seconds = 0;       // load and run
-  double runSeconds = 0;    // the engine alone
+  double seconds = 0;    // load and run
+  double runSeconds = 0; // the engine alone
   double bytesPerSymbol = 0;
   std::uint64_t K = 0;
   std::uint64_t n = 0;
@@ -101,8 +101,8 @@ std::string naturalText(std::size_t n, std::size_t &files) {
 }
 
 struct TGenBank {
-  std::string bases;     // of every record, in order
-  std::string proteins;  // every translation of a coding sequence, in order
+  std::string bases;    // of every record, in order
+  std::string proteins; // every translation of a coding sequence, in order
 };
 
 // The GenBank example that Debian's any2fasta-examples package ships; empty
@@ -291,8 +291,8 @@ void printRow(const std::string &input, const TRow &row) {
   std::printf("%-24s %11llu %9s %9s %9s %9s %9s %9s %9.2f %10llu\n", input.c_str(),
               static_cast<unsigned long long>(m.n), seconds(m.seconds).c_str(), seconds(m.runSeconds).c_str(),
               seconds(bzip2).c_str(), seconds(row.peers[1]).c_str(), seconds(row.peers[2]).c_str(),
-              bzip2 > 0 ? (std::to_string(bzip2 / m.seconds).substr(0, 5) + "x").c_str() : "-", m.bytesPerSymbol,
-              static_cast<unsigned long long>(m.K));
+              bzip2 > 0 ? (std::to_string(bzip2 / m.seconds).substr(0, 5) + "x").c_str() : "-",
+              m.bytesPerSymbol, static_cast<unsigned long long>(m.K));
   std::fflush(stdout);
 }
 
@@ -406,12 +406,14 @@ int main(int argc, char **argv) {
     return small > 0 && large > 0 ? std::to_string(large / small).substr(0, 5) + "-fold" : std::string("-");
   };
   if (dna.size() >= 2)
-    std::printf("\ngrowth 10^6 -> 10^7: ours %s, bzip2 %s\n", growth(dna[0].ours.seconds, dna[1].ours.seconds).c_str(),
+    std::printf("\ngrowth 10^6 -> 10^7: ours %s, bzip2 %s\n",
+                growth(dna[0].ours.seconds, dna[1].ours.seconds).c_str(),
                 growth(dna[0].peers[0], dna[1].peers[0]).c_str());
   if (dna.size() >= 3)
     std::printf("growth 10^7 -> 10^8: ours %s (goal at most 11), bzip2 %s, xz %s, zstd %s\n",
                 growth(dna[1].ours.seconds, dna[2].ours.seconds).c_str(),
-                growth(dna[1].peers[0], dna[2].peers[0]).c_str(), growth(dna[1].peers[1], dna[2].peers[1]).c_str(),
+                growth(dna[1].peers[0], dna[2].peers[0]).c_str(),
+                growth(dna[1].peers[1], dna[2].peers[1]).c_str(),
                 growth(dna[1].peers[2], dna[2].peers[2]).c_str());
 
   if (!keep) {

@@ -82,9 +82,12 @@ TRecFigures run(TFormMain &main, const std::string &file, bool bigView) {
     int Key;
     Qt::KeyboardModifiers Modifiers;
   };
-  const TKey keys[] = {{Qt::Key_Right, {}},          {Qt::Key_Down, {}},
-                       {Qt::Key_PageDown, {}},       {Qt::Key_End, Qt::ControlModifier},
-                       {Qt::Key_Left, {}},           {Qt::Key_Up, {}},
+  const TKey keys[] = {{Qt::Key_Right, {}},
+                       {Qt::Key_Down, {}},
+                       {Qt::Key_PageDown, {}},
+                       {Qt::Key_End, Qt::ControlModifier},
+                       {Qt::Key_Left, {}},
+                       {Qt::Key_Up, {}},
                        {Qt::Key_Home, Qt::ControlModifier}};
   for (const TKey &key : keys) {
     TClock::time_point pressed = TClock::now();
@@ -126,8 +129,8 @@ int main(int argc, char **argv) {
       lengths.push_back(static_cast<std::size_t>(std::atoll(argv[i])));
   if (lengths.empty())
     lengths = {10000000, 100000000};
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                       ("quorvant-bench-sequence-" + std::to_string(::getpid()));
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("quorvant-bench-sequence-" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
   TFormMain main;
   main.resize(1000, 700);
@@ -153,8 +156,8 @@ int main(int argc, char **argv) {
                 big.SlowestKey, big.Typing);
     if (length * (perLine ? 3 : 1) <= 10000000) {
       const TRecFigures editor = run(main, file, false);
-      std::printf("%zu\ttext editor\t%.3f\t%.1f%%\t%.4f\t%.4f\n", length, editor.Open,
-                  100 * editor.IdleCpu, editor.SlowestKey, editor.Typing);
+      std::printf("%zu\ttext editor\t%.3f\t%.1f%%\t%.4f\t%.4f\n", length, editor.Open, 100 * editor.IdleCpu,
+                  editor.SlowestKey, editor.Typing);
       std::printf("%zu\tratio editor/big\t%.1f\t\t%.1f\n", length, editor.Open / big.Open,
                   editor.SlowestKey / big.SlowestKey);
     }

@@ -72,23 +72,25 @@ int main(int argc, char **argv) {
   std::printf("%d sequences of %d symbols, %d engine runs, %ld cores\n", count, length,
               count + count * (count + 1) / 2, cores);
 
-  const double one = timed(quoted(cli) + " distance --output " + quoted((dir / "one.tsv").string()) + fileArgs);
+  const double one =
+      timed(quoted(cli) + " distance --output " + quoted((dir / "one.tsv").string()) + fileArgs);
   std::printf("one process, every core          %8.2f s\n", one);
 
   std::string line;
   for (int s = 1; s <= shards; ++s)
-    line += quoted(cli) + " distance --threads " + std::to_string(perShard) + " --shard " + std::to_string(s) + "/" +
-            std::to_string(shards) + " --output " + quoted((dir / ("k" + std::to_string(s) + ".tsv")).string()) +
-            fileArgs + " & ";
+    line += quoted(cli) + " distance --threads " + std::to_string(perShard) + " --shard " +
+            std::to_string(s) + "/" + std::to_string(shards) + " --output " +
+            quoted((dir / ("k" + std::to_string(s) + ".tsv")).string()) + fileArgs + " & ";
   line += "wait";
-  std::string merge = quoted(cli) + " distance --merge --output " + quoted((dir / "merged.tsv").string()) + " --";
+  std::string merge =
+      quoted(cli) + " distance --merge --output " + quoted((dir / "merged.tsv").string()) + " --";
   for (int s = 1; s <= shards; ++s)
     merge += " " + quoted((dir / ("k" + std::to_string(s) + ".tsv")).string());
   // wait gives no failure of the jobs; the merge refuses missing shards.
   const double sharded = timed(line);
   const double merged = timed(merge);
-  std::printf("%d shards at once (%ld threads each) %8.2f s, merge %.2f s, together %.2f s\n", shards, perShard,
-              sharded, merged, sharded + merged);
+  std::printf("%d shards at once (%ld threads each) %8.2f s, merge %.2f s, together %.2f s\n", shards,
+              perShard, sharded, merged, sharded + merged);
 
   const std::string cache = quoted((dir / "cache").string());
   const double fill = timed(quoted(cli) + " distance --cache " + cache + " --output " +

@@ -67,7 +67,7 @@ int main(int argc, char **argv) {
   fs::create_directories(folder);
   {
     FILE *answers = std::fopen((folder / "answers").c_str(), "w");
-    std::fputs("Y\n", answers);  // neighbor's menu: accept the settings
+    std::fputs("Y\n", answers); // neighbor's menu: accept the settings
     std::fclose(answers);
   }
 
@@ -111,7 +111,8 @@ int main(int argc, char **argv) {
       peers[m.Name][n] = peer;
       std::printf("%-6s %6d %9.2fs %9.2fs %16s %7.1fx %8.1f (%.1f; peer %.1f)%s\n", m.Name, n, us.Seconds,
                   peer.Seconds, m.Peer, peer.Seconds / us.Seconds, bytesPerCell(us, n),
-                  bytesPerCell(us, n, baselineKb), bytesPerCell(peer, n), us.Ok && peer.Ok ? "" : "  (a run failed)");
+                  bytesPerCell(us, n, baselineKb), bytesPerCell(peer, n),
+                  us.Ok && peer.Ok ? "" : "  (a run failed)");
       std::fflush(stdout);
     }
   }
@@ -132,8 +133,9 @@ int main(int argc, char **argv) {
   for (const char *method : {"upgma", "wpgma"}) {
     const double growth = ours[method][3000].Seconds / ours[method][1000].Seconds;
     std::printf("  %s faster than %s on 3,000 taxa: %.2fs vs %.2fs, %s\n", method,
-                method == std::string("upgma") ? "scipy average" : "scipy weighted", ours[method][3000].Seconds,
-                peers[method][3000].Seconds, verdict(ours[method][3000].Seconds < peers[method][3000].Seconds));
+                method == std::string("upgma") ? "scipy average" : "scipy weighted",
+                ours[method][3000].Seconds, peers[method][3000].Seconds,
+                verdict(ours[method][3000].Seconds < peers[method][3000].Seconds));
     std::printf("  %s growth 1,000 -> 3,000 taxa at most 12-fold: %.1f-fold, %s\n", method, growth,
                 verdict(growth <= 12));
     if (!quick)

@@ -6,8 +6,8 @@
 // What went wrong, as a value: the computation returns it and the windows or
 // the command line decide how to show it.
 struct TFailure {
-  int Error = 0;        // errno, or 0 when the program's own text says it all
-  std::string Message;  // the program's own text; may be empty
+  int Error = 0;       // errno, or 0 when the program's own text says it all
+  std::string Message; // the program's own text; may be empty
 
   // The message, then ": " and the cause, or whichever of them there is.
   std::string Text() const;

@@ -17,8 +17,7 @@ struct TRecFastaRecord {
 std::vector<TRecFastaRecord> SplitFastaRecords(const std::string &bytes);
 
 // The records of a FASTA file; false with the reason when it cannot be read.
-bool ReadFastaRecords(const std::string &fileName, std::vector<TRecFastaRecord> &records,
-                      std::string &error);
+bool ReadFastaRecords(const std::string &fileName, std::vector<TRecFastaRecord> &records, std::string &error);
 
 // The name a record goes by: its header text, or "record N" (N from 1) for a
 // record without one.

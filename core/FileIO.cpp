@@ -99,8 +99,8 @@ std::string folderOf(const std::string &target) {
 
 // A fresh temporary name beside `target`: prefix, host, process, a tag.
 std::string temporaryName(const std::string &target) {
-  return folderOf(target) + "/" + TemporaryPrefix(target) + hostName() + "." +
-         std::to_string(::getpid()) + "." + randomTag();
+  return folderOf(target) + "/" + TemporaryPrefix(target) + hostName() + "." + std::to_string(::getpid()) +
+         "." + randomTag();
 }
 
 // Writes `data` into the open descriptor, gives it its mode and, when
@@ -193,7 +193,8 @@ void SetUnnamedTemporaries(bool tried) { unnamedTried = tried; }
 
 bool PipesAccepted() { return pipesAccepted; }
 
-TOutcome OpenForReading(const std::string &fileName, int &fd, struct stat &info, const TReadOptions &options) {
+TOutcome OpenForReading(const std::string &fileName, int &fd, struct stat &info,
+                        const TReadOptions &options) {
   fd = -1;
   int opened = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (opened < 0)
@@ -301,8 +302,8 @@ void SweepTemporaries(const std::string &fileName) {
     // prefix, host (may hold dots), process, tag.
     const std::string rest = name.substr(prefix.size());
     const std::size_t tagDot = rest.rfind('.');
-    const std::size_t pidDot = tagDot == std::string::npos || tagDot == 0 ? std::string::npos
-                                                                         : rest.rfind('.', tagDot - 1);
+    const std::size_t pidDot =
+        tagDot == std::string::npos || tagDot == 0 ? std::string::npos : rest.rfind('.', tagDot - 1);
     if (pidDot == std::string::npos)
       continue;
     const std::string path = folder + "/" + name;

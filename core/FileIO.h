@@ -70,7 +70,7 @@ struct TFileStamp {
   bool Exists = false;
   std::uint64_t Device = 0, Inode = 0, Size = 0;
   std::int64_t ModifiedNs = 0;
-  std::uint64_t Hash = 0;  // of the content; 0 when not taken
+  std::uint64_t Hash = 0; // of the content; 0 when not taken
   bool operator==(const TFileStamp &other) const = default;
 };
 // The stamp of `fileName` now; `content` (what was read or written) gives

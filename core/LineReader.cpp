@@ -47,7 +47,8 @@ bool TLineReader::Next(std::string &line) {
     const char *begin = FBlock.data() + FPos;
     const std::size_t left = FBlock.size() - FPos;
     const char *end = static_cast<const char *>(std::memchr(begin, '\n', left));
-    const char *cr = static_cast<const char *>(std::memchr(begin, '\r', end ? static_cast<std::size_t>(end - begin) : left));
+    const char *cr = static_cast<const char *>(
+        std::memchr(begin, '\r', end ? static_cast<std::size_t>(end - begin) : left));
     if (cr)
       end = cr;
     if (!end) {

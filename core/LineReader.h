@@ -32,6 +32,6 @@ private:
   std::uint64_t FSize = 0;
   std::string FBlock;
   std::size_t FPos = 0;
-  bool FAfterCR = false;  // a LF right after a CR ends no line of its own
+  bool FAfterCR = false; // a LF right after a CR ends no line of its own
   bool FEnd = false;
 };

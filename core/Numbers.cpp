@@ -25,8 +25,9 @@ std::string FormatFloat(double value, const std::string &decimalSeparator) {
   // to_chars and plain buffers, since generated series format millions.
   char buffer[64];
   const bool negative = value < 0;
-  char *end = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
-                            std::chars_format::scientific, 14).ptr;  // d.ddddddddddddddde[+-]xx
+  char *end =
+      std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, 14)
+          .ptr; // d.ddddddddddddddde[+-]xx
   const char *e = static_cast<const char *>(std::memchr(buffer, 'e', static_cast<std::size_t>(end - buffer)));
   int exponent = 0;
   std::from_chars(e + (e[1] == '+' ? 2 : 1), end, exponent);
@@ -133,9 +134,8 @@ bool TryParseFloat(const std::string &text, const std::string &decimalSeparator,
 namespace {
 
 // The powers of ten that doubles hold exactly.
-constexpr double exactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr double exactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 // The sign of v * 10^s - t (s >= 0) or v / 10^-s - t (s < 0), exactly: one
 // fused operation rounds once, and rounding keeps the sign.
@@ -161,7 +161,7 @@ double RoundTo15Digits(double value) {
     return viaText();
   std::uint64_t bits = 0;
   std::memcpy(&bits, &magnitude, sizeof bits);
-  const int binaryExponent = static_cast<int>(bits >> 52) - 1023;  // magnitude in [2^e, 2^(e+1)) when normal
+  const int binaryExponent = static_cast<int>(bits >> 52) - 1023; // magnitude in [2^e, 2^(e+1)) when normal
   // floor(e log10 2), by the integer identity that holds for |e| < 1650, is
   // the decimal exponent or one below it.
   int s = 14 - ((binaryExponent * 78913) >> 18);

@@ -11,8 +11,14 @@
 class TProgress {
 public:
   virtual ~TProgress() = default;
-  virtual void Status(int panel, const std::string &text) { (void)panel; (void)text; }
-  virtual void Position(std::int64_t done, std::int64_t total) { (void)done; (void)total; }
+  virtual void Status(int panel, const std::string &text) {
+    (void)panel;
+    (void)text;
+  }
+  virtual void Position(std::int64_t done, std::int64_t total) {
+    (void)done;
+    (void)total;
+  }
   virtual void Log(const std::string &line) { (void)line; }
   // Asked between work items; false stops the work after the current item.
   virtual bool KeepRunning() { return true; }

@@ -21,8 +21,7 @@ void TQtUserInterface::ShowError(const std::string &text) {
 
 bool TQtUserInterface::AskYesNo(const std::string &text) {
   return QMessageBox::question(parentWindow(), QApplication::applicationDisplayName(), qs(text),
-                               QMessageBox::Yes | QMessageBox::No,
-                               QMessageBox::No) == QMessageBox::Yes;
+                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 
 TAnswer TQtUserInterface::AskYesNoCancel(const std::string &text) {
@@ -99,12 +98,11 @@ std::optional<std::string> TQtUserInterface::ChooseFolder(const std::string &cap
   return ss(dialog.selectedFiles().front());
 }
 
-std::optional<std::string> TQtUserInterface::InputBox(const std::string &caption,
-                                                      const std::string &prompt,
+std::optional<std::string> TQtUserInterface::InputBox(const std::string &caption, const std::string &prompt,
                                                       const std::string &defaultText) {
   bool ok = false;
-  QString text = QInputDialog::getText(parentWindow(), qs(caption), qs(prompt), QLineEdit::Normal,
-                                       qs(defaultText), &ok);
+  QString text =
+      QInputDialog::getText(parentWindow(), qs(caption), qs(prompt), QLineEdit::Normal, qs(defaultText), &ok);
   if (!ok)
     return std::nullopt;
   return ss(text);

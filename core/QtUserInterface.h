@@ -16,8 +16,7 @@ public:
   void Beep() override;
   TFileDialogResult OpenFiles(const TFileDialogOptions &options) override;
   TFileDialogResult SaveFile(const TFileDialogOptions &options) override;
-  std::optional<std::string> ChooseFolder(const std::string &caption,
-                                          const std::string &startDir) override;
+  std::optional<std::string> ChooseFolder(const std::string &caption, const std::string &startDir) override;
   std::optional<std::string> InputBox(const std::string &caption, const std::string &prompt,
                                       const std::string &defaultText) override;
   std::optional<std::string> ChooseFont(const std::string &current) override;

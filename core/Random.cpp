@@ -21,8 +21,8 @@ void RandReset() {
 
 void RandomizeOnce() {
   if (!seeded)
-    RandSeed(static_cast<std::uint64_t>(
-        std::chrono::high_resolution_clock::now().time_since_epoch().count()));
+    RandSeed(
+        static_cast<std::uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count()));
 }
 
 double Random() { return static_cast<double>(generator() >> 11) * 0x1.0p-53; }

@@ -77,7 +77,8 @@ bool fastqRecords(const std::string &text, std::vector<TRecFastaRecord> &records
       return false;
     }
     if (all[i + 2].empty() || all[i + 2][0] != '+') {
-      why = "FASTQ layout broken at line " + std::to_string(i + 3) + ": the third line of a record must begin with \"+\"";
+      why = "FASTQ layout broken at line " + std::to_string(i + 3) +
+            ": the third line of a record must begin with \"+\"";
       return false;
     }
     if (all[i + 3].size() != all[i + 1].size()) {
@@ -143,8 +144,9 @@ std::string TRecSequenceReading::Key() const {
   return key;
 }
 
-bool ReadSequenceBytes(const std::string &fileName, const std::string &bytes, const TRecSequenceReading &reading,
-                       std::vector<TRecFastaRecord> &sequences, std::string &error) {
+bool ReadSequenceBytes(const std::string &fileName, const std::string &bytes,
+                       const TRecSequenceReading &reading, std::vector<TRecFastaRecord> &sequences,
+                       std::string &error) {
   sequences.clear();
   const TByteSet excluded = ExcludedBytes(reading.Charset);
   if (reading.Charset != TCharacterSet::Fasta) {

@@ -10,9 +10,9 @@
 // FASTA files, the options that make sense only for sequence letters.
 struct TRecSequenceReading {
   TCharacterSet Charset = TCharacterSet::ControlExceptCrLf;
-  bool FoldCase = false;   // lower-case letters read as upper case
-  std::string Drop;        // letters left out
-  bool SplitRecords = false;  // each record a sequence of its own
+  bool FoldCase = false;     // lower-case letters read as upper case
+  std::string Drop;          // letters left out
+  bool SplitRecords = false; // each record a sequence of its own
 
   // A text that names the reading, for cache keys and table heads: two
   // readings that can give different symbols never have the same key.
@@ -24,5 +24,6 @@ struct TRecSequenceReading {
 // With the FASTA set, gzip-compressed bytes are read decompressed and a file
 // that starts with "@" is read as FASTQ (four lines a record). False with
 // the reason, naming `fileName`, when the bytes cannot be read so.
-bool ReadSequenceBytes(const std::string &fileName, const std::string &bytes, const TRecSequenceReading &reading,
-                       std::vector<TRecFastaRecord> &sequences, std::string &error);
+bool ReadSequenceBytes(const std::string &fileName, const std::string &bytes,
+                       const TRecSequenceReading &reading, std::vector<TRecFastaRecord> &sequences,
+                       std::string &error);

@@ -39,9 +39,9 @@ public:
   std::uint16_t AlphabetSize = 0;
   TByteSet Excluded;
   std::vector<std::uint16_t> Symbols;
-  std::string FileNames;  // every file appended since Clear, CR LF between them
+  std::string FileNames; // every file appended since Clear, CR LF between them
   std::uint32_t Count = 0;
-  TOutcome Failure;  // the last AddFile's, its message the program's text
+  TOutcome Failure; // the last AddFile's, its message the program's text
 
   TSequence();
 

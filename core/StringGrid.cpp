@@ -89,8 +89,7 @@ void TStringGrid::SetFixedRows(int count) {
 
 void TStringGrid::SetEditing(bool editing) {
   FEditing = editing;
-  setEditTriggers(editing ? QAbstractItemView::AllEditTriggers
-                          : QAbstractItemView::NoEditTriggers);
+  setEditTriggers(editing ? QAbstractItemView::AllEditTriggers : QAbstractItemView::NoEditTriggers);
   refreshCells();
 }
 
@@ -149,7 +148,8 @@ bool TStringGrid::gridLineAt(const QPoint &pos, Qt::Orientation &orientation, in
     if (index >= 0)
       return true;
   }
-  if (columnCount() > 0 && columnViewportPosition(0) >= 0 && pos.x() < columnViewportPosition(0) + columnWidth(0)) {
+  if (columnCount() > 0 && columnViewportPosition(0) >= 0 &&
+      pos.x() < columnViewportPosition(0) + columnWidth(0)) {
     index = edgeNear(
         pos.y(), rowCount(), [this](int i) { return rowViewportPosition(i); },
         [this](int i) { return rowHeight(i); }, [this](int y) { return rowAt(y); });
@@ -176,7 +176,8 @@ void TStringGrid::mousePressEvent(QMouseEvent *event) {
 void TStringGrid::mouseMoveEvent(QMouseEvent *event) {
   const QPoint pos = event->position().toPoint();
   if (FDragIndex >= 0) {
-    const int delta = FDragOrientation == Qt::Horizontal ? pos.x() - FDragStart.x() : pos.y() - FDragStart.y();
+    const int delta =
+        FDragOrientation == Qt::Horizontal ? pos.x() - FDragStart.x() : pos.y() - FDragStart.y();
     const int size = std::max(4, FDragSize + delta);
     if (FDragOrientation == Qt::Horizontal)
       setColumnWidth(FDragIndex, size);

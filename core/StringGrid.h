@@ -56,13 +56,13 @@ private:
   void styleCell(QTableWidgetItem *item, int col, int row) const;
   void cellEdited(QTableWidgetItem *item);
 
-  std::map<std::pair<int, int>, QString> FCells;  // (col, row) -> text
+  std::map<std::pair<int, int>, QString> FCells; // (col, row) -> text
   int FFixedCols = 0;
   int FFixedRows = 0;
   bool FEditing = false;
   bool FUpdating = false;
   Qt::Orientation FDragOrientation = Qt::Horizontal;
-  int FDragIndex = -1;  // the column or row being resized, or -1
+  int FDragIndex = -1; // the column or row being resized, or -1
   QPoint FDragStart;
   int FDragSize = 0;
 };

@@ -2,9 +2,7 @@
 
 #include <filesystem>
 
-const std::string &IfThenText(bool flag, const std::string &a, const std::string &b) {
-  return flag ? a : b;
-}
+const std::string &IfThenText(bool flag, const std::string &a, const std::string &b) { return flag ? a : b; }
 
 void ReplaceFirst(const std::string &oldText, const std::string &newText, std::string &s) {
   std::size_t pos = oldText.empty() ? std::string::npos : s.find(oldText);

@@ -37,17 +37,13 @@ TFileDialogResult TConsoleUserInterface::OpenFiles(const TFileDialogOptions &) {
 
 TFileDialogResult TConsoleUserInterface::SaveFile(const TFileDialogOptions &) { return {}; }
 
-std::optional<std::string> TConsoleUserInterface::ChooseFolder(const std::string &,
-                                                               const std::string &) {
+std::optional<std::string> TConsoleUserInterface::ChooseFolder(const std::string &, const std::string &) {
   return std::nullopt;
 }
 
-std::optional<std::string> TConsoleUserInterface::InputBox(const std::string &,
-                                                           const std::string &,
+std::optional<std::string> TConsoleUserInterface::InputBox(const std::string &, const std::string &,
                                                            const std::string &) {
   return std::nullopt;
 }
 
-std::optional<std::string> TConsoleUserInterface::ChooseFont(const std::string &) {
-  return std::nullopt;
-}
+std::optional<std::string> TConsoleUserInterface::ChooseFont(const std::string &) { return std::nullopt; }

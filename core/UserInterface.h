@@ -14,7 +14,7 @@ enum class TAnswer { Yes, No, Cancel };
 
 struct TFileDialogOptions {
   std::string Title;
-  std::string Filter;        // Qt filter text, entries separated by ";;"
+  std::string Filter; // Qt filter text, entries separated by ";;"
   std::string InitialDir;
   std::string FileName;      // preset name
   std::string DefaultSuffix; // without the dot
@@ -22,7 +22,7 @@ struct TFileDialogOptions {
 };
 
 struct TFileDialogResult {
-  std::vector<std::string> Files;  // empty when the user cancelled
+  std::vector<std::string> Files; // empty when the user cancelled
   std::string SelectedFilter;
   bool Accepted() const { return !Files.empty(); }
 };
@@ -43,8 +43,7 @@ public:
   virtual std::optional<std::string> ChooseFolder(const std::string &caption,
                                                   const std::string &startDir) = 0;
   // Returns the entered text, or nothing when the user cancelled.
-  virtual std::optional<std::string> InputBox(const std::string &caption,
-                                              const std::string &prompt,
+  virtual std::optional<std::string> InputBox(const std::string &caption, const std::string &prompt,
                                               const std::string &defaultText) = 0;
   // Fonts travel as QFont::toString() texts.
   virtual std::optional<std::string> ChooseFont(const std::string &current) = 0;
@@ -61,8 +60,7 @@ public:
   void Beep() override;
   TFileDialogResult OpenFiles(const TFileDialogOptions &options) override;
   TFileDialogResult SaveFile(const TFileDialogOptions &options) override;
-  std::optional<std::string> ChooseFolder(const std::string &caption,
-                                          const std::string &startDir) override;
+  std::optional<std::string> ChooseFolder(const std::string &caption, const std::string &startDir) override;
   std::optional<std::string> InputBox(const std::string &caption, const std::string &prompt,
                                       const std::string &defaultText) override;
   std::optional<std::string> ChooseFont(const std::string &current) override;

@@ -61,8 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   const std::string moved = ChangeTemplateFolder(fileTemplate, folder);
   if (!folder.empty()) {
     const std::size_t slash = fileTemplate.rfind('/');
-    const std::string filePart =
-        slash == std::string::npos ? fileTemplate : fileTemplate.substr(slash + 1);
+    const std::string filePart = slash == std::string::npos ? fileTemplate : fileTemplate.substr(slash + 1);
     FUZZ_CHECK(moved.compare(0, folder.size(), folder) == 0);
     FUZZ_CHECK(moved.size() >= filePart.size() &&
                moved.compare(moved.size() - filePart.size(), filePart.size(), filePart) == 0);

@@ -9,12 +9,12 @@
 
 // A broken invariant ends the run like a sanitizer report, so libFuzzer keeps
 // the input that caused it.
-#define FUZZ_CHECK(condition)                                                                 \
-  do {                                                                                        \
-    if (!(condition)) {                                                                       \
-      std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition);    \
-      std::abort();                                                                           \
-    }                                                                                         \
+#define FUZZ_CHECK(condition)                                                                                \
+  do {                                                                                                       \
+    if (!(condition)) {                                                                                      \
+      std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition);                     \
+      std::abort();                                                                                          \
+    }                                                                                                        \
   } while (0)
 
 // A file in memory with a path the readers can open like any other file.

@@ -22,13 +22,13 @@ void writeFile(const std::string &fileName, const std::string &data) {
 bool sameLayout(const TRecProjectLayout &a, const TRecProjectLayout &b) {
   return a.MainLeft == b.MainLeft && a.MainTop == b.MainTop && a.MainWidth == b.MainWidth &&
          a.MainHeight == b.MainHeight && a.MainWindowState == b.MainWindowState &&
-         a.ProjectLeft == b.ProjectLeft && a.ProjectTop == b.ProjectTop &&
-         a.ProjectWidth == b.ProjectWidth && a.PanelSequenceWidth == b.PanelSequenceWidth;
+         a.ProjectLeft == b.ProjectLeft && a.ProjectTop == b.ProjectTop && a.ProjectWidth == b.ProjectWidth &&
+         a.PanelSequenceWidth == b.PanelSequenceWidth;
 }
 
 bool sameSettings(const TRecProjectSettings &a, const TRecProjectSettings &b) {
-  return a.ProjectName == b.ProjectName && a.Description == b.Description &&
-         a.DefaultPath == b.DefaultPath && sameLayout(a.Layout, b.Layout);
+  return a.ProjectName == b.ProjectName && a.Description == b.Description && a.DefaultPath == b.DefaultPath &&
+         sameLayout(a.Layout, b.Layout);
 }
 
 bool sameGroups(const std::vector<TRecTreeGroup> &a, const std::vector<TRecTreeGroup> &b) {

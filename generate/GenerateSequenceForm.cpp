@@ -28,7 +28,6 @@ TformGenerateSequence *formGenerateSequence = nullptr;
 
 namespace {
 
-
 TStatusBarProgress statusBarProgress;
 
 QLineEdit *edit(const QString &text, QWidget *parent, int width) {
@@ -53,8 +52,8 @@ TformGenerateSequence::TformGenerateSequence(QWidget *parent)
   RadioButtonEmpty = new QRadioButton(tr("Empty"), gbOutput);
   RadioButtonNumbers->setChecked(true);
   auto *outputLayout = new QVBoxLayout(gbOutput);
-  for (QRadioButton *button : {RadioButtonNumbers, RadioButtonSymbols1perLine,
-                               RadioButtonSymbolsAllIn1Line, RadioButtonEmpty}) {
+  for (QRadioButton *button :
+       {RadioButtonNumbers, RadioButtonSymbols1perLine, RadioButtonSymbolsAllIn1Line, RadioButtonEmpty}) {
     outputLayout->addWidget(button);
     connect(button, &QRadioButton::clicked, this, &TformGenerateSequence::updateControls);
   }
@@ -134,9 +133,9 @@ TformGenerateSequence::TformGenerateSequence(QWidget *parent)
   sourceLayout->setColumnStretch(3, 1);
   sourceLayout->setRowStretch(9, 1);
   for (QRadioButton *button :
-       {RadioButtonWhiteNoise, RadioButtonExponentialNoise, RadioButtonGaussianNoise,
-        RadioButtonBernoulli, RadioButtonLogisticMap, RadioButtonHenonX, RadioButtonHenonY,
-        RadioButtonLorenzX, RadioButtonLorenzY, RadioButtonLorenzZ, RadioButtonSineWave})
+       {RadioButtonWhiteNoise, RadioButtonExponentialNoise, RadioButtonGaussianNoise, RadioButtonBernoulli,
+        RadioButtonLogisticMap, RadioButtonHenonX, RadioButtonHenonY, RadioButtonLorenzX, RadioButtonLorenzY,
+        RadioButtonLorenzZ, RadioButtonSineWave})
     connect(button, &QRadioButton::clicked, this, &TformGenerateSequence::sourceClick);
 
   gbAlphabet = new QGroupBox(tr("Alphabet"), this);
@@ -172,8 +171,7 @@ TformGenerateSequence::TformGenerateSequence(QWidget *parent)
   checks->addStretch();
   saveLayout->addLayout(checks, 2, 0, 1, 3);
   saveLayout->setColumnStretch(1, 1);
-  connect(BitBtnFileSave, &QToolButton::clicked, this,
-          &TformGenerateSequence::BitBtnFileSaveClick);
+  connect(BitBtnFileSave, &QToolButton::clicked, this, &TformGenerateSequence::BitBtnFileSaveClick);
 
   PanelLeft = new QWidget(this);
   ButtonOK = new QPushButton(tr("&OK"), PanelLeft);
@@ -202,8 +200,7 @@ TformGenerateSequence::TformGenerateSequence(QWidget *parent)
 
   // Esc presses Cancel: QDialog rejects on Esc, which is what Cancel does.
   EditFileName->setText(qs(DefaultFileName(smWhiteNoise)));
-  connect(EditAlphabetSize, &QLineEdit::textChanged, this,
-          &TformGenerateSequence::EditAlphabetSizeChange);
+  connect(EditAlphabetSize, &QLineEdit::textChanged, this, &TformGenerateSequence::EditAlphabetSizeChange);
   selectAlphabet();
   updateControls();
 }
@@ -224,13 +221,17 @@ TOutputMode TformGenerateSequence::outputMode() const {
 }
 
 int TformGenerateSequence::getSourceMode() const {
-  const std::pair<QRadioButton *, int> order[] = {
-      {RadioButtonWhiteNoise, smWhiteNoise},   {RadioButtonExponentialNoise, smExponentialNoise},
-      {RadioButtonGaussianNoise, smGaussianNoise}, {RadioButtonBernoulli, smBernoulli},
-      {RadioButtonLogisticMap, smLogisticMap}, {RadioButtonHenonX, smHenonX},
-      {RadioButtonHenonY, smHenonY},           {RadioButtonLorenzX, smLorenzX},
-      {RadioButtonLorenzY, smLorenzY},         {RadioButtonLorenzZ, smLorenzZ},
-      {RadioButtonSineWave, smSineWave}};
+  const std::pair<QRadioButton *, int> order[] = {{RadioButtonWhiteNoise, smWhiteNoise},
+                                                  {RadioButtonExponentialNoise, smExponentialNoise},
+                                                  {RadioButtonGaussianNoise, smGaussianNoise},
+                                                  {RadioButtonBernoulli, smBernoulli},
+                                                  {RadioButtonLogisticMap, smLogisticMap},
+                                                  {RadioButtonHenonX, smHenonX},
+                                                  {RadioButtonHenonY, smHenonY},
+                                                  {RadioButtonLorenzX, smLorenzX},
+                                                  {RadioButtonLorenzY, smLorenzY},
+                                                  {RadioButtonLorenzZ, smLorenzZ},
+                                                  {RadioButtonSineWave, smSineWave}};
   for (const auto &[button, code] : order)
     if (button->isChecked())
       return code;
@@ -270,8 +271,7 @@ void TformGenerateSequence::updateControls() {
   enable({LabelAlphabetSize, EditAlphabetSize}, state.AlphabetSize);
   enable({gbPartition, rbEqualFrequency, rbEqualIntervals, rbMultiplesOfRMS}, state.Partition);
   enable({gbAlphabet, cbAlphabets}, state.Alphabet);
-  enable({LabelBernoulli_n, EditBernoulli_n, LabelBernoulli_p, EditBernoulli_p},
-         state.BernoulliFields);
+  enable({LabelBernoulli_n, EditBernoulli_n, LabelBernoulli_p, EditBernoulli_p}, state.BernoulliFields);
   enable({LabelLogisticMapR, EditLogisticMapR}, state.LogisticField);
   enable({LabelSineWave, EditSineWave}, state.SineField);
 }
@@ -298,8 +298,7 @@ void TformGenerateSequence::selectAlphabet() {
   for (const std::string &choice : AlphabetChoices(size))
     cbAlphabets->addItem(qs(choice));
   cbAlphabets->setCurrentIndex(0);
-  gbAlphabet->setTitle(QStringLiteral("Alphabet: First ") + qs(text) +
-                       QStringLiteral(" letters in"));
+  gbAlphabet->setTitle(QStringLiteral("Alphabet: First ") + qs(text) + QStringLiteral(" letters in"));
 }
 
 bool TformGenerateSequence::userInputOK() {

@@ -104,9 +104,9 @@ std::string AlphabetOfChoice(const std::string &choice) {
 }
 
 std::string DefaultFileName(int source) {
-  static const char *const names[] = {"WhiteNoise", "ExponentialNoise", "GaussianNoise",
-                                      "LogisticMap", "HenonX", "HenonY", "LorenzX",
-                                      "LorenzY", "LorenzZ", "SineWave", "Bernoulli"};
+  static const char *const names[] = {"WhiteNoise", "ExponentialNoise", "GaussianNoise", "LogisticMap",
+                                      "HenonX",     "HenonY",           "LorenzX",       "LorenzY",
+                                      "LorenzZ",    "SineWave",         "Bernoulli"};
   if (source < smWhiteNoise || source > smBernoulli)
     return {};
   return std::string(names[source]) + ".txt";
@@ -114,10 +114,12 @@ std::string DefaultFileName(int source) {
 
 bool SourceFromName(const std::string &name, int &source) {
   static const std::map<std::string, int> sources = {
-      {"white", smWhiteNoise},     {"exponential", smExponentialNoise}, {"gaussian", smGaussianNoise},
-      {"logistic", smLogisticMap}, {"henon-x", smHenonX},               {"henon-y", smHenonY},
-      {"lorenz-x", smLorenzX},     {"lorenz-y", smLorenzY},             {"lorenz-z", smLorenzZ},
-      {"sine", smSineWave},        {"bernoulli", smBernoulli}};
+      {"white", smWhiteNoise},       {"exponential", smExponentialNoise},
+      {"gaussian", smGaussianNoise}, {"logistic", smLogisticMap},
+      {"henon-x", smHenonX},         {"henon-y", smHenonY},
+      {"lorenz-x", smLorenzX},       {"lorenz-y", smLorenzY},
+      {"lorenz-z", smLorenzZ},       {"sine", smSineWave},
+      {"bernoulli", smBernoulli}};
   const auto found = sources.find(name);
   if (found == sources.end())
     return false;

@@ -72,9 +72,7 @@ void TSequenceGenerator::SetDecimalSeparator(std::string decimalSeparator) {
   FDecimalSeparator = std::move(decimalSeparator);
 }
 
-std::string TSequenceGenerator::number(double value) const {
-  return FormatFloat(value, FDecimalSeparator);
-}
+std::string TSequenceGenerator::number(double value) const { return FormatFloat(value, FDecimalSeparator); }
 
 void TSequenceGenerator::add(double value) {
   values.push_back(value);
@@ -256,7 +254,7 @@ void TSequenceGenerator::sortValues(std::vector<double> &values) {
   for (std::size_t r = 0; r + 1 < starts.size(); ++r)
     total += cost(starts[r + 1] - starts[r]);
   for (std::size_t width = 1; width + 1 < starts.size(); width *= 2)
-    total += static_cast<double>(n);  // one merge level
+    total += static_cast<double>(n); // one merge level
   double done = 0;
   long shown = 0;
   auto step = [&](double work) {
@@ -346,7 +344,8 @@ bool TSequenceGenerator::PartitionValues(const std::string &separator) {
     std::vector<double> scratch = values;
     const std::size_t middle = ranks.size() / 2;
     auto select = [&](std::size_t r, std::size_t from, std::size_t to) {
-      std::nth_element(scratch.begin() + static_cast<long>(from), scratch.begin() + static_cast<long>(ranks[r]),
+      std::nth_element(scratch.begin() + static_cast<long>(from),
+                       scratch.begin() + static_cast<long>(ranks[r]),
                        scratch.begin() + static_cast<long>(to));
       ordered[r] = scratch[ranks[r]];
     };
@@ -365,7 +364,8 @@ bool TSequenceGenerator::PartitionValues(const std::string &separator) {
       return min;
     if (rank == n - 1)
       return max;
-    return ordered[static_cast<std::size_t>(std::lower_bound(ranks.begin(), ranks.end(), rank) - ranks.begin())];
+    return ordered[static_cast<std::size_t>(std::lower_bound(ranks.begin(), ranks.end(), rank) -
+                                            ranks.begin())];
   };
   status(2, "");
   status(1, "");
@@ -401,7 +401,8 @@ bool TSequenceGenerator::PartitionValues(const std::string &separator) {
         for (std::size_t i = 1; i < a; ++i)
           letter += bounds[i] < v;
       } else {
-        letter = static_cast<std::size_t>(std::lower_bound(bounds.begin() + 1, bounds.end() - 1, v) - bounds.begin());
+        letter = static_cast<std::size_t>(std::lower_bound(bounds.begin() + 1, bounds.end() - 1, v) -
+                                          bounds.begin());
       }
       *out++ = alphabet[letter - 1];
       for (char c : separator)

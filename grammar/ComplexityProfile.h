@@ -15,7 +15,7 @@ struct TRecProfileWindow {
   std::uint32_t End = 0;
   std::uint64_t K = 0;
   double KPerSymbol = 0;
-  TOutcome Failure;  // why the engine found no grammar here, K then 0
+  TOutcome Failure; // why the engine found no grammar here, K then 0
 };
 
 // K of every whole window of `window` symbols, the windows starting every

@@ -55,8 +55,8 @@ std::vector<std::string> ComplexityGridRow(const TGrammarResults &grammar, const
 }
 
 const std::vector<std::string> &ComplexityGridHeader() {
-  static const std::vector<std::string> header = {"Sequence", "Length", "Alphabet Length",
-                                                  "K", "Time Needed", "File Name"};
+  static const std::vector<std::string> header = {"Sequence", "Length",      "Alphabet Length",
+                                                  "K",        "Time Needed", "File Name"};
   return header;
 }
 

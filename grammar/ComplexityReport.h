@@ -10,13 +10,13 @@
 // section and its grid row. The window and quorvant-cli both use these, so
 // their reports agree to the byte.
 struct TComplexityReportOptions {
-  std::string Title = "Quorvant 2.1 (Build 0.97)";  // the program title line
+  std::string Title = "Quorvant 2.1 (Build 0.97)"; // the program title line
   std::string DecimalSeparator = ".";              // of the time text
-  std::string DateText;      // empty: the current date and time
-  bool RuleFrequency = false;  // rules with frequencies and expansions
-  bool StepByStep = false;     // append the run's step text
+  std::string DateText;                            // empty: the current date and time
+  bool RuleFrequency = false;                      // rules with frequencies and expansions
+  bool StepByStep = false;                         // append the run's step text
   bool CorpusMode = false;
-  std::string CorpusHeader;  // from CorpusHeaderText
+  std::string CorpusHeader; // from CorpusHeaderText
 };
 
 // The corpus block: an empty line, "Corpus Sequence (CS):", the first file,

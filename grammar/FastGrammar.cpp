@@ -129,8 +129,10 @@ private:
 // they are written, so a generous bound costs nothing until it is used.
 class TReservedWords {
 public:
-  explicit TReservedWords(std::size_t words) : FBytes(std::max<std::size_t>(words, 1) * sizeof(std::uint32_t)) {
-    void *p = mmap(nullptr, FBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  explicit TReservedWords(std::size_t words)
+      : FBytes(std::max<std::size_t>(words, 1) * sizeof(std::uint32_t)) {
+    void *p =
+        mmap(nullptr, FBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (p == MAP_FAILED)
       throw std::bad_alloc();
     FData = static_cast<std::uint32_t *>(p);
@@ -175,7 +177,8 @@ public:
   template <typename TVisit> void forEach(TVisit visit) const {
     for (std::uint64_t slot : FSlots)
       if (slot != Empty)
-        visit(pairKey(static_cast<std::uint32_t>(slot >> 33), static_cast<std::uint32_t>(slot >> 2) & 0x7FFFFFFFu),
+        visit(pairKey(static_cast<std::uint32_t>(slot >> 33),
+                      static_cast<std::uint32_t>(slot >> 2) & 0x7FFFFFFFu),
               static_cast<std::uint32_t>(slot & 3));
   }
 
@@ -223,16 +226,16 @@ struct TFastGrammar::TPairPhase {
 
   struct TRec {
     TSymbol a = 0, b = 0;
-    std::uint32_t count = 0;  // counted occurrences
+    std::uint32_t count = 0; // counted occurrences
     // Offset of the occurrence array in the arena, NoArray while the pair is
     // fresh; the two words before it hold the owner and the array's size.
     std::uint32_t at = NoArray;
     std::uint32_t head = 0;     // no counted occurrence before this entry
-    std::uint32_t bnext = None;  // bucket list
+    std::uint32_t bnext = None; // bucket list
     std::uint32_t serial = 0;
     TState state = Free;
   };
-  struct TEntry {  // a pair of the highest count, valid while its serial holds
+  struct TEntry { // a pair of the highest count, valid while its serial holds
     std::uint32_t first, id, serial;
   };
 
@@ -246,16 +249,16 @@ struct TFastGrammar::TPairPhase {
   // two new occurrences a rewrite and two words a new array of 3 or more.
   TReservedWords arena;
   std::size_t arenaUsed = 0, arenaGarbage = 0;
-  std::size_t arenaLimit = 0;  // compacted before it grows past this
-  bool renumbering = false;    // the arrays are being made anew
-  bool rebuild = false;        // the nodes move together at the next step
+  std::size_t arenaLimit = 0; // compacted before it grows past this
+  bool renumbering = false;   // the arrays are being made anew
+  bool rebuild = false;       // the nodes move together at the next step
   // Buckets by count. A pair stays in the bucket of a higher count it had
   // until that bucket comes to the top, where it moves down: counts only
   // fall, so nothing is ever chosen from the wrong bucket.
-  const std::uint32_t high;  // the last bucket, for this count and more
-  std::uint32_t top;         // no bucket above it holds a pair
+  const std::uint32_t high; // the last bucket, for this count and more
+  std::uint32_t top;        // no bucket above it holds a pair
   std::vector<std::uint32_t> bucket;
-  std::uint32_t current = 0;          // the count being worked off, 0 if none
+  std::uint32_t current = 0; // the count being worked off, 0 if none
   std::vector<TEntry> sorted, heap;
   std::size_t sortedAt = 0;
   std::uint32_t serial = 0;
@@ -296,14 +299,14 @@ struct TFastGrammar::TPairPhase {
       // one pass, and the limit grows by no more than this step needs.
       if (!renumbering && !rebuild && std::size_t{g.FLength} <= arenaUsed * 4 && waste() * 8 >= arenaUsed)
         rebuild = true;
-      if (!renumbering &&
-          ((!rebuild && arenaGarbage * 8 >= arenaUsed) || arenaUsed + need > arena.size()))
+      if (!renumbering && ((!rebuild && arenaGarbage * 8 >= arenaUsed) || arenaUsed + need > arena.size()))
         compact();
       if (arenaUsed + need > arena.size())
         throw std::bad_alloc();
       if (arenaUsed + need > arenaLimit)
-        arenaLimit = rebuild ? arenaUsed + need
-                             : std::min(arena.size(), std::max(arenaLimit + arenaLimit / 8, arenaUsed + need));
+        arenaLimit = rebuild
+                         ? arenaUsed + need
+                         : std::min(arena.size(), std::max(arenaLimit + arenaLimit / 8, arenaUsed + need));
     }
     arena.data()[arenaUsed] = id;
     arena.data()[arenaUsed + 1] = size;
@@ -472,7 +475,7 @@ struct TFastGrammar::TPairPhase {
     if (p == q && u != 0 && slot != None) {
       std::uint32_t w = g.prev(u);
       if (g.sym(w) == p && link(w) == slot) {
-        link(u) = NotListed;  // overlaps the counted pair before it
+        link(u) = NotListed; // overlaps the counted pair before it
         return;
       }
     }
@@ -524,7 +527,8 @@ struct TFastGrammar::TPairPhase {
         std::uint32_t best = highest[0], bestFirst = firstOf(best);
         for (std::uint32_t id : highest) {
           const std::uint32_t first = firstOf(id);
-          if (recs[id].count > recs[best].count || (recs[id].count == recs[best].count && first < bestFirst)) {
+          if (recs[id].count > recs[best].count ||
+              (recs[id].count == recs[best].count && first < bestFirst)) {
             best = id;
             bestFirst = first;
           }
@@ -572,7 +576,8 @@ struct TFastGrammar::TPairPhase {
       if (sorted.empty())
         continue;
       current = top;
-      std::sort(sorted.begin(), sorted.end(), [](const TEntry &x, const TEntry &y) { return x.first < y.first; });
+      std::sort(sorted.begin(), sorted.end(),
+                [](const TEntry &x, const TEntry &y) { return x.first < y.first; });
     }
   }
 
@@ -843,22 +848,21 @@ struct TFastGrammar::TPairPhase {
 struct TFastGrammar::TSubsequencePhase {
   struct TPairRec {
     std::uint32_t count = 0;
-    std::uint32_t occ1 = None, occ2 = None;  // counted occurrences in order
-    std::uint32_t length = UnknownLength;     // bound of the growth past the pair
+    std::uint32_t occ1 = None, occ2 = None; // counted occurrences in order
+    std::uint32_t length = UnknownLength;   // bound of the growth past the pair
   };
   struct TCandidate {
     std::uint32_t length, p1, p2;
   };
 
   TFastGrammar &g;
-  const std::uint32_t limit;  // FindPair never starts a pair at this node or later
+  const std::uint32_t limit; // FindPair never starts a pair at this node or later
   TPairMap<TPairRec> pairs;
   std::vector<TCandidate> heap;
   std::vector<std::uint64_t> touched;
   std::vector<TSymbol> symbols;
 
-  explicit TSubsequencePhase(TFastGrammar &grammar)
-      : g(grammar), limit(grammar.FFindLimit) {}
+  explicit TSubsequencePhase(TFastGrammar &grammar) : g(grammar), limit(grammar.FFindLimit) {}
 
   static bool before(const TCandidate &x, const TCandidate &y) {
     return x.length < y.length || (x.length == y.length && x.p1 > y.p1);
@@ -1121,7 +1125,7 @@ bool TFastGrammar::Run(TSequence &&sequence) { return run(sequence, &sequence.Sy
 
 namespace {
 struct TStop {};
-}
+} // namespace
 
 bool TFastGrammar::run(const TSequence &sequence, std::vector<std::uint16_t> *release) {
   status(0, "Grammar Complexity");
@@ -1178,8 +1182,8 @@ bool TFastGrammar::run(const TSequence &sequence, std::vector<std::uint16_t> *re
     }
   } catch (const std::bad_alloc &) {
     reset();
-    Failure = FailureOf(ENOMEM, "Not enough memory to build the grammar of " + std::to_string(sequence.Count) +
-                                    " symbols");
+    Failure = FailureOf(ENOMEM, "Not enough memory to build the grammar of " +
+                                    std::to_string(sequence.Count) + " symbols");
     status(0, "");
     return false;
   } catch (const TStop &) {

@@ -84,7 +84,9 @@ public:
 
   // The grammar the most recent run left (see TGrammarResults for its reports).
   std::uint32_t GetTerminalCount() const override { return FTerminalCount; }
-  std::string TerminalText(TSymbol t) const override { return std::string(1, static_cast<char>(FTerminalAlphabet[t])); }
+  std::string TerminalText(TSymbol t) const override {
+    return std::string(1, static_cast<char>(FTerminalAlphabet[t]));
+  }
   const std::vector<std::uint8_t> &TerminalAlphabet() const { return FTerminalAlphabet; }
   std::uint32_t RuleCount() const override { return static_cast<std::uint32_t>(FRuleFrequency.size()); }
   std::span<const TSymbol> RuleSymbols(TSymbol r) const override;
@@ -128,8 +130,8 @@ private:
   // its occurrence lists between them.
   std::unique_ptr<std::uint32_t[], TFree> FTable;
   std::size_t FStride = 1;
-  std::uint32_t FLength = 0;  // number of node slots
-  std::uint32_t FFindLimit = 0;  // FindPair never starts a pair at this node or later
+  std::uint32_t FLength = 0;    // number of node slots
+  std::uint32_t FFindLimit = 0; // FindPair never starts a pair at this node or later
   std::uint32_t FLiveLength = 0;
   std::vector<std::uint8_t> FTerminalAlphabet;
   std::uint32_t FTerminalCount = 0;

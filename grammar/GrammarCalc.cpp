@@ -92,8 +92,8 @@ bool TGrammar::buildList(std::size_t n) {
     FNodes.resize(n);
   } catch (const std::bad_alloc &) {
     FNodes = {};
-    Failure = FailureOf(ENOMEM, "Not enough memory to build the grammar of " + std::to_string(n) +
-                                    " symbols");
+    Failure =
+        FailureOf(ENOMEM, "Not enough memory to build the grammar of " + std::to_string(n) + " symbols");
     return false;
   }
   for (std::size_t i = 0; i < n; ++i) {
@@ -205,8 +205,8 @@ std::size_t TGrammar::FindSubsequences() {
     TNodeIndex e2 = FNodes[FNodes[candidate.Position2].Next].Next;
     // Grow while both occurrences agree, neither wraps to the head, and the
     // first stays clear of the second.
-    while (FNodes[e1].Symbol == FNodes[e2].Symbol && e1 > candidate.Position1 &&
-           e2 > candidate.Position2 && e1 < candidate.Position2) {
+    while (FNodes[e1].Symbol == FNodes[e2].Symbol && e1 > candidate.Position1 && e2 > candidate.Position2 &&
+           e1 < candidate.Position2) {
       candidate.Symbols.push_back(FNodes[e1].Symbol);
       e1 = FNodes[e1].Next;
       e2 = FNodes[e2].Next;
@@ -284,7 +284,8 @@ void TGrammar::subsequencePhase(TRecPair best) {
 std::string TGrammar::PairsText() const {
   std::string text = "Freq\tPairs\r\n";
   for (const TRecPair &pair : FPairs)
-    text += std::to_string(pair.Occurrences) + "\t" + SymbolText(pair.First) + SymbolText(pair.Second) + "\r\n";
+    text +=
+        std::to_string(pair.Occurrences) + "\t" + SymbolText(pair.First) + SymbolText(pair.Second) + "\r\n";
   return text;
 }
 
@@ -324,5 +325,6 @@ void TGrammar::status(int panel, const std::string &text) const {
 
 void TGrammar::stepStatus() const {
   if (FProgress)
-    FProgress->Status(2, "Step " + std::to_string(FStep) + ", Sequence Length " + std::to_string(FLiveLength));
+    FProgress->Status(2,
+                      "Step " + std::to_string(FStep) + ", Sequence Length " + std::to_string(FLiveLength));
 }

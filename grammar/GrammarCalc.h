@@ -22,8 +22,8 @@ struct TRecNode {
 
 // One rule; the rule number is its index in the rule table.
 struct TRecRule {
-  std::vector<TSymbol> Symbols;  // right-hand side
-  std::uint32_t Frequency = 0;   // occurrences counted when the rule was made
+  std::vector<TSymbol> Symbols; // right-hand side
+  std::uint32_t Frequency = 0;  // occurrences counted when the rule was made
 };
 
 struct TRecPair {
@@ -36,8 +36,8 @@ struct TRecPair {
 // both occurrences agree.
 struct TRecSubSequence {
   std::vector<TSymbol> Symbols;
-  TNodeIndex Position1 = NoNode;  // node where the first occurrence starts
-  TNodeIndex Position2 = NoNode;  // node where the second occurrence starts
+  TNodeIndex Position1 = NoNode; // node where the first occurrence starts
+  TNodeIndex Position2 = NoNode; // node where the second occurrence starts
 };
 
 // The grammar engine: compresses a sequence into a grammar, first by
@@ -95,7 +95,9 @@ public:
 
   // The grammar the most recent run left (see TGrammarResults for its reports).
   std::uint32_t GetTerminalCount() const override { return FTerminalCount; }
-  std::string TerminalText(TSymbol t) const override { return std::string(1, static_cast<char>(FTerminalAlphabet[t])); }
+  std::string TerminalText(TSymbol t) const override {
+    return std::string(1, static_cast<char>(FTerminalAlphabet[t]));
+  }
   const std::vector<std::uint8_t> &TerminalAlphabet() const { return FTerminalAlphabet; }
   std::uint32_t RuleCount() const override { return static_cast<std::uint32_t>(FRules.size()); }
   std::span<const TSymbol> RuleSymbols(TSymbol r) const override { return FRules[r].Symbols; }
@@ -132,7 +134,7 @@ private:
   std::vector<TRecSubSequence> FSubsequences;
   std::uint32_t FLiveLength = 0;
   std::uint32_t FTerminalCount = 0;
-  std::vector<TSymbol> FBuffer;  // right-hand side being built
+  std::vector<TSymbol> FBuffer; // right-hand side being built
   bool FStepByStep = false;
   TProgress *FProgress = nullptr;
   std::string FStepText;

@@ -51,8 +51,7 @@ void netDivergences(const std::vector<double> &d, std::size_t m, std::vector<dou
 
 // Lowers `least` to the smallest steps * row[b] - r[b] - ra, b < count; the
 // minimum does not depend on the order, so four run side by side.
-void rowLeast(const double *row, const double *r, std::size_t count, int steps, double ra,
-              double &least) {
+void rowLeast(const double *row, const double *r, std::size_t count, int steps, double ra, double &least) {
   double l0 = least, l1 = least, l2 = least, l3 = least;
   std::size_t b = 0;
   for (; b + 4 <= count; b += 4) {
@@ -160,7 +159,8 @@ void BuildNeighborJoiningFast(TPhyloTree &tree, const std::vector<std::string> &
       rowLow[position] = rowLow[c];
       ++position;
     }
-    std::copy(fresh.begin(), fresh.begin() + static_cast<std::ptrdiff_t>(count), d.begin() + static_cast<std::ptrdiff_t>(to));
+    std::copy(fresh.begin(), fresh.begin() + static_cast<std::ptrdiff_t>(count),
+              d.begin() + static_cast<std::ptrdiff_t>(to));
     nodeOf[position] = merged;
     rowLow[position] = freshLow;
     m = position + 1;

@@ -4,8 +4,7 @@
 
 #include <cstddef>
 
-void BuildPairGroupFast(TPhyloTree &tree, const std::vector<std::string> &names,
-                        std::vector<double> &lower) {
+void BuildPairGroupFast(TPhyloTree &tree, const std::vector<std::string> &names, std::vector<double> &lower) {
   const int n = static_cast<int>(names.size());
   tree.StartTree(names);
   if (n == 0) {
@@ -19,7 +18,7 @@ void BuildPairGroupFast(TPhyloTree &tree, const std::vector<std::string> &names,
   // cluster takes the slot of its first part.
   const int clusters = 2 * n - 1;
   std::vector<int> slotOf(clusters), nodeOf(clusters), sizeOf(clusters, 1);
-  std::vector<int> partner(clusters, -1);  // the leftmost smallest of the row
+  std::vector<int> partner(clusters, -1); // the leftmost smallest of the row
   std::vector<double> smallest(clusters, 0.0);
   std::vector<int> active(n);
   for (int j = 0; j < n; ++j) {
@@ -27,7 +26,8 @@ void BuildPairGroupFast(TPhyloTree &tree, const std::vector<std::string> &names,
     nodeOf[j] = j + 1;
   }
   auto cell = [&](int a, int b) -> double & {
-    const std::size_t hi = static_cast<std::size_t>(a > b ? a : b), lo = static_cast<std::size_t>(a > b ? b : a);
+    const std::size_t hi = static_cast<std::size_t>(a > b ? a : b),
+                      lo = static_cast<std::size_t>(a > b ? b : a);
     return lower[hi * (hi - 1) / 2 + lo];
   };
   // The row of cluster j: its distances to the active clusters made before it.

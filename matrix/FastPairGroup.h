@@ -12,5 +12,4 @@
 // (the distances to the clusters made before it), which changes only when
 // that partner is joined, so a step looks at rows, not at cells.
 // `lower` (laid out as for TPhyloTree::BuildTree) is the working storage.
-void BuildPairGroupFast(TPhyloTree &tree, const std::vector<std::string> &names,
-                        std::vector<double> &lower);
+void BuildPairGroupFast(TPhyloTree &tree, const std::vector<std::string> &names, std::vector<double> &lower);

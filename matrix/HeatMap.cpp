@@ -78,7 +78,8 @@ void THeatMap::Layout() {
     x[i] = nodes[i].Kind == 1 || top <= 0 ? right : right - nodes[i].Value / top * (TreeWidth - 10);
     if (nodes[i].Kind == 2) {
       y[i] = (y[nodes[i].Child1] + y[nodes[i].Child2]) / 2;
-      FElbows.push_back({x[i], y[nodes[i].Child1], y[nodes[i].Child2], x[nodes[i].Child1], x[nodes[i].Child2]});
+      FElbows.push_back(
+          {x[i], y[nodes[i].Child1], y[nodes[i].Child2], x[nodes[i].Child1], x[nodes[i].Child2]});
     }
   }
 }
@@ -113,7 +114,8 @@ void THeatMap::Paint(QPainter &painter) const {
   const int labels = 10 + TreeWidth + n * FCell + 6;
   if (FCell >= 8)
     for (int r = 0; r < n; ++r)
-      painter.drawText(QRect(labels, CellRect(r, 0).top(), FLabelWidth + 4, FCell), Qt::AlignLeft | Qt::AlignVCenter,
+      painter.drawText(QRect(labels, CellRect(r, 0).top(), FLabelWidth + 4, FCell),
+                       Qt::AlignLeft | Qt::AlignVCenter,
                        QString::fromStdString(Names[static_cast<std::size_t>(FOrder[r])]));
   // The scale: a bar from 0 to the largest distance.
   const QRect bar(10 + TreeWidth, Top + n * FCell + 12, std::max(n * FCell, 120), 10);
@@ -136,5 +138,6 @@ QByteArray THeatMap::Svg() const {
 }
 
 bool THeatMap::Save(const std::string &fileName) const {
-  return SavePicture(QSize(FWidth, FHeight), Title, [this](QPainter &painter) { Paint(painter); }, fileName);
+  return SavePicture(
+      QSize(FWidth, FHeight), Title, [this](QPainter &painter) { Paint(painter); }, fileName);
 }

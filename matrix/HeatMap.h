@@ -16,7 +16,7 @@ class QPainter;
 class THeatMap {
 public:
   std::vector<std::string> Names;
-  std::vector<double> Lower;  // laid out as TPhyloTree::BuildTree takes it
+  std::vector<double> Lower; // laid out as TPhyloTree::BuildTree takes it
   std::string Title = "Relative Distance d(x,y)";
   std::string SubTitle;
 

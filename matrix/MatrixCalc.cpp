@@ -6,8 +6,8 @@
 
 namespace {
 
-void calcCell(TCellGrid &grid, int col, int row, char op, double operand,
-              const std::string &separator, std::vector<TFailure> &failures) {
+void calcCell(TCellGrid &grid, int col, int row, char op, double operand, const std::string &separator,
+              std::vector<TFailure> &failures) {
   std::string text = grid.Cell(col, row);
   double v = 0;
   bool ok = text.empty() || TryParseNumber(text, separator, v);

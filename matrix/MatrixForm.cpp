@@ -213,8 +213,7 @@ void TformMatrix::createEditMatrixTab() {
 }
 
 void TformMatrix::createBuildTreeTab() {
-  Panel2 = new QLabel(QStringLiteral(" Build the Phylogenetic Tree from the Distance Matrix"),
-                      tsBuildTree);
+  Panel2 = new QLabel(QStringLiteral(" Build the Phylogenetic Tree from the Distance Matrix"), tsBuildTree);
   Panel2->setAutoFillBackground(true);
   QPalette info = Panel2->palette();
   info.setColor(QPalette::Window, info.color(QPalette::ToolTipBase));
@@ -229,13 +228,15 @@ void TformMatrix::createBuildTreeTab() {
   rbWPGMA = new QRadioButton(QStringLiteral("WPGMA"), gbMethod);
   rbWPGMA->setToolTip(QStringLiteral("Weighted Pair Group Method with Arithmetic mean"));
   rbNeighborJoining = new QRadioButton(QStringLiteral("Neighbor Joining"), gbMethod);
-  rbNeighborJoining->setToolTip(QStringLiteral("Unrooted tree with branch lengths, drawn rooted at the last join"));
+  rbNeighborJoining->setToolTip(
+      QStringLiteral("Unrooted tree with branch lengths, drawn rooted at the last join"));
   auto *methodLayout = new QVBoxLayout(gbMethod);
   methodLayout->addWidget(rbUPGMA);
   methodLayout->addWidget(rbWPGMA);
   methodLayout->addWidget(rbNeighborJoining);
   cbMidpointRoot = new QCheckBox(QStringLiteral("Midpoint root"), gbMethod);
-  cbMidpointRoot->setToolTip(QStringLiteral("Root the tree in the middle of its longest path between two taxa"));
+  cbMidpointRoot->setToolTip(
+      QStringLiteral("Root the tree in the middle of its longest path between two taxa"));
   methodLayout->addWidget(cbMidpointRoot);
   methodLayout->addStretch(1);
 
@@ -303,8 +304,7 @@ void TformMatrix::createMenu() {
   connect(NewMatrixWindow1, &QAction::triggered, this, &TformMatrix::NewMatrixWindow1Click);
   connect(OpenfromTextFile1, &QAction::triggered, this, &TformMatrix::OpenfromTextFile1Click);
   connect(SavetoTextFile1, &QAction::triggered, this, &TformMatrix::SavetoTextFile1Click);
-  connect(BuildPhylogeneticTree1, &QAction::triggered, this,
-          &TformMatrix::BuildPhylogeneticTree1Click);
+  connect(BuildPhylogeneticTree1, &QAction::triggered, this, &TformMatrix::BuildPhylogeneticTree1Click);
 }
 
 QList<TMergedMenu> TformMatrix::MergedMenus() const { return {{4, Matrix1}}; }
@@ -379,7 +379,7 @@ void TformMatrix::calcRange(TStringGrid &grid) {
   std::string op = ss(cbOperator->currentText());
   TStringGridCells cells(grid);
   for (const TFailure &failure : CalcRange(cells, range, {s.Left, s.Top, s.Right, s.Bottom},
-                                            op.empty() ? '*' : op[0], operand, DecimalSeparator()))
+                                           op.empty() ? '*' : op[0], operand, DecimalSeparator()))
     UI().ShowMessage(failure.Text());
 }
 
@@ -390,17 +390,12 @@ void TformMatrix::sgMatrixSelectCell(int col, int row) {
   cbRange->setEditText(QStringLiteral("(X,Y) = (%1,%2)").arg(col).arg(row));
 }
 
-void TformMatrix::sgMatrixMouseUp() {
-  sgMatrixSelectCell(sgMatrix->currentColumn(), sgMatrix->currentRow());
-}
+void TformMatrix::sgMatrixMouseUp() { sgMatrixSelectCell(sgMatrix->currentColumn(), sgMatrix->currentRow()); }
 
 void TformMatrix::sgMatrixMouseMove() {
   TGridRect s = sgMatrix->Selection();
-  cbRange->setEditText(QStringLiteral("(%1,%2) ... (%3,%4)")
-                           .arg(s.Left)
-                           .arg(s.Top)
-                           .arg(s.Right)
-                           .arg(s.Bottom));
+  cbRange->setEditText(
+      QStringLiteral("(%1,%2) ... (%3,%4)").arg(s.Left).arg(s.Top).arg(s.Right).arg(s.Bottom));
 }
 
 bool TformMatrix::sgMatrixKeyPress(const QString &text) {
@@ -552,8 +547,8 @@ void TformMatrix::openFromTextFile() {
 void TformMatrix::saveToTextFile() {
   TFileDialogOptions options;
   options.Title = "Save matrix to Text File";
-  options.Filter = std::string("Text files (*.txt);;") + PhylipSquareFilter + ";;" + PhylipLowerFilter +
-                   ";;All files (*)";
+  options.Filter =
+      std::string("Text files (*.txt);;") + PhylipSquareFilter + ";;" + PhylipLowerFilter + ";;All files (*)";
   options.InitialDir = defaultPath();
   options.DefaultSuffix = "txt";
   TFileDialogResult answer = UI().SaveFile(options);
@@ -601,8 +596,7 @@ void TformMatrix::buildTree() {
     return;
   }
   std::int64_t labelWidth = 0;
-  if (!TryStrToInt(ss(cbLabelWidth->currentText()), labelWidth) || labelWidth < 0 ||
-      labelWidth > 10000) {
+  if (!TryStrToInt(ss(cbLabelWidth->currentText()), labelWidth) || labelWidth < 0 || labelWidth > 10000) {
     UI().ShowError("'" + ss(cbLabelWidth->currentText()) + "' is not a valid integer value");
     return;
   }

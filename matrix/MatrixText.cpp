@@ -49,8 +49,8 @@ bool ParseDistance(std::string_view text, const std::string &decimalSeparator, d
   return TryParseFloat(std::string(text), decimalSeparator, value);
 }
 
-int ReadMatrixLower(const std::string &fileName, std::vector<std::string> &names,
-                    std::vector<double> &lower, int &failCol, int &failRow) {
+int ReadMatrixLower(const std::string &fileName, std::vector<std::string> &names, std::vector<double> &lower,
+                    int &failCol, int &failRow) {
   TLineReader reader;
   if (const int failure = reader.Open(fileName))
     return failure;
@@ -161,9 +161,7 @@ int ReadMatrixText(TCellGrid &grid, const std::string &text) {
   return lines;
 }
 
-bool ReadMatrixFile(const std::string &fileName, std::string &text) {
-  return !ReadWholeFile(fileName, text);
-}
+bool ReadMatrixFile(const std::string &fileName, std::string &text) { return !ReadWholeFile(fileName, text); }
 
 std::string MatrixText(const TCellGrid &grid) {
   std::string text;
@@ -203,6 +201,5 @@ void CopyBlock(const TCellGrid &source, const TCellRange &block, TCellGrid &targ
 }
 
 std::string NonNumericMessage(int col, int row) {
-  return "ERROR: Non numeric value in cell (" + std::to_string(col) + "," + std::to_string(row) +
-         ").";
+  return "ERROR: Non numeric value in cell (" + std::to_string(col) + "," + std::to_string(row) + ").";
 }

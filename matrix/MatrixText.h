@@ -37,8 +37,8 @@ int ReadMatrixText(TCellGrid &grid, const std::string &text);
 // ReadMatrixText and GridToPhylip with "." would give them, without a grid.
 // 0, errno when the file cannot be read, or -1 with the cell that is not a
 // number.
-int ReadMatrixLower(const std::string &fileName, std::vector<std::string> &names,
-                    std::vector<double> &lower, int &failCol, int &failRow);
+int ReadMatrixLower(const std::string &fileName, std::vector<std::string> &names, std::vector<double> &lower,
+                    int &failCol, int &failRow);
 
 // The bytes of a matrix file; false when it cannot be opened or read (a
 // folder, a missing file, a read error).

@@ -46,7 +46,7 @@ std::string NewickText(const TPhyloTree &tree) {
   struct TStep {
     int Node;
     int Parent;
-    std::size_t Next;  // the next child to write
+    std::size_t Next; // the next child to write
   };
   std::vector<TStep> stack{{top, -1, 0}};
   while (!stack.empty()) {
@@ -118,7 +118,7 @@ bool ParseNewick(const std::string &text, TPhyloTree &tree, std::string &error) 
       out += text[i] == '_' ? ' ' : text[i], ++i;
     return true;
   };
-  std::vector<int> open;  // the nodes whose children are being read
+  std::vector<int> open; // the nodes whose children are being read
   read.push_back({});
   int current = 0;
   for (;;) {
@@ -146,7 +146,8 @@ bool ParseNewick(const std::string &text, TPhyloTree &tree, std::string &error) 
       ++i;
       blanks();
       std::size_t end = i;
-      while (end < text.size() && std::string_view("+-.0123456789eE").find(text[end]) != std::string_view::npos)
+      while (end < text.size() &&
+             std::string_view("+-.0123456789eE").find(text[end]) != std::string_view::npos)
         ++end;
       double length = 0;
       if (!ParseDistance(std::string_view(text).substr(i, end - i), ".", length))
@@ -227,15 +228,18 @@ bool ParseNewick(const std::string &text, TPhyloTree &tree, std::string &error) 
     int index = taxonOf[static_cast<std::size_t>(step.Node)];
     // A node of one child stands for a longer branch of that child.
     if (node.Children.size() == 1)
-      read[static_cast<std::size_t>(step.Node)].Length += read[static_cast<std::size_t>(node.Children[0])].Length;
+      read[static_cast<std::size_t>(step.Node)].Length +=
+          read[static_cast<std::size_t>(node.Children[0])].Length;
     if (!node.Children.empty()) {
       index = indexOf[static_cast<std::size_t>(node.Children.back())];
       for (std::size_t k = node.Children.size() - 1; k-- > 0;) {
         const int child = indexOf[static_cast<std::size_t>(node.Children[k])];
         const int merged = tree.AddMerge(child, index, 0);
-        tree.TreeNodes[static_cast<std::size_t>(child)].Length = read[static_cast<std::size_t>(node.Children[k])].Length;
+        tree.TreeNodes[static_cast<std::size_t>(child)].Length =
+            read[static_cast<std::size_t>(node.Children[k])].Length;
         if (k + 2 == node.Children.size())
-          tree.TreeNodes[static_cast<std::size_t>(index)].Length = read[static_cast<std::size_t>(node.Children.back())].Length;
+          tree.TreeNodes[static_cast<std::size_t>(index)].Length =
+              read[static_cast<std::size_t>(node.Children.back())].Length;
         else
           tree.TreeNodes[static_cast<std::size_t>(index)].Length = 0;
         index = merged;

@@ -60,8 +60,7 @@ bool strictReading(const std::string &line, TReading &reading) {
   if (line.size() < NameWidth)
     return false;
   reading.Name = TrimBlanks(line.substr(0, NameWidth));
-  return !reading.Name.empty() &&
-         numbers(words(std::string_view(line).substr(NameWidth)), 0, reading.Values);
+  return !reading.Name.empty() && numbers(words(std::string_view(line).substr(NameWidth)), 0, reading.Values);
 }
 
 std::string rowLabel(std::size_t i) { return "row " + std::to_string(i + 1); }
@@ -123,7 +122,9 @@ public:
     }
     return &FLines[k];
   }
-  void Drop(std::size_t count) { FLines.erase(FLines.begin(), FLines.begin() + static_cast<std::ptrdiff_t>(count)); }
+  void Drop(std::size_t count) {
+    FLines.erase(FLines.begin(), FLines.begin() + static_cast<std::ptrdiff_t>(count));
+  }
 
 private:
   const TPhylipLines &FSource;
@@ -223,8 +224,8 @@ bool ParsePhylip(const std::string &text, TRecPhylipMatrix &matrix, std::string 
       error);
 }
 
-int ReadPhylipLower(const std::string &fileName, std::vector<std::string> &names,
-                    std::vector<double> &lower, std::string &error) {
+int ReadPhylipLower(const std::string &fileName, std::vector<std::string> &names, std::vector<double> &lower,
+                    std::string &error) {
   TLineReader reader;
   if (const int failure = reader.Open(fileName))
     return failure;
@@ -267,9 +268,8 @@ void PhylipToGrid(const TRecPhylipMatrix &matrix, const std::string &decimalSepa
   }
 }
 
-bool GridToPhylip(const TCellGrid &grid, const std::string &decimalSeparator,
-                  std::vector<std::string> &names, std::vector<double> &lower, int &failCol,
-                  int &failRow) {
+bool GridToPhylip(const TCellGrid &grid, const std::string &decimalSeparator, std::vector<std::string> &names,
+                  std::vector<double> &lower, int &failCol, int &failRow) {
   names.clear();
   lower.clear();
   for (int row = 1; row < grid.RowCount(); ++row) {

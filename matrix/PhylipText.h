@@ -42,8 +42,8 @@ bool ReadPhylipRows(const TPhylipLines &source, const TPhylipRow &row, std::stri
 // lower triangle (laid out as TPhyloTree::BuildTree takes it), so that only
 // one row of text is in memory at a time. 0; errno when the file cannot be
 // read; -1 when its text is no matrix, with the reason in `error`.
-int ReadPhylipLower(const std::string &fileName, std::vector<std::string> &names,
-                    std::vector<double> &lower, std::string &error);
+int ReadPhylipLower(const std::string &fileName, std::vector<std::string> &names, std::vector<double> &lower,
+                    std::string &error);
 
 // The matrix window's grid and PHYLIP: the names become the row and column
 // titles, the distances the cells, written with `decimalSeparator`.
@@ -51,6 +51,5 @@ void PhylipToGrid(const TRecPhylipMatrix &matrix, const std::string &decimalSepa
 // The titles of column 0 and the strict lower triangle of a grid (an empty
 // cell is 0), read with `decimalSeparator` or "."; false with the cell that
 // is not a number.
-bool GridToPhylip(const TCellGrid &grid, const std::string &decimalSeparator,
-                  std::vector<std::string> &names, std::vector<double> &lower, int &failCol,
-                  int &failRow);
+bool GridToPhylip(const TCellGrid &grid, const std::string &decimalSeparator, std::vector<std::string> &names,
+                  std::vector<double> &lower, int &failCol, int &failRow);

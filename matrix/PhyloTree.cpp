@@ -50,8 +50,7 @@ int TPhyloTree::AddMerge(std::int32_t child1, std::int32_t child2, double value)
   return static_cast<int>(TreeNodes.size()) - 1;
 }
 
-void TPhyloTree::BuildTree(const std::vector<std::string> &names,
-                           const std::vector<double> &lower) {
+void TPhyloTree::BuildTree(const std::vector<std::string> &names, const std::vector<double> &lower) {
   BuildTree(names, std::vector<double>(lower));
 }
 
@@ -62,8 +61,7 @@ void TPhyloTree::BuildTree(const std::vector<std::string> &names, std::vector<do
     BuildPairGroupFast(*this, names, lower);
 }
 
-void TPhyloTree::BuildReferenceTree(const std::vector<std::string> &names,
-                                    const std::vector<double> &lower) {
+void TPhyloTree::BuildReferenceTree(const std::vector<std::string> &names, const std::vector<double> &lower) {
   if (Method == TTreeMethod::NeighborJoining) {
     BuildNeighborJoiningReference(*this, names, lower);
     return;
@@ -97,9 +95,8 @@ void TPhyloTree::BuildReferenceTree(const std::vector<std::string> &names,
       if (c == p || c == q)
         continue;
       const int sc = order[c];
-      double d = Method == TTreeMethod::UPGMA
-                     ? (np * dist[sc][sp] + nq * dist[sc][sq]) / (np + nq)
-                     : (dist[sc][sp] + dist[sc][sq]) / 2;
+      double d = Method == TTreeMethod::UPGMA ? (np * dist[sc][sp] + nq * dist[sc][sq]) / (np + nq)
+                                              : (dist[sc][sp] + dist[sc][sq]) / 2;
       // Kept to 15 significant digits, so later comparisons see the value a text holds.
       dist[sc][sp] = dist[sp][sc] = RoundTo15Digits(d);
     }
@@ -112,8 +109,8 @@ void TPhyloTree::BuildReferenceTree(const std::vector<std::string> &names,
   TreeNodes[0].Child1 = static_cast<std::int32_t>(TreeNodes.size()) - 1;
 }
 
-bool TPhyloTree::BuildTree(const TCellGrid &grid, const std::string &decimalSeparator,
-                           int &failCol, int &failRow) {
+bool TPhyloTree::BuildTree(const TCellGrid &grid, const std::string &decimalSeparator, int &failCol,
+                           int &failRow) {
   std::vector<std::string> names;
   std::vector<double> lower;
   if (!GridToPhylip(grid, decimalSeparator, names, lower, failCol, failRow))

@@ -16,13 +16,13 @@ class TProgress;
 
 // One node of a tree.
 struct TRecPhyloTree {
-  std::uint8_t Kind = 0;  // 0 root, 1 taxon, 2 inner node
-  std::string Label;      // "Root", the taxon's name, or the node's index
-  double Value = 0;       // inner node: the distance at which its children were joined
-  double Length = 0;      // neighbor joining: the branch to the parent
-  std::int32_t Child1 = 0;  // root: the top inner node (or the only taxon)
+  std::uint8_t Kind = 0;   // 0 root, 1 taxon, 2 inner node
+  std::string Label;       // "Root", the taxon's name, or the node's index
+  double Value = 0;        // inner node: the distance at which its children were joined
+  double Length = 0;       // neighbor joining: the branch to the parent
+  std::int32_t Child1 = 0; // root: the top inner node (or the only taxon)
   std::int32_t Child2 = 0;
-  std::int32_t X = 0;     // pixel position, filled by LayoutTree
+  std::int32_t X = 0; // pixel position, filled by LayoutTree
   std::int32_t Y = 0;
 };
 
@@ -75,8 +75,7 @@ public:
   // Reads the taxa (column 0) and the strict lower triangle of a matrix grid
   // (an empty cell is 0) with `decimalSeparator` or ".", then builds. False, with the
   // cell that is not a number, when a distance cannot be read.
-  bool BuildTree(const TCellGrid &grid, const std::string &decimalSeparator, int &failCol,
-                 int &failRow);
+  bool BuildTree(const TCellGrid &grid, const std::string &decimalSeparator, int &failCol, int &failRow);
 
   // The steps both methods build with: the root and the taxa, nothing
   // joined yet; then an inner node over the nodes `child1` and `child2`,
@@ -96,7 +95,6 @@ public:
   double BranchLength(int node, int parent) const;
   // With ToScale, the pixels per unit of branch length, after LayoutTree.
   double Scale = 0;
-
 
   // The edges of the plot area; the taxa stand at PlotRight().
   static constexpr int PlotLeft = 20;

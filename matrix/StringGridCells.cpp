@@ -2,9 +2,7 @@
 
 #include "core/StringGrid.h"
 
-std::string TStringGridCells::Cell(int col, int row) const {
-  return FGrid.Cells(col, row).toStdString();
-}
+std::string TStringGridCells::Cell(int col, int row) const { return FGrid.Cells(col, row).toStdString(); }
 
 void TStringGridCells::SetCell(int col, int row, const std::string &text) {
   FGrid.SetCell(col, row, QString::fromStdString(text));

@@ -19,7 +19,7 @@ public:
   void SetRowCount(int count) override { FRowCount = count < 0 ? 0 : count; }
 
 private:
-  std::map<std::pair<int, int>, std::string> FCells;  // (col, row) -> text
+  std::map<std::pair<int, int>, std::string> FCells; // (col, row) -> text
   int FColCount = 0;
   int FRowCount = 0;
 };

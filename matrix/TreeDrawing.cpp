@@ -71,8 +71,8 @@ void FitTree(TPhyloTree &tree) {
 
 QImage DrawTree(TPhyloTree &tree) {
   FitTree(tree);
-  QImage image(tree.ImageWidth < 1 ? 1 : tree.ImageWidth,
-               tree.ImageHeight < 1 ? 1 : tree.ImageHeight, QImage::Format_RGB32);
+  QImage image(tree.ImageWidth < 1 ? 1 : tree.ImageWidth, tree.ImageHeight < 1 ? 1 : tree.ImageHeight,
+               QImage::Format_RGB32);
   image.fill(Qt::white);
   DrawTree(tree, image, tree.ShowNodeLabel);
   return image;

@@ -83,7 +83,7 @@ bool TTreeGroups::NewickGroups(const std::string &newick, const std::vector<std:
         return false;
       }
       ++at;
-      readName();  // a label of the node, such as a support value
+      readName(); // a label of the node, such as a support value
       skipLength();
       std::string group = open.back();
       open.pop_back();
@@ -156,7 +156,8 @@ std::string TTreeGroups::ConsensusNewick(const std::map<std::string, int> &count
   std::vector<TGroup> groups{{std::string(n, '1'), n, total}};
   for (const auto &[members, count] : counts)
     if (2 * count > total && members.size() == n && !normalised(members, rooted).empty())
-      groups.push_back({members, static_cast<std::size_t>(std::count(members.begin(), members.end(), '1')), count});
+      groups.push_back(
+          {members, static_cast<std::size_t>(std::count(members.begin(), members.end(), '1')), count});
   std::stable_sort(groups.begin() + 1, groups.end(),
                    [](const TGroup &a, const TGroup &b) { return a.Size > b.Size; });
   auto contains = [](const std::string &outer, const std::string &inner) {
@@ -171,7 +172,7 @@ std::string TTreeGroups::ConsensusNewick(const std::map<std::string, int> &count
     std::size_t parent = 0;
     for (std::size_t g = 1; g < before; ++g)
       if (contains(groups[g].Members, members))
-        parent = g;  // the later, the smaller
+        parent = g; // the later, the smaller
     return parent;
   };
   for (std::size_t g = 1; g < groups.size(); ++g)

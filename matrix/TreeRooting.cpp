@@ -64,7 +64,7 @@ void rebuild(TPhyloTree &tree, const std::vector<std::vector<TEdge>> &graph, int
     struct TStep {
       int Node, From;
       double Length;
-      std::vector<std::pair<int, double>> Done;  // new index and branch of each child
+      std::vector<std::pair<int, double>> Done; // new index and branch of each child
       std::size_t Next = 0;
     };
     std::vector<TStep> stack;
@@ -147,7 +147,8 @@ bool RootAtMidpoint(TPhyloTree &tree) {
   const double half = distance[static_cast<std::size_t>(start)] / 2;
   // From start towards end until the middle is passed.
   int x = start;
-  while (parent[static_cast<std::size_t>(x)] != x && distance[static_cast<std::size_t>(parent[static_cast<std::size_t>(x)])] >= half)
+  while (parent[static_cast<std::size_t>(x)] != x &&
+         distance[static_cast<std::size_t>(parent[static_cast<std::size_t>(x)])] >= half)
     x = parent[static_cast<std::size_t>(x)];
   const int up = parent[static_cast<std::size_t>(x)];
   if (up == x) {

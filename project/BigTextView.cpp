@@ -17,9 +17,7 @@ namespace {
 // Lines per chunk: a lookup scans at most this many lines.
 constexpr std::size_t ChunkLines = 1024;
 
-int clampToInt(std::size_t value) {
-  return static_cast<int>(std::min<std::size_t>(value, INT_MAX));
-}
+int clampToInt(std::size_t value) { return static_cast<int>(std::min<std::size_t>(value, INT_MAX)); }
 
 } // namespace
 
@@ -57,8 +55,7 @@ void TBigTextView::buildIndex() {
   TChunk chunk{0, 0, 0, 0, 0, 0};
   for (;;) {
     const void *found = std::memchr(data + start, '\n', size - start);
-    const std::size_t end = found ? static_cast<std::size_t>(static_cast<const char *>(found) - data)
-                                  : size;
+    const std::size_t end = found ? static_cast<std::size_t>(static_cast<const char *>(found) - data) : size;
     chunk.MaxLength = std::max(chunk.MaxLength, end - start);
     ++chunk.Lines;
     ++line;
@@ -111,8 +108,7 @@ const std::vector<std::size_t> &TBigTextView::lineStarts(std::size_t chunk) cons
   for (std::size_t i = 0; i < c.Lines; ++i) {
     FCachedStarts.push_back(start);
     const void *found = std::memchr(data + start, '\n', FText.size() - start);
-    start = found ? static_cast<std::size_t>(static_cast<const char *>(found) - data) + 1
-                  : FText.size() + 1;
+    start = found ? static_cast<std::size_t>(static_cast<const char *>(found) - data) + 1 : FText.size() + 1;
   }
   FCachedStarts.push_back(start);
   FCachedChunk = chunk;
@@ -129,9 +125,7 @@ std::size_t TBigTextView::chunkOfLine(std::size_t line) const {
   return std::min(line / ChunkLines, FChunks.size() - 1);
 }
 
-std::size_t TBigTextView::LineCount() const {
-  return FChunks.back().FirstLine + FChunks.back().Lines;
-}
+std::size_t TBigTextView::LineCount() const { return FChunks.back().FirstLine + FChunks.back().Lines; }
 
 std::size_t TBigTextView::LineOf(std::size_t position) const {
   const std::size_t k = chunkOfPosition(position);
@@ -187,8 +181,7 @@ int TBigTextView::lineHeight() const { return std::max(1, fontMetrics().lineSpac
 int TBigTextView::visibleRows() const { return std::max(1, viewport()->height() / lineHeight()); }
 
 int TBigTextView::visibleColumns() const {
-  return std::max(1, viewport()->width() /
-                         std::max(1, fontMetrics().horizontalAdvance(QLatin1Char('M'))));
+  return std::max(1, viewport()->width() / std::max(1, fontMetrics().horizontalAdvance(QLatin1Char('M'))));
 }
 
 std::size_t TBigTextView::horizontalOffset() const {
@@ -203,9 +196,9 @@ void TBigTextView::updateScrollBars() {
   const int columns = visibleColumns();
   horizontalScrollBar()->setPageStep(columns);
   horizontalScrollBar()->setRange(
-      0, FWrap ? 0 : clampToInt(FMaxLength + 1 > static_cast<std::size_t>(columns)
-                                    ? FMaxLength + 1 - columns
-                                    : 0));
+      0, FWrap
+             ? 0
+             : clampToInt(FMaxLength + 1 > static_cast<std::size_t>(columns) ? FMaxLength + 1 - columns : 0));
 }
 
 void TBigTextView::ensureCaretVisible() {
@@ -310,20 +303,13 @@ void TBigTextView::keyPressEvent(QKeyEvent *event) {
   };
   const std::size_t page = static_cast<std::size_t>(visibleRows());
   switch (event->key()) {
-  case Qt::Key_Left:
-    return SetCaret(FCaret > 0 ? FCaret - 1 : 0, extend);
-  case Qt::Key_Right:
-    return SetCaret(FCaret + 1, extend);
-  case Qt::Key_Up:
-    return toRow(place.Row > 0 ? place.Row - 1 : 0);
-  case Qt::Key_Down:
-    return toRow(place.Row + 1);
-  case Qt::Key_PageUp:
-    return toRow(place.Row > page ? place.Row - page : 0);
-  case Qt::Key_PageDown:
-    return toRow(place.Row + page);
-  case Qt::Key_Home:
-    return SetCaret(control ? 0 : rowRange(place.Row).first, extend);
+  case Qt::Key_Left: return SetCaret(FCaret > 0 ? FCaret - 1 : 0, extend);
+  case Qt::Key_Right: return SetCaret(FCaret + 1, extend);
+  case Qt::Key_Up: return toRow(place.Row > 0 ? place.Row - 1 : 0);
+  case Qt::Key_Down: return toRow(place.Row + 1);
+  case Qt::Key_PageUp: return toRow(place.Row > page ? place.Row - page : 0);
+  case Qt::Key_PageDown: return toRow(place.Row + page);
+  case Qt::Key_Home: return SetCaret(control ? 0 : rowRange(place.Row).first, extend);
   case Qt::Key_End: {
     if (control)
       return SetCaret(FText.size(), extend);
@@ -339,10 +325,8 @@ void TBigTextView::keyPressEvent(QKeyEvent *event) {
       FAnchor = std::min(FCaret + 1, FText.size());
     return DeleteSelection();
   case Qt::Key_Return:
-  case Qt::Key_Enter:
-    return Insert("\n");
-  default:
-    break;
+  case Qt::Key_Enter: return Insert("\n");
+  default: break;
   }
   const QString text = event->text();
   if (!text.isEmpty() && !control &&
@@ -352,10 +336,9 @@ void TBigTextView::keyPressEvent(QKeyEvent *event) {
 }
 
 std::size_t TBigTextView::positionAt(const QPoint &point) const {
-  const std::size_t row = std::min(
-      static_cast<std::size_t>(verticalScrollBar()->value()) +
-          static_cast<std::size_t>(std::max(0, point.y()) / lineHeight()),
-      totalRows() - 1);
+  const std::size_t row = std::min(static_cast<std::size_t>(verticalScrollBar()->value()) +
+                                       static_cast<std::size_t>(std::max(0, point.y()) / lineHeight()),
+                                   totalRows() - 1);
   const auto [start, length] = rowRange(row);
   const std::size_t left = std::min(horizontalOffset(), length);
   const QFontMetrics metrics = fontMetrics();
@@ -418,10 +401,10 @@ void TBigTextView::paintEvent(QPaintEvent *) {
     const int top = r * height;
     const std::size_t begin = start + from, end = begin + count;
     if (selectionStart < end && selectionEnd > begin) {
-      const int x0 = metrics.horizontalAdvance(text.left(
-          static_cast<qsizetype>(std::max(selectionStart, begin) - begin)));
-      const int x1 = metrics.horizontalAdvance(text.left(
-          static_cast<qsizetype>(std::min(selectionEnd, end) - begin)));
+      const int x0 = metrics.horizontalAdvance(
+          text.left(static_cast<qsizetype>(std::max(selectionStart, begin) - begin)));
+      const int x1 =
+          metrics.horizontalAdvance(text.left(static_cast<qsizetype>(std::min(selectionEnd, end) - begin)));
       painter.fillRect(QRect(x0, top, x1 - x0, height), colours.highlight());
       painter.setPen(colours.text().color());
       painter.drawText(0, top + metrics.ascent(), text);
@@ -435,8 +418,8 @@ void TBigTextView::paintEvent(QPaintEvent *) {
       painter.drawText(0, top + metrics.ascent(), text);
     }
     if (caret.Row == first + r && caret.Column >= from) {
-      const int x = metrics.horizontalAdvance(
-          text.left(static_cast<qsizetype>(std::min(caret.Column - from, count))));
+      const int x =
+          metrics.horizontalAdvance(text.left(static_cast<qsizetype>(std::min(caret.Column - from, count))));
       painter.fillRect(QRect(x, top, 1, height), colours.text());
     }
   }

@@ -45,7 +45,8 @@ std::size_t TProject::AddGroup(const std::string &caption) {
   return at;
 }
 
-std::size_t TProject::AddSequence(std::size_t group, const std::string &caption, const std::string &fileName) {
+std::size_t TProject::AddSequence(std::size_t group, const std::string &caption,
+                                  const std::string &fileName) {
   std::vector<TProjectSequence> &sequences = Groups.at(group).Sequences;
   const std::size_t at = upperBound(sequences, caption);
   sequences.insert(sequences.begin() + static_cast<std::ptrdiff_t>(at),
@@ -117,8 +118,9 @@ std::vector<std::string> TProject::SelectedFiles(const TSelection &selection) co
     return files;
   const std::vector<TProjectSequence> &sequences = Groups[*selection.Group].Sequences;
   if (selection.Sequence)
-    return *selection.Sequence < sequences.size() ? std::vector<std::string>{sequences[*selection.Sequence].Rec.Path}
-                                                   : files;
+    return *selection.Sequence < sequences.size()
+               ? std::vector<std::string>{sequences[*selection.Sequence].Rec.Path}
+               : files;
   return GroupFiles(*selection.Group);
 }
 
@@ -159,8 +161,8 @@ std::vector<TRecTreeGroup> TProject::TreeGroups(const std::string &fileName) con
   for (const TProjectGroup &group : Groups) {
     TRecTreeGroup rec{group.Caption, {}};
     for (const TProjectSequence &sequence : group.Sequences) {
-      const bool keepStored =
-          isRelative(sequence.StoredPath) && resolveNextTo(fileName, sequence.StoredPath) == sequence.Rec.Path;
+      const bool keepStored = isRelative(sequence.StoredPath) &&
+                              resolveNextTo(fileName, sequence.StoredPath) == sequence.Rec.Path;
       rec.Sequences.push_back({sequence.Caption, keepStored ? sequence.StoredPath : sequence.Rec.Path});
     }
     groups.push_back(std::move(rec));

@@ -14,7 +14,7 @@ struct TProjectSequence {
   // The name as the tree file holds it: a relative name stays relative when
   // the project is written back, so the project's folder can move.
   std::string StoredPath;
-  TSeqRec Rec;  // Rec.Path is the full name every window uses
+  TSeqRec Rec; // Rec.Path is the full name every window uses
 };
 
 struct TProjectGroup {
@@ -60,10 +60,10 @@ public:
 
   // What the project window has selected.
   struct TSelection {
-    std::optional<std::size_t> Group;     // the selected group, or the group of the selected sequence
-    std::optional<std::size_t> Sequence;  // the selected sequence of that group
-    std::optional<std::size_t> ListedGroup;  // the group whose sequences the list shows
-    std::vector<std::size_t> Lines;          // the selected lines of that list
+    std::optional<std::size_t> Group;       // the selected group, or the group of the selected sequence
+    std::optional<std::size_t> Sequence;    // the selected sequence of that group
+    std::optional<std::size_t> ListedGroup; // the group whose sequences the list shows
+    std::vector<std::size_t> Lines;         // the selected lines of that list
   };
   // The input of every command: the selected lines, else the selected
   // sequence, else all sequences of the selected group; may be empty.

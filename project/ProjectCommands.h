@@ -8,7 +8,7 @@ void NewProject1Click();
 void OpenProject1Click();
 void SaveProject1Click();
 void SaveProjectAs1Click();
-void OpenSequenceExecute();  // project/SequenceCommands.cpp
+void OpenSequenceExecute(); // project/SequenceCommands.cpp
 void AddSequenceToProjectExecute();
 
 } // namespace ProjectCommands

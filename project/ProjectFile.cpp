@@ -57,7 +57,8 @@ void readInt(const CSimpleIniA &ini, const char *key, int &value) {
 
 // Every value is one line of the file.
 void writeText(CSimpleIniA &ini, const char *section, const char *key, std::string value) {
-  std::replace_if(value.begin(), value.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+  std::replace_if(
+      value.begin(), value.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
   ini.SetValue(section, key, value.c_str(), nullptr, true);
 }
 
@@ -140,8 +141,7 @@ std::string TProjectFile::FolderOf(const std::string &fileName) {
   return folder;
 }
 
-std::string TProjectFile::ResolveDefaultPath(const std::string &stored,
-                                             const std::string &projectFileName) {
+std::string TProjectFile::ResolveDefaultPath(const std::string &stored, const std::string &projectFileName) {
   if (!stored.empty() && ::chdir(stored.c_str()) == 0)
     return stored;
   std::string folder = FolderOf(projectFileName);

@@ -11,11 +11,11 @@ struct TRecProjectLayout {
   int MainTop = 10;
   int MainWidth = 700;
   int MainHeight = 500;
-  std::string MainWindowState = "Normal";  // "Maximized", "Minimized" or "Normal"
+  std::string MainWindowState = "Normal"; // "Maximized", "Minimized" or "Normal"
   int ProjectLeft = 10;
   int ProjectTop = 10;
   int ProjectWidth = 500;
-  int ProjectHeight = -1;  // written, never applied
+  int ProjectHeight = -1; // written, never applied
   int PanelSequenceWidth = -1;
 };
 

@@ -165,8 +165,7 @@ TformProject::TformProject(QWidget *parent, const std::string &projectFile) : TC
                    fontMetrics().horizontalAdvance(QStringLiteral("Default Path")) + 16}));
   sgProjectProperties->setColumnWidth(1, 644);
 
-  connect(TreeViewObjects, &QTreeWidget::itemSelectionChanged, this,
-          &TformProject::TreeViewObjectsChange);
+  connect(TreeViewObjects, &QTreeWidget::itemSelectionChanged, this, &TformProject::TreeViewObjectsChange);
   connect(TreeViewObjects, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *item, int) {
     if (FLoading)
       return;
@@ -174,7 +173,8 @@ TformProject::TformProject(QWidget *parent, const std::string &projectFile) : TC
     // read back trimmed: a pasted line break or leading TAB would turn it
     // into other lines there.
     std::string caption = ss(item->text(0));
-    std::replace_if(caption.begin(), caption.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    std::replace_if(
+        caption.begin(), caption.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
     caption = TTreeFile::Trim(caption);
     if (qs(caption) != item->text(0)) {
       item->setText(0, qs(caption));
@@ -209,7 +209,7 @@ TformProject::TformProject(QWidget *parent, const std::string &projectFile) : TC
   if (projectFile.empty())
     OpenProjectDefault();
   else if (!OpenProject(projectFile, true))
-    applyLayout(TRecProjectLayout());  // the windows stand where a new project puts them
+    applyLayout(TRecProjectLayout()); // the windows stand where a new project puts them
 }
 
 TformProject::~TformProject() {
@@ -230,7 +230,8 @@ TProjectNode *TformProject::groupOf(TProjectNode *node) const {
 
 TProjectNode *TformProject::findGroup(const std::string &caption) const {
   const std::optional<std::size_t> group = Project.FindGroup(caption);
-  return group ? static_cast<TProjectNode *>(TreeViewObjects->topLevelItem(static_cast<int>(*group))) : nullptr;
+  return group ? static_cast<TProjectNode *>(TreeViewObjects->topLevelItem(static_cast<int>(*group)))
+               : nullptr;
 }
 
 std::size_t TformProject::groupIndex(const QTreeWidgetItem *group) const {
@@ -350,8 +351,7 @@ QTreeWidgetItem *TformProject::listItem(const TProjectNode *node) const {
   // The name as stored, whatever bytes it holds.
   item->setData(1, Qt::UserRole, QByteArray::fromStdString(rec.Path));
   item->setText(2, rec.Found ? QString::number(rec.Size) : QStringLiteral("?"));
-  item->setText(3, rec.Found ? qs(DateTimeToStr(FileDateToDateTime(rec.FileDate)))
-                             : QStringLiteral("?"));
+  item->setText(3, rec.Found ? qs(DateTimeToStr(FileDateToDateTime(rec.FileDate))) : QStringLiteral("?"));
   item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
   return item;
 }
@@ -668,9 +668,7 @@ TRecProjectLayout TformProject::currentLayout() const {
     layout.MainTop = normal.y();
     layout.MainWidth = normal.width();
     layout.MainHeight = normal.height();
-    layout.MainWindowState = main->isMaximized()   ? "Maximized"
-                             : main->isMinimized() ? "Minimized"
-                                                       : "Normal";
+    layout.MainWindowState = main->isMaximized() ? "Maximized" : main->isMinimized() ? "Minimized" : "Normal";
   }
   const QWidget *frame = frameWindow();
   layout.ProjectLeft = frame->x();
@@ -696,12 +694,9 @@ bool TformProject::CloseQuery() {
   const bool untitled = isUntitled();
   switch (UI().AskYesNoCancel("Save changes to Project " +
                               (untitled ? std::string("Untitled") : ProjectFileName) + "?")) {
-  case TAnswer::Yes:
-    return untitled ? SaveProjectAs() : SaveProject(ProjectFileName);
-  case TAnswer::No:
-    return true;
-  case TAnswer::Cancel:
-    break;
+  case TAnswer::Yes: return untitled ? SaveProjectAs() : SaveProject(ProjectFileName);
+  case TAnswer::No: return true;
+  case TAnswer::Cancel: break;
   }
   return false;
 }

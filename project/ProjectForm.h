@@ -116,7 +116,7 @@ private:
   void status(int panel, const std::string &text) const;
   void clearProject();
 
-  TProjectNode *FListedGroup = nullptr;  // the group the list shows
+  TProjectNode *FListedGroup = nullptr; // the group the list shows
   int FPanelSequenceWidth = 177;
   bool FLoading = false;
 };

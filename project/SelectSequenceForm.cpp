@@ -40,8 +40,7 @@ TFormSelectSequence::TFormSelectSequence(QWidget *parent) : QDialog(parent) {
   layout->addLayout(bottom);
 
   connect(cbSelectGroup, &QComboBox::activated, this, &TFormSelectSequence::cbSelectGroupChange);
-  connect(lbSelectSequences, &QListWidget::itemSelectionChanged, this,
-          &TFormSelectSequence::UpdateSelection);
+  connect(lbSelectSequences, &QListWidget::itemSelectionChanged, this, &TFormSelectSequence::UpdateSelection);
   // Escape ends a QDialog with reject as well.
   connect(ButtonOK, &QPushButton::clicked, this, &QDialog::accept);
   connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -83,8 +82,7 @@ void TFormSelectSequence::cbSelectGroupChange() {
   const QSignalBlocker blocker(lbSelectSequences);
   lbSelectSequences->clear();
   for (const std::string &file : GroupFiles) {
-    auto *line = new QListWidgetItem(qs(std::filesystem::path(file).filename().string()),
-                                     lbSelectSequences);
+    auto *line = new QListWidgetItem(qs(std::filesystem::path(file).filename().string()), lbSelectSequences);
     line->setSelected(true);
   }
   UpdateSelection();

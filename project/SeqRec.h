@@ -7,10 +7,10 @@
 // What the project knows about one sequence file: looked up once, when the
 // entry is made, and never refreshed.
 struct TSeqRec {
-  bool Found = false;      // the file existed when the entry was made
-  std::string Path;        // full file name
-  std::int64_t Size = 0;   // bytes; meaningful only if Found
-  std::uint32_t FileDate = 0;  // MS-DOS packed local time; meaningful only if Found
+  bool Found = false;         // the file existed when the entry was made
+  std::string Path;           // full file name
+  std::int64_t Size = 0;      // bytes; meaningful only if Found
+  std::uint32_t FileDate = 0; // MS-DOS packed local time; meaningful only if Found
 };
 
 // Looks the file up under `path` (any kind of file).

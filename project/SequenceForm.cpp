@@ -212,8 +212,7 @@ bool TformSequence::Open(const std::string &fileName) {
   return true;
 }
 
-void TformSequence::New(const std::vector<std::string> &lines, const std::string &caption,
-                        bool modified) {
+void TformSequence::New(const std::vector<std::string> &lines, const std::string &caption, bool modified) {
   std::string text;
   for (std::size_t k = 0; k < lines.size(); ++k) {
     if (k > 0)
@@ -303,25 +302,23 @@ void TformSequence::UpdateStatusBar() {
     const TBigTextView *view = BigSequence;
     const std::size_t line = view->LineOf(view->Position());
     const std::size_t characters = view->Text().size();
-    setStatusTexts(QStringLiteral("Line %1: Col %2")
-                       .arg(line + 1)
-                       .arg(view->Position() - view->LineStart(line) + 1),
-                   characters == 0 ? 0 : view->LineCount(), characters, view->SelectionStart());
+    setStatusTexts(
+        QStringLiteral("Line %1: Col %2").arg(line + 1).arg(view->Position() - view->LineStart(line) + 1),
+        characters == 0 ? 0 : view->LineCount(), characters, view->SelectionStart());
     return;
   }
   QTextCursor cursor = MemoSequence->textCursor();
   const QTextDocument *document = MemoSequence->document();
   const int characters = document->characterCount() - 1;
   const int lines = characters == 0 ? 0 : document->blockCount();
-  setStatusTexts(QStringLiteral("Line %1: Col %2")
-                     .arg(cursor.blockNumber() + 1)
-                     .arg(cursor.positionInBlock() + 1),
-                 static_cast<std::size_t>(lines), static_cast<std::size_t>(characters),
-                 static_cast<std::size_t>(cursor.selectionStart()));
+  setStatusTexts(
+      QStringLiteral("Line %1: Col %2").arg(cursor.blockNumber() + 1).arg(cursor.positionInBlock() + 1),
+      static_cast<std::size_t>(lines), static_cast<std::size_t>(characters),
+      static_cast<std::size_t>(cursor.selectionStart()));
 }
 
-void TformSequence::setStatusTexts(const QString &place, std::size_t lines,
-                                   std::size_t characters, std::size_t toCursor) {
+void TformSequence::setStatusTexts(const QString &place, std::size_t lines, std::size_t characters,
+                                   std::size_t toCursor) {
   Panels[0]->setText(place);
   Panels[1]->setText(QStringLiteral("Lines: %1").arg(lines));
   Panels[2]->setText(QStringLiteral("Characters: %1").arg(characters));
@@ -334,11 +331,9 @@ void TformSequence::setStatusTexts(const QString &place, std::size_t lines,
 void TformSequence::WordWrap1Click() {
   bool wrapping = MemoSequence->lineWrapMode() != QPlainTextEdit::NoWrap;
   MemoSequence->setLineWrapMode(wrapping ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
-  MemoSequence->setHorizontalScrollBarPolicy(wrapping ? Qt::ScrollBarAlwaysOn
-                                                      : Qt::ScrollBarAlwaysOff);
+  MemoSequence->setHorizontalScrollBarPolicy(wrapping ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
   BigSequence->SetWordWrap(!wrapping);
-  BigSequence->setHorizontalScrollBarPolicy(wrapping ? Qt::ScrollBarAlwaysOn
-                                                     : Qt::ScrollBarAlwaysOff);
+  BigSequence->setHorizontalScrollBarPolicy(wrapping ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
   WordWrap1->setChecked(!wrapping);
 }
 

@@ -82,8 +82,7 @@ private:
   // Figures already shown (the window had the focus before its text came)
   // are made anew for the text now in the editor.
   void refreshStatusBar();
-  void setStatusTexts(const QString &place, std::size_t lines, std::size_t characters,
-                      std::size_t toCursor);
+  void setStatusTexts(const QString &place, std::size_t lines, std::size_t characters, std::size_t toCursor);
 
   bool FStatusShown = false;
 };

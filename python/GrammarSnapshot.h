@@ -15,10 +15,10 @@
 class TGrammarSnapshot : public TGrammarResults {
 public:
   std::vector<std::string> TerminalNames;
-  std::vector<TSymbol> Sequence;          // the working list
-  std::vector<std::uint64_t> RuleStart;   // rule r is RuleText[RuleStart[r], RuleStart[r + 1])
+  std::vector<TSymbol> Sequence;        // the working list
+  std::vector<std::uint64_t> RuleStart; // rule r is RuleText[RuleStart[r], RuleStart[r + 1])
   std::vector<TSymbol> RuleText;
-  std::vector<std::uint32_t> Frequency;   // of every rule, terminals included
+  std::vector<std::uint32_t> Frequency; // of every rule, terminals included
 
   void Take(const TFastGrammar &grammar, std::vector<std::string> terminalNames);
   void Take(const TGrammar &grammar, std::vector<std::string> terminalNames);

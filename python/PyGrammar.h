@@ -18,11 +18,11 @@ public:
   TGrammarSnapshot Grammar;
   bool Integers = false;
   std::vector<std::int64_t> Values;
-  std::string Alphabet;  // the byte terminals
+  std::string Alphabet; // the byte terminals
   std::uint32_t Length = 0;
   std::string FileName;
   std::vector<std::string> CorpusFiles;
-  std::string DateText;  // of the run, for the report
+  std::string DateText; // of the run, for the report
 
   // The terminals as bytes or as an int64 array of their values.
   pybind11::object Terminals(const std::vector<TSymbol> &symbols) const;
@@ -36,8 +36,7 @@ struct TRecPyRule {
   TSymbol Number = 0;
 };
 
-template <typename T>
-pybind11::array_t<T> ToArray(const std::vector<T> &values) {
+template <typename T> pybind11::array_t<T> ToArray(const std::vector<T> &values) {
   pybind11::array_t<T> array(static_cast<pybind11::ssize_t>(values.size()));
   std::copy(values.begin(), values.end(), array.mutable_data());
   return array;

@@ -14,14 +14,16 @@ namespace py = pybind11;
 TByteSet CharsetArgument(const std::string &name) {
   TCharacterSet set;
   if (!CharacterSetFromName(name, set))
-    throw py::value_error("charset: unknown character set \"" + name + "\" (default, control, none or fasta)");
+    throw py::value_error("charset: unknown character set \"" + name +
+                          "\" (default, control, none or fasta)");
   return ExcludedBytes(set);
 }
 
 std::string ReadFileArgument(const std::string &fileName) {
   std::string data;
   if (const int error = ErrorOf(ReadWholeFile(fileName, data)); error != 0) {
-    py::object exception = py::module_::import("builtins").attr("OSError")(error, std::strerror(error), fileName);
+    py::object exception =
+        py::module_::import("builtins").attr("OSError")(error, std::strerror(error), fileName);
     PyErr_SetObject(reinterpret_cast<PyObject *>(Py_TYPE(exception.ptr())), exception.ptr());
     throw py::error_already_set();
   }
@@ -96,14 +98,16 @@ void ReadInput(py::handle data, const TByteSet &excluded, const std::string &pre
     try {
       bytes = data.attr("encode")("latin-1").cast<std::string>();
     } catch (py::error_already_set &) {
-      throw py::value_error(std::string(argument) + ": a str must be Latin-1 text (pass bytes for other codes)");
+      throw py::value_error(std::string(argument) +
+                            ": a str must be Latin-1 text (pass bytes for other codes)");
     }
   } else if (py::hasattr(data, "__fspath__")) {
     py::object path = py::module_::import("os").attr("fsdecode")(data);
     input.FileName = path.cast<std::string>();
     bytes = ReadFileArgument(input.FileName);
   } else {
-    throw py::type_error(std::string(argument) + ": bytes, str, an os.PathLike or a numpy integer array is needed, not " +
+    throw py::type_error(std::string(argument) +
+                         ": bytes, str, an os.PathLike or a numpy integer array is needed, not " +
                          py::str(py::type::handle_of(data).attr("__name__")).cast<std::string>());
   }
   TSequence &sequence = input.Sequence;

@@ -21,8 +21,8 @@ constexpr std::size_t MaxIntegerSymbols = 65535;
 struct TRecPyInput {
   TSequence Sequence;
   bool Integers = false;
-  std::vector<std::int64_t> Values;  // of an integer array: symbol k is Values[k]
-  std::string FileName;              // of a file, as given
+  std::vector<std::int64_t> Values; // of an integer array: symbol k is Values[k]
+  std::string FileName;             // of a file, as given
 };
 
 // The character set of a name, or ValueError naming `charset`.
@@ -36,8 +36,8 @@ std::string FilteredFile(const std::string &fileName, const TByteSet &excluded);
 // Reads `data` behind `prefix` (symbols already filtered, empty for none);
 // the character set filters bytes, texts and files, never integer arrays.
 // `argument` names the argument in the exceptions.
-void ReadInput(pybind11::handle data, const TByteSet &excluded, const std::string &prefix, const char *argument,
-               TRecPyInput &input);
+void ReadInput(pybind11::handle data, const TByteSet &excluded, const std::string &prefix,
+               const char *argument, TRecPyInput &input);
 
 // The corpus argument: None, one os.PathLike or a sequence of them, as file names.
 std::vector<std::string> CorpusArgument(pybind11::handle corpus);

@@ -37,7 +37,6 @@ namespace py = pybind11;
 
 namespace {
 
-
 std::shared_ptr<TPyGrammar> complexity(py::handle data, const std::string &charset, const std::string &engine,
                                        py::handle corpus, const std::string &name) {
   const TByteSet excluded = CharsetArgument(charset);
@@ -112,8 +111,8 @@ py::object profile(py::handle data, std::int64_t window, py::object step, const 
   {
     py::gil_scoped_release release;
     TPyUserInterface::TakeMessages();
-    ComplexityProfile(input.Sequence, static_cast<std::uint32_t>(window), static_cast<std::uint32_t>(stepValue),
-                      windows, &progress);
+    ComplexityProfile(input.Sequence, static_cast<std::uint32_t>(window),
+                      static_cast<std::uint32_t>(stepValue), windows, &progress);
     for (const TRecProfileWindow &w : windows)
       ShowFailure(w.Failure);
   }
@@ -250,7 +249,8 @@ std::string tree(py::handle matrix, py::handle names, const std::string &method)
     taxa.push_back(py::str(name).cast<std::string>());
   const auto n = static_cast<std::size_t>(square.shape(0));
   if (taxa.size() != n)
-    throw py::value_error("names: " + std::to_string(taxa.size()) + " names for " + std::to_string(n) + " taxa");
+    throw py::value_error("names: " + std::to_string(taxa.size()) + " names for " + std::to_string(n) +
+                          " taxa");
   if (n == 0)
     throw py::value_error("matrix: no taxon");
   // The strict lower triangle, as the matrix window and quorvant-cli read it.
@@ -260,7 +260,8 @@ std::string tree(py::handle matrix, py::handle names, const std::string &method)
     for (std::size_t i = 0; i < j; ++i) {
       const double value = cells(static_cast<py::ssize_t>(j), static_cast<py::ssize_t>(i));
       if (!std::isfinite(value))
-        throw py::value_error("matrix: the distance of " + taxa[j] + " and " + taxa[i] + " is not a finite number");
+        throw py::value_error("matrix: the distance of " + taxa[j] + " and " + taxa[i] +
+                              " is not a finite number");
       lower.push_back(value);
     }
   {
@@ -365,22 +366,26 @@ py::list readFasta(py::handle path) {
 // A number argument as the text the generate settings hold ("." decimal point).
 std::string numberText(py::handle value, const char *argument) {
   if (py::isinstance<py::bool_>(value) ||
-      !(py::isinstance<py::int_>(value) || py::isinstance<py::float_>(value) || py::isinstance<py::str>(value)))
+      !(py::isinstance<py::int_>(value) || py::isinstance<py::float_>(value) ||
+        py::isinstance<py::str>(value)))
     throw py::type_error(std::string(argument) + ": a number is needed");
-  return py::isinstance<py::float_>(value) ? py::repr(value).cast<std::string>() : py::str(value).cast<std::string>();
+  return py::isinstance<py::float_>(value) ? py::repr(value).cast<std::string>()
+                                           : py::str(value).cast<std::string>();
 }
 
-py::object generate(const std::string &sourceName, py::handle length, py::handle n, py::handle p, py::handle r,
-                    py::handle t, const std::string &outputName, py::handle alphabetSize, py::object alphabet,
-                    const std::string &partitionName, py::object seed) {
+py::object generate(const std::string &sourceName, py::handle length, py::handle n, py::handle p,
+                    py::handle r, py::handle t, const std::string &outputName, py::handle alphabetSize,
+                    py::object alphabet, const std::string &partitionName, py::object seed) {
   TSequenceGenerator generator(".");
   TRecGenerateSettings &settings = generator.Settings;
   if (!SourceFromName(sourceName, settings.Source))
     throw py::value_error("source: unknown source \"" + sourceName + "\"");
   if (!OutputModeFromName(outputName, settings.Output))
-    throw py::value_error("output: unknown output mode \"" + outputName + "\" (numbers, symbols-lines or symbols-line)");
+    throw py::value_error("output: unknown output mode \"" + outputName +
+                          "\" (numbers, symbols-lines or symbols-line)");
   if (!PartitionFromName(partitionName, settings.Partition))
-    throw py::value_error("partition: unknown partition \"" + partitionName + "\" (frequency, intervals or rms)");
+    throw py::value_error("partition: unknown partition \"" + partitionName +
+                          "\" (frequency, intervals or rms)");
   settings.Length = numberText(length, "length");
   settings.BernoulliN = numberText(n, "n");
   settings.BernoulliP = numberText(p, "p");
@@ -392,8 +397,9 @@ py::object generate(const std::string &sourceName, py::handle length, py::handle
     if (const std::string message = InputError(settings, "."); !message.empty())
       throw py::value_error(message);
     if (symbols) {
-      const std::string error = AlphabetChoiceFromName(alphabet.is_none() ? "" : alphabet.cast<std::string>(),
-                                                       ReadWholeNumber(settings.AlphabetSize), settings.Alphabet);
+      const std::string error =
+          AlphabetChoiceFromName(alphabet.is_none() ? "" : alphabet.cast<std::string>(),
+                                 ReadWholeNumber(settings.AlphabetSize), settings.Alphabet);
       if (!error.empty())
         throw py::value_error("alphabet: " + error);
     }
@@ -444,16 +450,20 @@ PYBIND11_MODULE(_quorvant, m) {
 
   py::class_<TRecPyRule>(m, "Rule", "One rule of a grammar.")
       .def_property_readonly("number", [](const TRecPyRule &r) { return r.Number; })
-      .def_property_readonly("rhs", [](const TRecPyRule &r) { return ToArray(r.Owner->Grammar.Rule(r.Number)); })
-      .def_property_readonly("frequency", [](const TRecPyRule &r) { return r.Owner->Grammar.Frequency[r.Number]; })
-      .def_property_readonly("expansion",
-                             [](const TRecPyRule &r) { return r.Owner->Terminals(r.Owner->Grammar.Expansion(r.Number)); })
-      .def_property_readonly("text", [](const TRecPyRule &r) {
-        std::string text;
-        for (TSymbol s : r.Owner->Grammar.Rule(r.Number))
-          text += r.Owner->Grammar.SymbolText(s);
-        return py::bytes(text);
-      })
+      .def_property_readonly("rhs",
+                             [](const TRecPyRule &r) { return ToArray(r.Owner->Grammar.Rule(r.Number)); })
+      .def_property_readonly("frequency",
+                             [](const TRecPyRule &r) { return r.Owner->Grammar.Frequency[r.Number]; })
+      .def_property_readonly(
+          "expansion",
+          [](const TRecPyRule &r) { return r.Owner->Terminals(r.Owner->Grammar.Expansion(r.Number)); })
+      .def_property_readonly("text",
+                             [](const TRecPyRule &r) {
+                               std::string text;
+                               for (TSymbol s : r.Owner->Grammar.Rule(r.Number))
+                                 text += r.Owner->Grammar.SymbolText(s);
+                               return py::bytes(text);
+                             })
       .def("__repr__", [](const TRecPyRule &r) {
         return "<Rule [" + std::to_string(r.Number) + "] frequency " +
                std::to_string(r.Owner->Grammar.Frequency[r.Number]) + ">";
@@ -473,17 +483,23 @@ PYBIND11_MODULE(_quorvant, m) {
       .def_property_readonly("rules",
                              [](const std::shared_ptr<TPyGrammar> &g) {
                                std::vector<TRecPyRule> rules;
-                               for (TSymbol r = g->Grammar.GetTerminalCount(); r < g->Grammar.RuleCount(); ++r)
+                               for (TSymbol r = g->Grammar.GetTerminalCount(); r < g->Grammar.RuleCount();
+                                    ++r)
                                  rules.push_back({g, r});
                                return rules;
                              })
-      .def("symbol_text", [](const TPyGrammar &g, TSymbol s) {
-        if (s >= g.Grammar.RuleCount())
-          throw py::value_error("symbol: no symbol " + std::to_string(s) + " in this grammar");
-        return py::bytes(g.Grammar.SymbolText(s));
-      }, py::arg("symbol"))
-      .def("report", [](const TPyGrammar &g, bool ruleFrequency) { return py::bytes(g.Report(ruleFrequency)); },
-           py::arg("rule_frequency") = false)
+      .def(
+          "symbol_text",
+          [](const TPyGrammar &g, TSymbol s) {
+            if (s >= g.Grammar.RuleCount())
+              throw py::value_error("symbol: no symbol " + std::to_string(s) + " in this grammar");
+            return py::bytes(g.Grammar.SymbolText(s));
+          },
+          py::arg("symbol"))
+      .def(
+          "report",
+          [](const TPyGrammar &g, bool ruleFrequency) { return py::bytes(g.Report(ruleFrequency)); },
+          py::arg("rule_frequency") = false)
       .def("__repr__", [](const TPyGrammar &g) {
         return "<Grammar K=" + std::to_string(g.Grammar.GetK()) + " length=" + std::to_string(g.Length) + ">";
       });
@@ -500,10 +516,11 @@ PYBIND11_MODULE(_quorvant, m) {
         "profile(data, window, step=None, charset='default', progress=None) -> numpy structured array\n\n"
         "K of every whole window of `window` symbols, a window starting every `step` (default window)\n"
         "symbols: fields start, end (from 1, both included), K, K_per_symbol.",
-        py::arg("data"), py::arg("window"), py::arg("step") = py::none(),
-        py::arg("charset") = "default", py::arg("progress") = py::none());
-  m.def("distance", &distance, py::arg("sequences"), py::arg("names") = py::none(), py::arg("charset") = "default",
-        py::arg("corpus") = py::none(), py::arg("threads") = 0, py::arg("progress") = py::none());
+        py::arg("data"), py::arg("window"), py::arg("step") = py::none(), py::arg("charset") = "default",
+        py::arg("progress") = py::none());
+  m.def("distance", &distance, py::arg("sequences"), py::arg("names") = py::none(),
+        py::arg("charset") = "default", py::arg("corpus") = py::none(), py::arg("threads") = 0,
+        py::arg("progress") = py::none());
   m.def("tree", &tree,
         "tree(matrix, names, method='upgma') -> str\n\n"
         "The Newick text of the UPGMA, WPGMA or neighbor-joining ('nj') tree of a square distance matrix,\n"
@@ -524,8 +541,8 @@ PYBIND11_MODULE(_quorvant, m) {
         "The series of quorvant-cli generate, with its options under the same names: the values, or for\n"
         "output 'symbols-line' or 'symbols-lines' the symbols. Without a seed every call starts from the\n"
         "state a fresh quorvant-cli starts from.",
-        py::arg("source") = "white", py::arg("length") = 100, py::kw_only(),
-        py::arg("n") = 1, py::arg("p") = 0.5, py::arg("r") = 4, py::arg("t") = 50, py::arg("output") = "numbers",
+        py::arg("source") = "white", py::arg("length") = 100, py::kw_only(), py::arg("n") = 1,
+        py::arg("p") = 0.5, py::arg("r") = 4, py::arg("t") = 50, py::arg("output") = "numbers",
         py::arg("alphabet_size") = 2, py::arg("alphabet") = py::none(), py::arg("partition") = "frequency",
         py::arg("seed") = py::none());
 }

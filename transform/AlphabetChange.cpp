@@ -89,11 +89,12 @@ bool TAlphabetChange::TranslateFile(const std::string &source, const std::string
   return !AtomicWriteFile(target, output);
 }
 
-std::string TAlphabetChange::WriteNewAlphabets(
-    const std::vector<std::string> &sources, const std::vector<std::string> &oldRow,
-    const std::vector<TRecAlphabet> &alphabets,
-    const std::function<std::string(std::size_t, std::size_t)> &targetName,
-    const std::function<void(const std::string &)> &registerFile) {
+std::string
+TAlphabetChange::WriteNewAlphabets(const std::vector<std::string> &sources,
+                                   const std::vector<std::string> &oldRow,
+                                   const std::vector<TRecAlphabet> &alphabets,
+                                   const std::function<std::string(std::size_t, std::size_t)> &targetName,
+                                   const std::function<void(const std::string &)> &registerFile) {
   std::vector<TTable> tables;
   for (const TRecAlphabet &alphabet : alphabets)
     tables.push_back(BuildTranslation(oldRow, alphabet.Cells));
@@ -102,8 +103,7 @@ std::string TAlphabetChange::WriteNewAlphabets(
     for (std::size_t r = 0; r < alphabets.size(); ++r) {
       std::string target = targetName(i, r);
       if (!TranslateFile(sources[i], target, tables[r]))
-        errors += "File error changing alphabet from \"" + sources[i] + "\" to \"" + target +
-                  "\"\r\n";
+        errors += "File error changing alphabet from \"" + sources[i] + "\" to \"" + target + "\"\r\n";
       registerFile(target);
     }
   return errors;

@@ -16,7 +16,7 @@ public:
 
   struct TRecAlphabet {
     std::string Name;
-    std::vector<std::string> Cells;  // parallel to the old alphabet; shorter rows are padded empty
+    std::vector<std::string> Cells; // parallel to the old alphabet; shorter rows are padded empty
   };
 
   // Control codes and the space in their code form, NUL "#" and the decimal
@@ -39,16 +39,15 @@ public:
   static TTable BuildTranslation(const std::vector<std::string> &oldRow,
                                  const std::vector<std::string> &newCells);
   // Writes the translated source to the target, which is complete or absent.
-  static bool TranslateFile(const std::string &source, const std::string &target,
-                            const TTable &table);
+  static bool TranslateFile(const std::string &source, const std::string &target, const TTable &table);
 
   // Every source in every alphabet, source by source and alphabet by
   // alphabet within each; `targetName(source index, alphabet index)` names
   // the output and `registerFile` is told every target, also a failed one.
   // Returns the error lines, empty when every file was written.
-  static std::string WriteNewAlphabets(
-      const std::vector<std::string> &sources, const std::vector<std::string> &oldRow,
-      const std::vector<TRecAlphabet> &alphabets,
-      const std::function<std::string(std::size_t, std::size_t)> &targetName,
-      const std::function<void(const std::string &)> &registerFile);
+  static std::string WriteNewAlphabets(const std::vector<std::string> &sources,
+                                       const std::vector<std::string> &oldRow,
+                                       const std::vector<TRecAlphabet> &alphabets,
+                                       const std::function<std::string(std::size_t, std::size_t)> &targetName,
+                                       const std::function<void(const std::string &)> &registerFile);
 };

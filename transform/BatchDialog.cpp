@@ -73,8 +73,7 @@ TBatchDialog::TBatchDialog(QWidget *parent, const QString &templateCaption) : QD
   bottom->addWidget(ButtonClose, 0, Qt::AlignBottom);
   layout->addLayout(bottom);
 
-  connect(cbSaveSequenceFileAs, &QComboBox::editTextChanged, this,
-          &TBatchDialog::cbSaveSequenceFileAsChange);
+  connect(cbSaveSequenceFileAs, &QComboBox::editTextChanged, this, &TBatchDialog::cbSaveSequenceFileAsChange);
   connect(sbChangeFolder, &QToolButton::clicked, this, &TBatchDialog::sbChangeFolderClick);
   connect(ButtonFileNames, &QPushButton::clicked, this, &TBatchDialog::ButtonFileNamesClick);
   connect(ButtonSave, &QPushButton::clicked, this, &TBatchDialog::ButtonSaveClick);
@@ -101,8 +100,7 @@ void TBatchDialog::setTemplates(const std::vector<std::string> &templates, int s
 }
 
 void TBatchDialog::setGroups(bool selectSecond) {
-  std::vector<std::string> groups =
-      Workbench() ? Workbench()->GroupNames() : std::vector<std::string>{};
+  std::vector<std::string> groups = Workbench() ? Workbench()->GroupNames() : std::vector<std::string>{};
   cbAddSequenceToGroup->clear();
   for (const std::string &g : groups)
     cbAddSequenceToGroup->addItem(qs(g));
@@ -122,8 +120,7 @@ void TBatchDialog::registerFile(const std::string &fileName, const std::string &
 }
 
 void TBatchDialog::sbChangeFolderClick() {
-  std::optional<std::string> folder =
-      UI().ChooseFolder("Target folder for file sequences", std::string());
+  std::optional<std::string> folder = UI().ChooseFolder("Target folder for file sequences", std::string());
   if (folder && !folder->empty())
     cbSaveSequenceFileAs->setEditText(qs(ChangeTemplateFolder(templateText(), CleanFolder(*folder))));
 }
@@ -147,8 +144,7 @@ void TBatchDialog::ButtonSaveClick() {
   std::string group = groupText();
   if (group.empty()) {
     cbAddSequenceToGroup->setFocus();
-    UI().ShowMessage(
-        "You must select an existing group, or type a new group name to add sequences");
+    UI().ShowMessage("You must select an existing group, or type a new group name to add sequences");
     return;
   }
   // A batch never writes over a file it reads.

@@ -18,8 +18,7 @@ std::string FileNameValue(const std::string &sourceFile) {
   return name;
 }
 
-std::string FillTemplate(const std::string &fileTemplate,
-                         const std::vector<TRecPlaceholder> &values) {
+std::string FillTemplate(const std::string &fileTemplate, const std::vector<TRecPlaceholder> &values) {
   std::string result = fileTemplate;
   for (const TRecPlaceholder &value : values)
     ReplaceFirst(value.Name, value.Value, result);
@@ -28,8 +27,7 @@ std::string FillTemplate(const std::string &fileTemplate,
 
 std::string ChangeTemplateFolder(const std::string &fileTemplate, const std::string &folder) {
   std::size_t slash = fileTemplate.rfind('/');
-  std::string filePart =
-      slash == std::string::npos ? fileTemplate : fileTemplate.substr(slash + 1);
+  std::string filePart = slash == std::string::npos ? fileTemplate : fileTemplate.substr(slash + 1);
   return JoinPath(folder, filePart);
 }
 
@@ -74,6 +72,5 @@ std::string FindSourceTarget(const std::vector<std::string> &sources,
 }
 
 std::string SourceTargetMessage(const std::string &target) {
-  return "The target \"" + target +
-         "\" is one of the source files. No file has been written.";
+  return "The target \"" + target + "\" is one of the source files. No file has been written.";
 }

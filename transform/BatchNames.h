@@ -7,7 +7,7 @@
 // percent signs are filled with the values of one output file.
 
 struct TRecPlaceholder {
-  std::string Name;   // with its percent signs, "%FileName%"
+  std::string Name; // with its percent signs, "%FileName%"
   std::string Value;
 };
 
@@ -17,8 +17,7 @@ std::string FileNameValue(const std::string &sourceFile);
 
 // Fills each placeholder once, in the given order: only its first occurrence
 // is replaced, and a template without it gets the value in front.
-std::string FillTemplate(const std::string &fileTemplate,
-                         const std::vector<TRecPlaceholder> &values);
+std::string FillTemplate(const std::string &fileTemplate, const std::vector<TRecPlaceholder> &values);
 
 // The template moved into `folder`: its file part (after the last "/") kept.
 std::string ChangeTemplateFolder(const std::string &fileTemplate, const std::string &folder);

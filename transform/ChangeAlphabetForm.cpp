@@ -108,8 +108,7 @@ TFormChangeAlphabet::TFormChangeAlphabet(QWidget *parent)
   ClientLayout->addWidget(gbAlphabets);
 
   connect(SpinEdit1, &QSpinBox::valueChanged, this, &TFormChangeAlphabet::SpinEdit1Changed);
-  connect(ButtonCopyPrevious, &QPushButton::clicked, this,
-          &TFormChangeAlphabet::ButtonCopyPreviousClick);
+  connect(ButtonCopyPrevious, &QPushButton::clicked, this, &TFormChangeAlphabet::ButtonCopyPreviousClick);
   connect(ButtonEdit, &QPushButton::clicked, this, &TFormChangeAlphabet::ButtonEditClick);
   connect(sgAlphabets, &QTableWidget::currentCellChanged, this,
           [this](int row, int col, int previousRow, int) {
@@ -125,13 +124,11 @@ TFormChangeAlphabet::~TFormChangeAlphabet() {
 
 void TFormChangeAlphabet::FormShow() {
   takeSourceFiles();
-  PanelTitle->setText(qs("Use " + std::to_string(sourceFiles.size()) +
-                         " Sequences from group \"" +
+  PanelTitle->setText(qs("Use " + std::to_string(sourceFiles.size()) + " Sequences from group \"" +
                          (Workbench() ? Workbench()->SelectedGroup() : std::string()) + "\""));
   buildOldAlphabet();
   showSelectedSize(sgAlphabets->currentRow());
-  setTemplates({JoinPath("", "%FileName%_%AlphabetName%.txt"),
-                JoinPath("", "%AlphabetName%_%FileName%.txt")},
+  setTemplates({JoinPath("", "%FileName%_%AlphabetName%.txt"), JoinPath("", "%AlphabetName%_%FileName%.txt")},
                1);
   setGroups(true);
   sgAlphabets->setFocus();
@@ -172,9 +169,7 @@ int TFormChangeAlphabet::newAlphabetSize(int row) const {
   return TAlphabetChange::NewAlphabetSize(rowCells(row));
 }
 
-std::string TFormChangeAlphabet::getAlphabetName(int row) const {
-  return ss(sgAlphabets->Cells(0, row));
-}
+std::string TFormChangeAlphabet::getAlphabetName(int row) const { return ss(sgAlphabets->Cells(0, row)); }
 
 int TFormChangeAlphabet::findAlphabetRow(const QString &name) const {
   for (int r = 1; r < sgAlphabets->RowCount(); ++r)

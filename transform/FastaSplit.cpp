@@ -25,9 +25,10 @@ std::vector<std::string> RecordNames(const std::vector<TRecFastaRecord> &records
   return names;
 }
 
-TRecResult WriteRecords(const std::vector<std::string> &sources,
-                        const std::function<std::string(std::size_t, std::size_t, const std::string &)> &target,
-                        const std::function<void(const std::string &)> &written) {
+TRecResult
+WriteRecords(const std::vector<std::string> &sources,
+             const std::function<std::string(std::size_t, std::size_t, const std::string &)> &target,
+             const std::function<void(const std::string &)> &written) {
   TRecResult result;
   for (std::size_t s = 0; s < sources.size(); ++s) {
     std::vector<TRecFastaRecord> records;

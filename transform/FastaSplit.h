@@ -16,17 +16,18 @@ namespace FastaSplit {
 std::vector<std::string> RecordNames(const std::vector<TRecFastaRecord> &records);
 
 struct TRecResult {
-  int Count = 0;       // files written
-  std::string Report;  // one line per file written or failed, CR LF after each
+  int Count = 0;      // files written
+  std::string Report; // one line per file written or failed, CR LF after each
 };
 
 // Reads every source, writes each record's letters (no header, no line
 // break) to the name `target` gives for (source index, record index, record
 // name), and calls `written` for each file written. A source that cannot be
 // read or a target that cannot be written is reported and skipped.
-TRecResult WriteRecords(const std::vector<std::string> &sources,
-                        const std::function<std::string(std::size_t, std::size_t, const std::string &)> &target,
-                        const std::function<void(const std::string &)> &written);
+TRecResult
+WriteRecords(const std::vector<std::string> &sources,
+             const std::function<std::string(std::size_t, std::size_t, const std::string &)> &target,
+             const std::function<void(const std::string &)> &written);
 
 // "N sequence files created: " and the report.
 std::string Message(const TRecResult &result);

@@ -105,8 +105,7 @@ void TFormFractionateSequence::FormShow() {
   takeSourceFiles();
   std::string first = sourceFiles.empty() ? std::string() : sourceFiles.front();
   // The template names a full folder even when the project holds a relative name.
-  std::filesystem::path path =
-      first.empty() ? std::filesystem::path() : std::filesystem::absolute(first);
+  std::filesystem::path path = first.empty() ? std::filesystem::path() : std::filesystem::absolute(first);
   PanelTitle->setText(qs("Use \"" + path.filename().string() + "\" Sequence from group \"" +
                          (Workbench() ? Workbench()->SelectedGroup() : std::string()) + "\""));
   sourceSequence.Clear();
@@ -242,8 +241,8 @@ std::vector<std::string> TFormFractionateSequence::batchSources() const {
 void TFormFractionateSequence::runBatch(const std::string &group) {
   std::vector<TFractionation::TRecFraction> rows;
   for (int r = 1; r < sgFractions->RowCount(); ++r)
-    rows.push_back({ss(sgFractions->Cells(colStart, r)), ss(sgFractions->Cells(colLength, r)),
-                    targetFileName(r)});
+    rows.push_back(
+        {ss(sgFractions->Cells(colStart, r)), ss(sgFractions->Cells(colLength, r)), targetFileName(r)});
   std::string report, failed;
   if (TFractionation::WriteFractions(
           sourceSequence.GetText(), rows,

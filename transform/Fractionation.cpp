@@ -35,8 +35,7 @@ bool TFractionation::TryCellToInt(const std::string &text, std::int64_t &value) 
   return true;
 }
 
-std::pair<std::size_t, std::size_t> TFractionation::FractionRange(std::size_t size,
-                                                                  std::int64_t start,
+std::pair<std::size_t, std::size_t> TFractionation::FractionRange(std::size_t size, std::int64_t start,
                                                                   std::int64_t length) {
   if (start < 1)
     start = 1;
@@ -48,8 +47,7 @@ std::pair<std::size_t, std::size_t> TFractionation::FractionRange(std::size_t si
           static_cast<std::size_t>(length < available ? length : available)};
 }
 
-std::string TFractionation::FractionText(const std::string &text, std::int64_t start,
-                                         std::int64_t length) {
+std::string TFractionation::FractionText(const std::string &text, std::int64_t start, std::int64_t length) {
   auto [first, count] = FractionRange(text.size(), start, length);
   return text.substr(first, count);
 }

@@ -11,7 +11,7 @@
 class TFractionation {
 public:
   struct TRecFraction {
-    std::string Start;   // as typed: a number is checked when the fraction is written
+    std::string Start; // as typed: a number is checked when the fraction is written
     std::string Length;
     std::string Target;
   };
@@ -23,8 +23,7 @@ public:
   // `length` bytes of `text` from position `start` (counted from 1); a start
   // below 1 counts as 1, a start past the end or a negative length gives an
   // empty text, a length past the end stops at the end.
-  static std::string FractionText(const std::string &text, std::int64_t start,
-                                  std::int64_t length);
+  static std::string FractionText(const std::string &text, std::int64_t start, std::int64_t length);
   // The same window as a first index and a count within a sequence of `size`.
   static std::pair<std::size_t, std::size_t> FractionRange(std::size_t size, std::int64_t start,
                                                            std::int64_t length);

@@ -40,17 +40,18 @@ TFormGenerateSurrogates::TFormGenerateSurrogates(QWidget *parent)
 
   RadioGroup1 = new QGroupBox(QStringLiteral("Preserve"), this);
   auto *choices = new QGridLayout(RadioGroup1);
-  QRadioButton **buttons[] = {&rbOnlySymbols, &rbSymbolFrequencies, &rbPairsAndSymbols, &rbTriplesPairsSymbols};
+  QRadioButton **buttons[] = {&rbOnlySymbols, &rbSymbolFrequencies, &rbPairsAndSymbols,
+                              &rbTriplesPairsSymbols};
   for (int i = 0; i < 4; ++i) {
-    *buttons[i] = new QRadioButton(QString::fromLatin1(PreserveCaption(static_cast<TPreserve>(i))), RadioGroup1);
+    *buttons[i] =
+        new QRadioButton(QString::fromLatin1(PreserveCaption(static_cast<TPreserve>(i))), RadioGroup1);
     choices->addWidget(*buttons[i], i / 2, i % 2);
   }
   rbOnlySymbols->setChecked(true);
   ClientLayout->addWidget(RadioGroup1);
   ClientLayout->addStretch(1);
 
-  connect(ButtonCharacters, &QPushButton::clicked, this,
-          &TFormGenerateSurrogates::ButtonCharactersClick);
+  connect(ButtonCharacters, &QPushButton::clicked, this, &TFormGenerateSurrogates::ButtonCharactersClick);
 }
 
 TFormGenerateSurrogates::~TFormGenerateSurrogates() {
@@ -60,8 +61,7 @@ TFormGenerateSurrogates::~TFormGenerateSurrogates() {
 
 void TFormGenerateSurrogates::FormShow() {
   takeSourceFiles();
-  PanelTitle->setText(qs("Use " + std::to_string(sourceFiles.size()) +
-                         " Sequences from group \"" +
+  PanelTitle->setText(qs("Use " + std::to_string(sourceFiles.size()) + " Sequences from group \"" +
                          (Workbench() ? Workbench()->SelectedGroup() : std::string()) + "\""));
   setTemplates({JoinPath("", "%FileName%_%SurrogateNumber%.txt")}, 0);
   setGroups(false);
@@ -95,8 +95,8 @@ std::vector<std::string> TFormGenerateSurrogates::targetFileNames() const {
 }
 
 void TFormGenerateSurrogates::runBatch(const std::string &group) {
-  TByteSet excluded = Workbench() ? Workbench()->InvalidCharacters()
-                                     : ExcludedBytes(TCharacterSet::ControlExceptCrLf);
+  TByteSet excluded =
+      Workbench() ? Workbench()->InvalidCharacters() : ExcludedBytes(TCharacterSet::ControlExceptCrLf);
   TStatusBarProgress progress;
   TSurrogateFiles::TRecResult result = TSurrogateFiles::WriteSurrogates(
       sourceFiles, excluded, seCount->value(), getPreserve(),

@@ -21,7 +21,8 @@ TFormSplitRecords::TFormSplitRecords(QWidget *parent)
   setWindowTitle(QStringLiteral("Split FASTA records"));
   resize(551, 231);
   ClientLayout->addWidget(new QLabel(
-      QStringLiteral("Every record becomes a file of its sequence letters, named by the first word of its header."),
+      QStringLiteral(
+          "Every record becomes a file of its sequence letters, named by the first word of its header."),
       this));
   ClientLayout->addStretch(1);
 }
@@ -60,7 +61,8 @@ std::vector<std::string> TFormSplitRecords::targetFileNames() const {
 
 void TFormSplitRecords::runBatch(const std::string &group) {
   const FastaSplit::TRecResult result = FastaSplit::WriteRecords(
-      sourceFiles, [this](std::size_t i, std::size_t, const std::string &name) { return targetFileName(i, name); },
+      sourceFiles,
+      [this](std::size_t i, std::size_t, const std::string &name) { return targetFileName(i, name); },
       [&group](const std::string &target) { registerFile(target, group); });
   UI().ShowMessage(FastaSplit::Message(result));
 }

@@ -53,6 +53,5 @@ TSurrogateFiles::TRecResult TSurrogateFiles::WriteSurrogates(
 }
 
 std::string TSurrogateFiles::Message(const TRecResult &result) {
-  return std::to_string(result.Count) + " surrogate sequence files created: \r\n\r\n" +
-         result.Report;
+  return std::to_string(result.Count) + " surrogate sequence files created: \r\n\r\n" + result.Report;
 }

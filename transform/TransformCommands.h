@@ -7,6 +7,6 @@ namespace TransformCommands {
 void FractionateSequence1Click();
 void ChangeAlphabet1Click();
 void MakeSurrogateFiles1Click();
-void SplitFastaRecords1Click();  // transform/SplitRecordsForm.cpp
+void SplitFastaRecords1Click(); // transform/SplitRecordsForm.cpp
 
 } // namespace TransformCommands

@@ -93,7 +93,10 @@ public:
   using QStyledItemDelegate::QStyledItemDelegate;
   QString displayText(const QVariant &value, const QLocale &locale) const override {
     QString text = QStyledItemDelegate::displayText(value, locale);
-    text.remove(QChar::LineSeparator).remove(QChar::ParagraphSeparator).remove(QChar('\n')).remove(QChar('\r'));
+    text.remove(QChar::LineSeparator)
+        .remove(QChar::ParagraphSeparator)
+        .remove(QChar('\n'))
+        .remove(QChar('\r'));
     return text;
   }
 };
@@ -207,7 +210,9 @@ void TformResults::showEvent(QShowEvent *event) {
 
 void TformResults::HideTab(QWidget *tab) { PageControl1->setTabVisible(PageControl1->indexOf(tab), false); }
 
-bool TformResults::TabVisible(QWidget *tab) const { return PageControl1->isTabVisible(PageControl1->indexOf(tab)); }
+bool TformResults::TabVisible(QWidget *tab) const {
+  return PageControl1->isTabVisible(PageControl1->indexOf(tab));
+}
 
 void TformResults::SetActiveTab(QWidget *tab) { PageControl1->setCurrentWidget(tab); }
 
@@ -384,10 +389,10 @@ void TformResults::MemoCopyToFile(QPlainTextEdit *memo) {
 }
 
 void TformResults::ImageCopyToFile() {
-  const std::string fileName = askFileName(
-      std::string("Bit map files (*.bmp);;PNG files (*.png)") + (SvgImage.isEmpty() ? "" : ";;SVG files (*.svg)") +
-          (NewickText.empty() ? "" : ";;Newick files (*.nwk *.newick)"),
-      "bmp");
+  const std::string fileName = askFileName(std::string("Bit map files (*.bmp);;PNG files (*.png)") +
+                                               (SvgImage.isEmpty() ? "" : ";;SVG files (*.svg)") +
+                                               (NewickText.empty() ? "" : ";;Newick files (*.nwk *.newick)"),
+                                           "bmp");
   if (fileName.empty())
     return;
   const QString name = QString::fromStdString(fileName);

@@ -51,7 +51,8 @@ public:
   // Asks for sequences of one group; false when none were chosen.
   virtual bool ChooseSequences(std::vector<std::string> &files, QString &group) = 0;
   // Shows generated lines in a new sequence window; `modified` when it is not saved.
-  virtual void ShowSequence(const std::vector<std::string> &lines, const std::string &caption, bool modified) = 0;
+  virtual void ShowSequence(const std::vector<std::string> &lines, const std::string &caption,
+                            bool modified) = 0;
 
   // The analyses' character sets.
   virtual void AskCharacterSets(const QString &caption) = 0;

@@ -41,7 +41,8 @@ const char *const NamesHelp =
     "                      takes its first record's; two inputs of the same name are\n"
     "                      refused\n";
 
-bool CharsetOption(const TCliArgs &options, TCharacterSet &set, std::string &error, const std::string &fallback) {
+bool CharsetOption(const TCliArgs &options, TCharacterSet &set, std::string &error,
+                   const std::string &fallback) {
   const std::string name = options.Value("charset", fallback);
   if (CharacterSetFromName(name, set))
     return true;
@@ -71,8 +72,10 @@ bool ReadingOptions(const TCliArgs &options, TRecSequenceReading &reading, std::
 }
 
 bool NamesOption(const TCliArgs &options, TInputNames &names, std::string &error) {
-  static const std::map<std::string, TInputNames> choices = {
-      {"file", TInputNames::File}, {"path", TInputNames::Path}, {"header", TInputNames::Header}, {"id", TInputNames::Id}};
+  static const std::map<std::string, TInputNames> choices = {{"file", TInputNames::File},
+                                                             {"path", TInputNames::Path},
+                                                             {"header", TInputNames::Header},
+                                                             {"id", TInputNames::Id}};
   names = TInputNames::Default;
   if (!options.Has("names"))
     return true;
@@ -116,8 +119,8 @@ bool ReadInputBytes(const std::string &command, const std::string &fileName, std
   return false;
 }
 
-bool ReadInputSequences(const std::string &command, const std::string &fileName, const TRecSequenceReading &reading,
-                        std::vector<TRecFastaRecord> &sequences) {
+bool ReadInputSequences(const std::string &command, const std::string &fileName,
+                        const TRecSequenceReading &reading, std::vector<TRecFastaRecord> &sequences) {
   std::string bytes, error;
   if (!ReadInputBytes(command, fileName, bytes))
     return false;
@@ -131,19 +134,16 @@ namespace {
 
 std::string firstWord(const std::string &header) { return header.substr(0, header.find_first_of(" \t")); }
 
-std::string inputName(TInputNames names, const std::string &path, const TRecFastaRecord &record, std::size_t index,
-                      bool isRecord) {
+std::string inputName(TInputNames names, const std::string &path, const TRecFastaRecord &record,
+                      std::size_t index, bool isRecord) {
   switch (names) {
-  case TInputNames::Path:
-    return path;
-  case TInputNames::File:
-    return FileNameOnly(path);
+  case TInputNames::Path: return path;
+  case TInputNames::File: return FileNameOnly(path);
   case TInputNames::Id:
     return record.Name.empty() ? (isRecord ? FastaRecordName(record, index) : FileNameOnly(path))
                                : firstWord(record.Name);
   case TInputNames::Header:
-  case TInputNames::Default:
-    break;
+  case TInputNames::Default: break;
   }
   if (!isRecord && (names == TInputNames::Default || record.Name.empty()))
     return FileNameOnly(path);
@@ -181,19 +181,22 @@ bool CollectInputs(const std::string &command, const std::vector<std::string> &f
       TRecFastaRecord head;
       if (ReadSequenceBytes(path, bytes, records, first, error) && !first.empty())
         head = first.front();
-      inputs.push_back({inputName(names, path, head, 0, false), path, std::move(sequences.front().Text), true});
+      inputs.push_back(
+          {inputName(names, path, head, 0, false), path, std::move(sequences.front().Text), true});
       continue;
     }
     for (std::size_t r = 0; r < sequences.size(); ++r)
-      inputs.push_back({inputName(names, path, sequences[r], r, true), path, std::move(sequences[r].Text), true});
+      inputs.push_back(
+          {inputName(names, path, sequences[r], r, true), path, std::move(sequences[r].Text), true});
   }
   std::map<std::string, const TRecCliInput *> seen;
   for (const TRecCliInput &input : inputs) {
     auto [it, fresh] = seen.emplace(input.Name, &input);
     if (fresh)
       continue;
-    const std::string where = it->second->Path == input.Path ? " (both in " + input.Path + ")"
-                                                             : " (" + it->second->Path + " and " + input.Path + ")";
+    const std::string where = it->second->Path == input.Path
+                                  ? " (both in " + input.Path + ")"
+                                  : " (" + it->second->Path + " and " + input.Path + ")";
     CliFail(command, "two inputs have the name \"" + input.Name + "\"" + where +
                          "; choose other names with --names file, path, header or id");
     return false;
@@ -217,7 +220,8 @@ namespace {
 // Whether the loader reads the file exactly as the reading would.
 bool streamsAsIs(const std::string &fileName, const TRecSequenceReading &reading) {
   struct stat info {};
-  if (fileName == "-" || reading.SplitRecords || ::stat(fileName.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+  if (fileName == "-" || reading.SplitRecords || ::stat(fileName.c_str(), &info) != 0 ||
+      !S_ISREG(info.st_mode))
     return false;
   if (reading.Charset != TCharacterSet::Fasta)
     return true;
@@ -248,12 +252,12 @@ bool LoadInputSequence(const std::string &command, const TRecSequenceReading &re
   if (!LoadInput(command, reading, input))
     return false;
   sequence.LoadFromString(prefix.empty() ? input.Text : prefix + input.Text);
-  input.Text = std::string();  // its memory goes back before the run
+  input.Text = std::string(); // its memory goes back before the run
   return true;
 }
 
-bool ReadCorpus(const std::string &command, const std::vector<std::string> &files, const TRecSequenceReading &reading,
-                std::string &text) {
+bool ReadCorpus(const std::string &command, const std::vector<std::string> &files,
+                const TRecSequenceReading &reading, std::string &text) {
   TRecSequenceReading whole = reading;
   whole.SplitRecords = false;
   text.clear();

@@ -37,14 +37,14 @@ bool NamesOption(const TCliArgs &options, TInputNames &names, std::string &error
 bool ReadInputBytes(const std::string &command, const std::string &fileName, std::string &bytes,
                     const std::string &failText = {});
 // Its sequences as `reading` reads them (one without name for a whole file).
-bool ReadInputSequences(const std::string &command, const std::string &fileName, const TRecSequenceReading &reading,
-                        std::vector<TRecFastaRecord> &sequences);
+bool ReadInputSequences(const std::string &command, const std::string &fileName,
+                        const TRecSequenceReading &reading, std::vector<TRecFastaRecord> &sequences);
 
 // One sequence to measure: a whole file or one record of it.
 struct TRecCliInput {
-  std::string Name;  // as the outputs name it
-  std::string Path;  // the file as given
-  std::string Text;  // its symbols, once Loaded
+  std::string Name; // as the outputs name it
+  std::string Path; // the file as given
+  std::string Text; // its symbols, once Loaded
   bool Loaded = false;
 };
 
@@ -64,8 +64,8 @@ bool LoadInput(const std::string &command, const TRecSequenceReading &reading, T
 bool LoadInputSequence(const std::string &command, const TRecSequenceReading &reading, TRecCliInput &input,
                        const std::string &prefix, TSequence &sequence);
 // The symbols of the corpus files, joined; false when one cannot be read.
-bool ReadCorpus(const std::string &command, const std::vector<std::string> &files, const TRecSequenceReading &reading,
-                std::string &text);
+bool ReadCorpus(const std::string &command, const std::vector<std::string> &files,
+                const TRecSequenceReading &reading, std::string &text);
 
 // A name or path as one field of a tab-separated row: backslash, TAB, CR, LF
 // and the other control bytes escaped as `symbols` writes them.

@@ -5,7 +5,7 @@
 
 // Exit statuses of every subcommand.
 constexpr int ExitOk = 0;
-constexpr int ExitInputError = 1;  // an input could not be read, an output not written, or memory ran out
+constexpr int ExitInputError = 1; // an input could not be read, an output not written, or memory ran out
 constexpr int ExitUsage = 2;
 
 // One subcommand of quorvant-cli: its name, a line for the overview, and the

@@ -25,14 +25,15 @@
 
 namespace {
 
-const std::string Usage = std::string(
-    "Usage: quorvant-cli complexity [OPTIONS] [--] [FILE...]\n"
-    "\n"
-    "Compresses each sequence file into a grammar and writes its grammatical\n"
-    "complexity K. Every byte of a file that the character set does not exclude\n"
-    "is one symbol.\n"
-    "\n"
-    "Options:\n") + CharsetHelp + ReadingHelp + NamesHelp + ProjectHelp +
+const std::string Usage =
+    std::string("Usage: quorvant-cli complexity [OPTIONS] [--] [FILE...]\n"
+                "\n"
+                "Compresses each sequence file into a grammar and writes its grammatical\n"
+                "complexity K. Every byte of a file that the character set does not exclude\n"
+                "is one symbol.\n"
+                "\n"
+                "Options:\n") +
+    CharsetHelp + ReadingHelp + NamesHelp + ProjectHelp +
     "  --engine ENGINE     fast (the default) or reference, the straightforward\n"
     "                      engine, to cross-check a result: both give the same\n"
     "                      grammar and K; --steps always uses the reference engine\n"
@@ -56,8 +57,8 @@ const std::string Usage = std::string(
     "                      terminal text each one expands to\n"
     "  --steps             with --report: add the step-by-step text of the\n"
     "                      compression (slow for sequences longer than a few\n"
-    "                      thousand symbols)\n"
-    + TCliProgress::Help() +
+    "                      thousand symbols)\n" +
+    TCliProgress::Help() +
     "  -h, --help          show this text\n"
     "\n"
     "Output without --report: a tab-separated table with the header line\n"
@@ -162,10 +163,10 @@ int RunComplexity(const std::vector<std::string> &args) {
   if (options.Has("image-format") && !options.Has("plot"))
     return usageError("--image-format belongs to --plot");
   if (plotName == "-" && imageFormat.empty())
-    return usageError("--plot - writes to standard output: say which picture with --image-format png, bmp or svg");
+    return usageError(
+        "--plot - writes to standard output: say which picture with --image-format png, bmp or svg");
   if (plotName == "-" && json)
     return usageError("--plot - writes the picture to standard output, not the JSON document");
-
 
   const std::vector<std::string> &corpusFiles = options.Values("corpus");
   std::vector<std::string> allInputs = files;
@@ -196,7 +197,8 @@ int RunComplexity(const std::vector<std::string> &args) {
     return ExitUsage;
   int status = failed ? ExitInputError : ExitOk;
   if (options.Has("plot") && inputs.size() != 1)
-    return usageError("--plot draws the profile of one sequence; " + std::to_string(inputs.size()) + " are given");
+    return usageError("--plot draws the profile of one sequence; " + std::to_string(inputs.size()) +
+                      " are given");
   const bool plotOnly = plotName == "-";
 
   TJsonWriter document;
@@ -214,8 +216,8 @@ int RunComplexity(const std::vector<std::string> &args) {
     }
     if (profile) {
       std::vector<TRecProfileWindow> windows;
-      ComplexityProfile(sequence, static_cast<std::uint32_t>(window), static_cast<std::uint32_t>(step), windows,
-                        &progress);
+      ComplexityProfile(sequence, static_cast<std::uint32_t>(window), static_cast<std::uint32_t>(step),
+                        windows, &progress);
       for (const TRecProfileWindow &w : windows)
         if (w.Failure)
           CliFail("complexity", w.Failure->Message);
@@ -230,14 +232,18 @@ int RunComplexity(const std::vector<std::string> &args) {
         document.Field("alphabet", static_cast<unsigned>(sequence.AlphabetSize)).NameField("path", fileName);
         document.Key("windows").BeginArray();
         for (const TRecProfileWindow &w : windows)
-          document.BeginObject().Field("start", w.Start).Field("end", w.End)
-              .Field("K", static_cast<std::int64_t>(w.K)).Field("K_per_symbol", w.KPerSymbol).EndObject();
+          document.BeginObject()
+              .Field("start", w.Start)
+              .Field("end", w.End)
+              .Field("K", static_cast<std::int64_t>(w.K))
+              .Field("K_per_symbol", w.KPerSymbol)
+              .EndObject();
         document.EndArray().EndObject();
       } else {
         std::string rows;
         for (const TRecProfileWindow &w : windows)
-          rows += TsvField(input.Name) + "\t" + std::to_string(w.Start) + "\t" + std::to_string(w.End) + "\t" +
-                  std::to_string(w.K) + "\t" + FloatToStrC(w.KPerSymbol) + "\n";
+          rows += TsvField(input.Name) + "\t" + std::to_string(w.Start) + "\t" + std::to_string(w.End) +
+                  "\t" + std::to_string(w.K) + "\t" + FloatToStrC(w.KPerSymbol) + "\n";
         WriteOut(rows);
       }
       continue;

@@ -28,19 +28,20 @@
 
 namespace {
 
-const std::string Usage = std::string(
-    "Usage: quorvant-cli distance [OPTIONS] [--] [FILE...]\n"
-    "       quorvant-cli distance --shard I/N [OPTIONS] [--] FILE...\n"
-    "       quorvant-cli distance --merge [--matrix M] [--output OUT] [--] KTABLE...\n"
-    "\n"
-    "Compresses each sequence file and each concatenation of two of them into a\n"
-    "grammar and writes, from their grammatical complexities K, the algorithmic\n"
-    "distance D(x,y) = K(x|y) + K(y|x) = 2 K(yx) - K(x) - K(y), the relative\n"
-    "distance d(x,y) = D(x,y) / K(yx) and the similarity factor\n"
-    "s(x,y) = (1 - d(x,y)) * 100, y being the file given later. For N files the\n"
-    "grammar is built N + N(N+1)/2 times.\n"
-    "\n"
-    "Options:\n") + CharsetHelp + ReadingHelp + NamesHelp + ProjectHelp +
+const std::string Usage =
+    std::string("Usage: quorvant-cli distance [OPTIONS] [--] [FILE...]\n"
+                "       quorvant-cli distance --shard I/N [OPTIONS] [--] FILE...\n"
+                "       quorvant-cli distance --merge [--matrix M] [--output OUT] [--] KTABLE...\n"
+                "\n"
+                "Compresses each sequence file and each concatenation of two of them into a\n"
+                "grammar and writes, from their grammatical complexities K, the algorithmic\n"
+                "distance D(x,y) = K(x|y) + K(y|x) = 2 K(yx) - K(x) - K(y), the relative\n"
+                "distance d(x,y) = D(x,y) / K(yx) and the similarity factor\n"
+                "s(x,y) = (1 - d(x,y)) * 100, y being the file given later. For N files the\n"
+                "grammar is built N + N(N+1)/2 times.\n"
+                "\n"
+                "Options:\n") +
+    CharsetHelp + ReadingHelp + NamesHelp + ProjectHelp +
     "  --split-records     read each file as FASTA records and make every record a\n"
     "                      taxon of its own (named by its header line)\n" +
     "  --corpus FILE       append FILE to every sequence (x C, and y C x C for a\n"
@@ -86,8 +87,8 @@ const std::string Usage = std::string(
     "  -o, --output OUT    write to OUT (replaced whole at the end) instead of\n"
     "                      standard output; - is standard output\n"
     "  --stats             tell on standard error how many engine runs were made\n"
-    "                      and how many K values came from the cache\n"
-    + TCliProgress::Help() +
+    "                      and how many K values came from the cache\n" +
+    TCliProgress::Help() +
     "  -h, --help          show this text\n"
     "\n"
     "Output: tab-separated rows of N + 1 cells. Each block has a title row (its\n"
@@ -120,7 +121,8 @@ int writeResult(const TCliArgs &options, const std::string &text) {
 }
 
 // The heat map of d that --heatmap asks for.
-int writeHeatMap(const TCliArgs &options, const TAlgorithmicDistance &distance, const std::vector<std::string> &names) {
+int writeHeatMap(const TCliArgs &options, const TAlgorithmicDistance &distance,
+                 const std::vector<std::string> &names) {
   if (!options.Has("heatmap"))
     return ExitOk;
   THeatMap map;
@@ -166,11 +168,11 @@ std::string matrixText(const TAlgorithmicDistance &distance, const std::vector<s
 
 // How the result is written.
 struct TRecDistanceOutput {
-  std::string Block;   // D, d, s or empty for all
-  std::string Format;  // table, phylip, lsmat or json
+  std::string Block;  // D, d, s or empty for all
+  std::string Format; // table, phylip, lsmat or json
   bool Hollow = false;
   bool StrictNames = false;
-  std::string NameMap;  // file of the strict names' full names
+  std::string NameMap; // file of the strict names' full names
 };
 
 // PHYLIP's 10-character names: the first characters of each name, blanks as
@@ -222,7 +224,7 @@ bool resultText(const TAlgorithmicDistance &distance, const std::vector<std::str
   auto value = [&](const std::string &name, std::int32_t i, std::int32_t j) {
     if (i == j && output.Hollow && name != "s")
       return 0.0;
-    return name == "D" ? static_cast<double>(distance.Distance(i, j))
+    return name == "D"   ? static_cast<double>(distance.Distance(i, j))
            : name == "d" ? distance.RelativeDistance(i, j)
                          : distance.Similarity(i, j);
   };
@@ -303,8 +305,9 @@ bool resultText(const TAlgorithmicDistance &distance, const std::vector<std::str
 }
 
 // Writes the matrices, and the name map of strict PHYLIP names.
-int writeMatrices(const TCliArgs &options, const TAlgorithmicDistance &distance, const std::vector<std::string> &names,
-                  const std::vector<std::string> &paths, const TRecDistanceOutput &output) {
+int writeMatrices(const TCliArgs &options, const TAlgorithmicDistance &distance,
+                  const std::vector<std::string> &names, const std::vector<std::string> &paths,
+                  const TRecDistanceOutput &output) {
   std::string text, nameMap, error;
   if (!resultText(distance, names, paths, output, text, nameMap, error)) {
     CliFail("distance", error);
@@ -317,8 +320,8 @@ int writeMatrices(const TCliArgs &options, const TAlgorithmicDistance &distance,
 
 void tellStats(const TCliArgs &options, std::uint64_t engineRuns, std::uint64_t cacheHits) {
   if (options.Has("stats"))
-    std::fprintf(stderr, "engine runs: %llu; from the cache: %llu\n", static_cast<unsigned long long>(engineRuns),
-                 static_cast<unsigned long long>(cacheHits));
+    std::fprintf(stderr, "engine runs: %llu; from the cache: %llu\n",
+                 static_cast<unsigned long long>(engineRuns), static_cast<unsigned long long>(cacheHits));
 }
 
 int merge(const TCliArgs &options, const TRecDistanceOutput &output) {
@@ -354,7 +357,8 @@ int RunDistance(const std::vector<std::string> &args) {
   TCliArgs options;
   DeclareReadingOptions(options, true);
   ProjectInputOptions(options);
-  options.Option("corpus").Option("matrix").Option("threads").Option("cache").Option("shard").Option("heatmap");
+  options.Option("corpus").Option("matrix").Option("threads").Option("cache").Option("shard").Option(
+      "heatmap");
   options.Option("output").Alias("-o", "output").Flag("merge").Flag("stats").Flag("help").Alias("-h", "help");
   options.Option("format").Flag("json").Flag("hollow").Option("phylip-names").Option("name-map");
   TCliProgress::Declare(options);
@@ -374,7 +378,8 @@ int RunDistance(const std::vector<std::string> &args) {
   if (options.Has("matrix") && output.Block != "D" && output.Block != "d" && output.Block != "s")
     return CliUsageError("distance", "--matrix takes D, d or s");
   output.Format = options.Has("json") ? "json" : options.Value("format", "table");
-  if (output.Format != "table" && output.Format != "phylip" && output.Format != "lsmat" && output.Format != "json")
+  if (output.Format != "table" && output.Format != "phylip" && output.Format != "lsmat" &&
+      output.Format != "json")
     return CliUsageError("distance", "--format takes table, phylip, lsmat or json");
   if (output.Block == "s" && (output.Format == "phylip" || output.Format == "lsmat"))
     return CliUsageError("distance", "s is a similarity, not a distance: --format " + output.Format +
@@ -415,7 +420,8 @@ int RunDistance(const std::vector<std::string> &args) {
     for (const char *other : {"charset", "corpus", "threads", "cache", "shard", "stats", "fold-case", "drop",
                               "split-records", "names"})
       if (options.Has(other))
-        return CliUsageError("distance", std::string("--merge takes the settings from the K tables, not --") + other);
+        return CliUsageError("distance",
+                             std::string("--merge takes the settings from the K tables, not --") + other);
     if (files.empty())
       return CliUsageError("distance", "no K table given");
     return merge(options, output);
@@ -426,7 +432,8 @@ int RunDistance(const std::vector<std::string> &args) {
     return CliUsageError("distance", "no sequence file given");
   // Each shard process must read the same input: a pipe is read only once.
   if (options.Has("shard") && std::count(allInputs.begin(), allInputs.end(), "-") > 0)
-    return CliUsageError("distance", "--shard cannot read standard input (-): every shard reads the same files");
+    return CliUsageError("distance",
+                         "--shard cannot read standard input (-): every shard reads the same files");
 
   // Every run reads the corpus again; a corpus that is not all there would
   // give wrong figures, so it is read once before the work starts.
@@ -446,7 +453,7 @@ int RunDistance(const std::vector<std::string> &args) {
     names.push_back(input.Name);
     paths.push_back(input.Path);
     texts.push_back(std::move(input.Text) + corpus);
-    input.Text = std::string();  // its memory goes back before the run
+    input.Text = std::string(); // its memory goes back before the run
   }
   if (options.Has("shard"))
     for (const std::string &name : names)
@@ -490,7 +497,7 @@ int RunDistance(const std::vector<std::string> &args) {
   }
   tellStats(options, runs.EngineRuns, runs.CacheHits);
   if (cache && cache->StoreFailures > 0)
-    CliFail("distance", std::to_string(cache->StoreFailures.load()) + " K values could not be stored in the cache " +
-                            cache->Folder());
+    CliFail("distance", std::to_string(cache->StoreFailures.load()) +
+                            " K values could not be stored in the cache " + cache->Folder());
   return status;
 }

@@ -16,19 +16,20 @@
 
 namespace {
 
-const std::string Usage = std::string(
-    "Usage: quorvant-cli entropy [OPTIONS] [--] [FILE...]\n"
-    "\n"
-    "Writes for each sequence file its length, its alphabet size and its\n"
-    "Shannon entropy H normalised to the alphabet size (1 when all symbols are\n"
-    "equally frequent; 0 for an empty file or a single symbol). Every byte that\n"
-    "the character set does not exclude is one symbol.\n"
-    "\n"
-    "Options:\n") + CharsetHelp + ReadingHelp + NamesHelp + ProjectHelp +
+const std::string Usage =
+    std::string("Usage: quorvant-cli entropy [OPTIONS] [--] [FILE...]\n"
+                "\n"
+                "Writes for each sequence file its length, its alphabet size and its\n"
+                "Shannon entropy H normalised to the alphabet size (1 when all symbols are\n"
+                "equally frequent; 0 for an empty file or a single symbol). Every byte that\n"
+                "the character set does not exclude is one symbol.\n"
+                "\n"
+                "Options:\n") +
+    CharsetHelp + ReadingHelp + NamesHelp + ProjectHelp +
     "  --split-records     read each file as FASTA records and write a row for every\n"
     "                      record, named by its header line\n"
-    "  --json              write one JSON document with the same figures\n"
-    + TCliProgress::Help() +
+    "  --json              write one JSON document with the same figures\n" +
+    TCliProgress::Help() +
     "  -h, --help          show this text\n"
     "\n"
     "Output: a tab-separated table with the header line\n"
@@ -89,9 +90,13 @@ int RunEntropy(const std::vector<std::string> &args) {
       continue;
     }
     if (json)
-      document.BeginObject().NameField("name", input.Name).Field("length", sequence.Count)
-          .Field("alphabet", static_cast<unsigned>(sequence.AlphabetSize)).Field("H", sequence.Entropy())
-          .NameField("path", input.Path).EndObject();
+      document.BeginObject()
+          .NameField("name", input.Name)
+          .Field("length", sequence.Count)
+          .Field("alphabet", static_cast<unsigned>(sequence.AlphabetSize))
+          .Field("H", sequence.Entropy())
+          .NameField("path", input.Path)
+          .EndObject();
     else
       WriteOut(TsvField(input.Name) + "\t" + std::to_string(sequence.Count) + "\t" +
                std::to_string(sequence.AlphabetSize) + "\t" + FloatToStrC(sequence.Entropy()) + "\t" +

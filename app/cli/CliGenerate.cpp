@@ -18,46 +18,46 @@
 
 namespace {
 
-const std::string helpText = std::string(
-    "Usage: quorvant-cli generate [OPTIONS]\n"
-    "\n"
-    "Generates a sequence and writes it to FILE (-o) or to standard output, in\n"
-    "the layout of the Generate dialog's files: one item per line, every line\n"
-    "ended by CR LF, reals in the general format with \".\" as decimal point.\n"
-    "\n"
-    "Options:\n"
-    "  --source NAME        white (uniform in [0, 1), the default), exponential,\n"
-    "                       gaussian (mean 0, deviation 1), bernoulli, logistic,\n"
-    "                       henon-x, henon-y, lorenz-x, lorenz-y, lorenz-z, sine\n"
-    "  --length N           number of values, at least 2 (default 100)\n"
-    "  --n N                bernoulli: draws per value, at least 0 (default 1)\n"
-    "  --p P                bernoulli: success probability, 0 < P < 1 (default .5)\n"
-    "  --r R                logistic: parameter, 0 < R <= 4 (default 4)\n"
-    "  --t T                sine: period in samples, not 0 (default 50)\n"
-    "  --output MODE        numbers (one per line, the default), symbols-lines\n"
-    "                       (one symbol per line, then an empty line) or\n"
-    "                       symbols-line (all symbols in one line)\n"
-    "  --alphabet-size A    symbols: number of symbols, 2 to 223 (default 2)\n"
-    "  --alphabet LETTERS   symbols: one of the built-in alphabets (01, 012, ACGT,\n"
-    "                       0123456789, 0123456789ABCDEF, GADPSCNEKVQTMLIRHFYW,\n"
-    "                       A-Z, A-Z0-9, A-Za-z, A-Za-z0-9 written out in full)\n"
-    "                       or \"printable\" (the bytes 33 to 255); the first A\n"
-    "                       letters are used. Default: the first alphabet with\n"
-    "                       at least A letters, else printable\n"
-    "  --partition METHOD   symbols: frequency (equal frequency, the default),\n"
-    "                       intervals (equal intervals) or rms (multiples of the\n"
-    "                       R.M.S. deviation around the mean)\n"
-    "  --debug              symbols: write the numbers and the class bounds\n"
-    "                       before the symbols\n"
-    "  --seed S             start the random generator from S (a whole number);\n"
-    "                       without it every run starts from the same fixed\n"
-    "                       state and gives the same series\n"
-    "  --json               write one JSON document instead: source, length,\n"
-    "                       output, and the values as numbers or, for the symbol\n"
-    "                       modes, alphabet and all symbols in one text (not\n"
-    "                       with --debug)\n"
-    "  -o, --output-file FILE  write FILE, replacing it, instead of standard output\n"
-    "                       (- is standard output)\n") +
+const std::string helpText =
+    std::string("Usage: quorvant-cli generate [OPTIONS]\n"
+                "\n"
+                "Generates a sequence and writes it to FILE (-o) or to standard output, in\n"
+                "the layout of the Generate dialog's files: one item per line, every line\n"
+                "ended by CR LF, reals in the general format with \".\" as decimal point.\n"
+                "\n"
+                "Options:\n"
+                "  --source NAME        white (uniform in [0, 1), the default), exponential,\n"
+                "                       gaussian (mean 0, deviation 1), bernoulli, logistic,\n"
+                "                       henon-x, henon-y, lorenz-x, lorenz-y, lorenz-z, sine\n"
+                "  --length N           number of values, at least 2 (default 100)\n"
+                "  --n N                bernoulli: draws per value, at least 0 (default 1)\n"
+                "  --p P                bernoulli: success probability, 0 < P < 1 (default .5)\n"
+                "  --r R                logistic: parameter, 0 < R <= 4 (default 4)\n"
+                "  --t T                sine: period in samples, not 0 (default 50)\n"
+                "  --output MODE        numbers (one per line, the default), symbols-lines\n"
+                "                       (one symbol per line, then an empty line) or\n"
+                "                       symbols-line (all symbols in one line)\n"
+                "  --alphabet-size A    symbols: number of symbols, 2 to 223 (default 2)\n"
+                "  --alphabet LETTERS   symbols: one of the built-in alphabets (01, 012, ACGT,\n"
+                "                       0123456789, 0123456789ABCDEF, GADPSCNEKVQTMLIRHFYW,\n"
+                "                       A-Z, A-Z0-9, A-Za-z, A-Za-z0-9 written out in full)\n"
+                "                       or \"printable\" (the bytes 33 to 255); the first A\n"
+                "                       letters are used. Default: the first alphabet with\n"
+                "                       at least A letters, else printable\n"
+                "  --partition METHOD   symbols: frequency (equal frequency, the default),\n"
+                "                       intervals (equal intervals) or rms (multiples of the\n"
+                "                       R.M.S. deviation around the mean)\n"
+                "  --debug              symbols: write the numbers and the class bounds\n"
+                "                       before the symbols\n"
+                "  --seed S             start the random generator from S (a whole number);\n"
+                "                       without it every run starts from the same fixed\n"
+                "                       state and gives the same series\n"
+                "  --json               write one JSON document instead: source, length,\n"
+                "                       output, and the values as numbers or, for the symbol\n"
+                "                       modes, alphabet and all symbols in one text (not\n"
+                "                       with --debug)\n"
+                "  -o, --output-file FILE  write FILE, replacing it, instead of standard output\n"
+                "                       (- is standard output)\n") +
     TCliProgress::Help(23) +
     "  -h, --help           show this text\n"
     "\n"
@@ -70,7 +70,10 @@ int usage(const std::string &message) { return CliUsageError("generate", message
 std::string generateJson(const TSequenceGenerator &generator, const std::string &source,
                          const std::string &output) {
   TJsonWriter json;
-  json.BeginObject().Field("source", source).Field("length", generator.sequenceLength).Field("output", output);
+  json.BeginObject()
+      .Field("source", source)
+      .Field("length", generator.sequenceLength)
+      .Field("output", output);
   if (generator.Settings.Output == TOutputMode::Numbers) {
     json.Key("values").BeginArray();
     for (double value : generator.values)
@@ -106,14 +109,15 @@ int RunGenerate(const std::vector<std::string> &args) {
     return usage("unexpected argument " + cli.Positional().front());
 
   static const std::map<std::string, int> sources = {
-      {"white", smWhiteNoise},   {"exponential", smExponentialNoise}, {"gaussian", smGaussianNoise},
-      {"logistic", smLogisticMap}, {"henon-x", smHenonX},            {"henon-y", smHenonY},
-      {"lorenz-x", smLorenzX},   {"lorenz-y", smLorenzY},            {"lorenz-z", smLorenzZ},
-      {"sine", smSineWave},      {"bernoulli", smBernoulli}};
-  static const std::map<std::string, TOutputMode> outputs = {
-      {"numbers", TOutputMode::Numbers},
-      {"symbols-lines", TOutputMode::SymbolsPerLine},
-      {"symbols-line", TOutputMode::SymbolsInLine}};
+      {"white", smWhiteNoise},       {"exponential", smExponentialNoise},
+      {"gaussian", smGaussianNoise}, {"logistic", smLogisticMap},
+      {"henon-x", smHenonX},         {"henon-y", smHenonY},
+      {"lorenz-x", smLorenzX},       {"lorenz-y", smLorenzY},
+      {"lorenz-z", smLorenzZ},       {"sine", smSineWave},
+      {"bernoulli", smBernoulli}};
+  static const std::map<std::string, TOutputMode> outputs = {{"numbers", TOutputMode::Numbers},
+                                                             {"symbols-lines", TOutputMode::SymbolsPerLine},
+                                                             {"symbols-line", TOutputMode::SymbolsInLine}};
   static const std::map<std::string, TPartitionMethod> partitions = {
       {"frequency", TPartitionMethod::EqualFrequency},
       {"intervals", TPartitionMethod::EqualIntervals},
@@ -163,8 +167,7 @@ int RunGenerate(const std::vector<std::string> &args) {
         if (!known)
           return usage("unknown alphabet " + alphabet);
         if (static_cast<std::int64_t>(alphabet.size()) < size)
-          return usage("alphabet " + alphabet + " has fewer than " +
-                       std::to_string(size) + " letters");
+          return usage("alphabet " + alphabet + " has fewer than " + std::to_string(size) + " letters");
         settings.Alphabet = alphabet;
       }
     }
@@ -190,8 +193,9 @@ int RunGenerate(const std::vector<std::string> &args) {
   if (symbols)
     generator.PartitionValues(settings.Output == TOutputMode::SymbolsPerLine && !json ? "\r\n" : "");
 
-  std::string text = json ? generateJson(generator, cli.Value("source", "white"), cli.Value("output", "numbers"))
-                          : generator.Text();
+  std::string text =
+      json ? generateJson(generator, cli.Value("source", "white"), cli.Value("output", "numbers"))
+           : generator.Text();
   progress.Finish();
   const std::string fileName = cli.Value("output-file", "-");
   if (fileName == "-") {

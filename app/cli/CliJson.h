@@ -37,7 +37,7 @@ public:
 private:
   void value();
   std::string FText;
-  std::vector<bool> FFirst;  // per open object or array: nothing written in it yet
+  std::vector<bool> FFirst; // per open object or array: nothing written in it yet
   bool FAfterKey = false;
 };
 

@@ -62,7 +62,8 @@ bool WriteOutput(const std::string &command, const std::string &target, const st
   return false;
 }
 
-bool OutputIsNotInput(const std::string &command, const std::string &output, const std::vector<std::string> &inputs) {
+bool OutputIsNotInput(const std::string &command, const std::string &output,
+                      const std::vector<std::string> &inputs) {
   struct stat out {};
   if (output == "-" || ::stat(output.c_str(), &out) != 0 || !S_ISREG(out.st_mode))
     return true;

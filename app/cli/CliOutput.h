@@ -23,4 +23,5 @@ bool WriteOutput(const std::string &command, const std::string &target, const st
 
 // False, after naming both, when the existing file `output` is one of
 // `inputs` by device and inode (any spelling, symbolic or hard link).
-bool OutputIsNotInput(const std::string &command, const std::string &output, const std::vector<std::string> &inputs);
+bool OutputIsNotInput(const std::string &command, const std::string &output,
+                      const std::vector<std::string> &inputs);

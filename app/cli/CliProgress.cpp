@@ -51,7 +51,8 @@ void TCliProgress::Item(const std::string &name, std::int64_t index, std::int64_
 
 void TCliProgress::Position(std::int64_t done, std::int64_t total) {
   std::unique_lock<std::mutex> lock(FMutex);
-  const double within = total > 0 ? std::clamp(static_cast<double>(done) / static_cast<double>(total), 0.0, 1.0) : 0;
+  const double within =
+      total > 0 ? std::clamp(static_cast<double>(done) / static_cast<double>(total), 0.0, 1.0) : 0;
   FFraction = (static_cast<double>(FIndex) + within) / static_cast<double>(FCount);
   show(lock);
 }

@@ -39,7 +39,7 @@ private:
   std::string FCommand, FName;
   bool FEnabled = false, FForced = false, FShown = false;
   std::int64_t FIndex = 0, FCount = 1;
-  double FFraction = 0;  // of the whole run
+  double FFraction = 0; // of the whole run
   std::size_t FWidth = 0;
   std::chrono::steady_clock::time_point FStart, FLast;
 };

@@ -29,21 +29,22 @@
 
 namespace {
 
-const std::string Usage = std::string(
-    "Usage: quorvant-cli support --replicates B [OPTIONS] [--] FILE...\n"
-    "       quorvant-cli support --replicates B --seed S --shard I/M [OPTIONS]\n"
-    "                            [--] FILE...\n"
-    "       quorvant-cli support --merge [OPTIONS] [--] SHARD...\n"
-    "\n"
-    "Builds the tree of the relative distances d of the sequence files (as\n"
-    "quorvant-cli distance measures them) and tells for each of its groups the\n"
-    "percent of B bootstrap trees that hold it. Each bootstrap replicate rebuilds\n"
-    "every sequence to its own length from blocks of L symbols that start at\n"
-    "random places (drawn with replacement; the last block is cut), measures d\n"
-    "anew and builds the tree with the same method. Groups are clades (the taxa\n"
-    "below an inner node) for upgma and wpgma, splits of the taxa in two for nj.\n"
-    "\n"
-    "Options:\n") + CharsetHelp +
+const std::string Usage =
+    std::string("Usage: quorvant-cli support --replicates B [OPTIONS] [--] FILE...\n"
+                "       quorvant-cli support --replicates B --seed S --shard I/M [OPTIONS]\n"
+                "                            [--] FILE...\n"
+                "       quorvant-cli support --merge [OPTIONS] [--] SHARD...\n"
+                "\n"
+                "Builds the tree of the relative distances d of the sequence files (as\n"
+                "quorvant-cli distance measures them) and tells for each of its groups the\n"
+                "percent of B bootstrap trees that hold it. Each bootstrap replicate rebuilds\n"
+                "every sequence to its own length from blocks of L symbols that start at\n"
+                "random places (drawn with replacement; the last block is cut), measures d\n"
+                "anew and builds the tree with the same method. Groups are clades (the taxa\n"
+                "below an inner node) for upgma and wpgma, splits of the taxa in two for nj.\n"
+                "\n"
+                "Options:\n") +
+    CharsetHelp +
     "  --replicates B      number of bootstrap replicates, 1 to 100000\n"
     "  --block L           block length in symbols (default for a sequence of n\n"
     "                      symbols: max(50, ceil(sqrt(n))); a sequence not longer\n"
@@ -69,8 +70,8 @@ const std::string Usage = std::string(
     "                      (with --consensus: method, replicates and consensus)\n"
     "  --image FILE        also draw the tree with its support values into FILE\n"
     "                      (SVG when the name ends in .svg, PNG for .png, else BMP)\n"
-    "  -o, --output OUT    write to OUT (replaced whole at the end)\n"
-    + TCliProgress::Help() +
+    "  -o, --output OUT    write to OUT (replaced whole at the end)\n" +
+    TCliProgress::Help() +
     "  -h, --help          show this text\n"
     "\n"
     "Output: the tree in Newick notation, the support of each inner node (in\n"
@@ -276,7 +277,12 @@ int merge(const TCliArgs &options) {
 
 int RunSupport(const std::vector<std::string> &args) {
   TCliArgs options;
-  options.Option("charset").Option("replicates").Option("block").Option("method").Option("seed").Option("threads");
+  options.Option("charset")
+      .Option("replicates")
+      .Option("block")
+      .Option("method")
+      .Option("seed")
+      .Option("threads");
   options.Option("shard").Option("image").Option("output").Alias("-o", "output");
   options.Flag("consensus").Flag("merge").Flag("json").Flag("help").Alias("-h", "help");
   TCliProgress::Declare(options);
@@ -288,7 +294,8 @@ int RunSupport(const std::vector<std::string> &args) {
     return ExitOk;
   }
   if (options.Positional().empty())
-    return CliUsageError("support", options.Has("merge") ? "no support table given" : "no sequence file given");
+    return CliUsageError("support",
+                         options.Has("merge") ? "no support table given" : "no sequence file given");
   if (options.Has("merge")) {
     if (options.Has("shard"))
       return CliUsageError("support", "--merge counts the trees of shards; it is not one itself");
@@ -320,7 +327,8 @@ int RunSupport(const std::vector<std::string> &args) {
       return CliUsageError("support", "--shard needs --seed, so that all shards draw the same replicates");
     for (const char *other : {"consensus", "json", "image"})
       if (options.Has(other))
-        return CliUsageError("support", std::string("--shard writes a support table; --") + other + " goes with --merge");
+        return CliUsageError("support", std::string("--shard writes a support table; --") + other +
+                                            " goes with --merge");
   }
   if (!options.Has("seed")) {
     TRandomLock lock;
@@ -359,19 +367,21 @@ int RunSupport(const std::vector<std::string> &args) {
   }
   for (const std::string &name : bootstrap.Names)
     if (name.find_first_of("\t\r\n") != std::string::npos)
-      return CliUsageError("support", "a support table cannot name a file with a TAB or line break in its name");
+      return CliUsageError("support",
+                           "a support table cannot name a file with a TAB or line break in its name");
   std::vector<double> lower;
   bootstrap.Tree(tree, lower, progress);
   std::size_t first = 0, last = 0;
   TKTable::Slice(static_cast<std::size_t>(replicates), shard, shards, first, last);
   std::vector<TPhyloTree> trees;
   progress.Item("replicates " + std::to_string(first + 1) + " to " + std::to_string(last), 0, 1);
-  bootstrap.Replicates(static_cast<std::int64_t>(first) + 1, static_cast<std::int64_t>(last), trees, progress);
+  bootstrap.Replicates(static_cast<std::int64_t>(first) + 1, static_cast<std::int64_t>(last), trees,
+                       progress);
   progress.Finish();
   std::string table = "quorvant support 1\nmethod\t" + std::string(MethodNames[static_cast<int>(method)]) +
                       "\nreplicates\t" + std::to_string(replicates) + "\nshard\t" + options.Value("shard") +
-                      "\ncharset\t" + options.Value("charset", "default") + "\nblock\t" + std::to_string(block) +
-                      "\nseed\t" + std::to_string(seed) + "\ntaxa";
+                      "\ncharset\t" + options.Value("charset", "default") + "\nblock\t" +
+                      std::to_string(block) + "\nseed\t" + std::to_string(seed) + "\ntaxa";
   for (const std::string &name : bootstrap.Names)
     table += "\t" + name;
   table += "\ndistances";

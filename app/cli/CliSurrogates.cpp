@@ -25,18 +25,19 @@
 
 namespace {
 
-const std::string Usage = std::string(
-    "Usage: quorvant-cli surrogates [OPTIONS] [--] [FILE...]\n"
-    "\n"
-    "Compresses each sequence file into a grammar (complexity Cm) and N random\n"
-    "surrogates of it, texts of the same length that keep what --preserve names,\n"
-    "and writes the mean complexity C of the surrogates and the algorithmic\n"
-    "redundancy R = 1 - Cm / C, with how far Cm\n"
-    "lies from the surrogates: sd, the standard deviation of their complexities\n"
-    "(N - 1 in the denominator), z = (C - Cm) / sd, and the empirical p-value\n"
-    "p = (1 + the number of surrogates with a complexity <= Cm) / (N + 1).\n"
-    "\n"
-    "Options:\n") + CharsetHelp + ReadingHelp + NamesHelp + ProjectHelp +
+const std::string Usage =
+    std::string("Usage: quorvant-cli surrogates [OPTIONS] [--] [FILE...]\n"
+                "\n"
+                "Compresses each sequence file into a grammar (complexity Cm) and N random\n"
+                "surrogates of it, texts of the same length that keep what --preserve names,\n"
+                "and writes the mean complexity C of the surrogates and the algorithmic\n"
+                "redundancy R = 1 - Cm / C, with how far Cm\n"
+                "lies from the surrogates: sd, the standard deviation of their complexities\n"
+                "(N - 1 in the denominator), z = (C - Cm) / sd, and the empirical p-value\n"
+                "p = (1 + the number of surrogates with a complexity <= Cm) / (N + 1).\n"
+                "\n"
+                "Options:\n") +
+    CharsetHelp + ReadingHelp + NamesHelp + ProjectHelp +
     "  --count N           number of surrogates per file, 1 to 1000 (default 10)\n"
     "  --seed S            seed of the random generator (0 to 2^63 - 1), so that a\n"
     "                      run can be repeated exactly; without it the clock seeds\n"
@@ -65,8 +66,8 @@ const std::string Usage = std::string(
     "  --split-records     read each file as FASTA records and measure every record\n"
     "                      as a sequence of its own (named by its header line)\n"
     "  --json              write one JSON document with the same figures (and the\n"
-    "                      complexity of every surrogate); sd and z may be null\n"
-    + TCliProgress::Help() +
+    "                      complexity of every surrogate); sd and z may be null\n" +
+    TCliProgress::Help() +
     "  -h, --help          show this text\n"
     "\n"
     "Output: a tab-separated table with the header line\n"
@@ -144,7 +145,7 @@ int RunSurrogates(const std::vector<std::string> &args) {
   // name (a.txt and a.fa) would write over each other's texts.
   auto writeStem = [&](const TRecCliInput &input) {
     std::string name = reading.SplitRecords ? input.Name : FileNameValue(input.Path);
-    std::replace(name.begin(), name.end(), '/', '_');  // a record name stays inside DIR
+    std::replace(name.begin(), name.end(), '/', '_'); // a record name stays inside DIR
     return name;
   };
   if (write) {
@@ -153,7 +154,8 @@ int RunSurrogates(const std::vector<std::string> &args) {
       const auto [at, added] = stems.emplace(writeStem(input), input.Path);
       if (!added)
         return CliUsageError("surrogates", "--write: " + at->second + " and " + input.Path +
-                                               " would both write " + JoinPath(folder, at->first + "_S1.txt"));
+                                               " would both write " +
+                                               JoinPath(folder, at->first + "_S1.txt"));
     }
   }
   int status = failed ? ExitInputError : ExitOk;
@@ -177,10 +179,11 @@ int RunSurrogates(const std::vector<std::string> &args) {
     statistics.Threads = static_cast<int>(threads);
     statistics.Preserve = preserve;
     statistics.Texts = {{input.Name, std::move(input.Text)}};
-    input.Text = std::string();  // its memory goes back before the run
+    input.Text = std::string(); // its memory goes back before the run
     if (write)
       statistics.Drawn = [&](std::size_t, int number, const std::string &text) {
-        const std::string target = JoinPath(folder, writeStem(input) + "_S" + std::to_string(number) + ".txt");
+        const std::string target =
+            JoinPath(folder, writeStem(input) + "_S" + std::to_string(number) + ".txt");
         if (!FindSourceTarget(files, {target}).empty()) {
           CliFail("surrogates", SourceTargetMessage(target));
           status = ExitInputError;
@@ -201,8 +204,16 @@ int RunSurrogates(const std::vector<std::string> &args) {
     histogram.Records.insert(histogram.Records.end(), statistics.Records.begin(), statistics.Records.end());
     for (const TRecSurrogateStatistics &r : statistics.Records) {
       if (json) {
-        document.BeginObject().NameField("name", r.Name).Field("R", r.R).Field("Cm", static_cast<std::int64_t>(r.Cm));
-        document.Field("C", r.C).Field("sd", r.SD).Field("z", r.Z).Field("p", r.P).Field("H", r.H).Field("preserve", preserveName);
+        document.BeginObject()
+            .NameField("name", r.Name)
+            .Field("R", r.R)
+            .Field("Cm", static_cast<std::int64_t>(r.Cm));
+        document.Field("C", r.C)
+            .Field("sd", r.SD)
+            .Field("z", r.Z)
+            .Field("p", r.P)
+            .Field("H", r.H)
+            .Field("preserve", preserveName);
         document.Field("length", r.Length).Field("alphabet", r.AlphabetSize).NameField("path", r.Path);
         document.Key("surrogates").BeginArray();
         for (std::uint64_t k : r.SurrogateK)
@@ -210,10 +221,10 @@ int RunSurrogates(const std::vector<std::string> &args) {
         document.EndArray().EndObject();
         continue;
       }
-      WriteOut(TsvField(r.Name) + "\t" + FloatToStrC(r.R) + "\t" + std::to_string(r.Cm) + "\t" + FloatToStrC(r.C) +
-                         "\t" + FloatToStrC(r.H) + "\t" + std::to_string(r.Length) + "\t" +
-                         std::to_string(r.AlphabetSize) + "\t" + TsvField(r.Path) + "\t" + cell(r.SD) + "\t" + cell(r.Z) +
-                         "\t" + FloatToStrC(r.P) + "\t" + preserveName + "\n");
+      WriteOut(TsvField(r.Name) + "\t" + FloatToStrC(r.R) + "\t" + std::to_string(r.Cm) + "\t" +
+               FloatToStrC(r.C) + "\t" + FloatToStrC(r.H) + "\t" + std::to_string(r.Length) + "\t" +
+               std::to_string(r.AlphabetSize) + "\t" + TsvField(r.Path) + "\t" + cell(r.SD) + "\t" +
+               cell(r.Z) + "\t" + FloatToStrC(r.P) + "\t" + preserveName + "\n");
     }
     FlushOut();
   }

@@ -14,22 +14,22 @@
 
 namespace {
 
-const std::string Usage = std::string(
-    "Usage: quorvant-cli symbols [OPTIONS] [--] FILE\n"
-    "\n"
-    "Lists every distinct byte of the file in the order of its first occurrence\n"
-    "with its code and its number of occurrences. By default no byte is\n"
-    "excluded: line breaks and other control bytes are symbols too. A file \"-\"\n"
-    "is standard input.\n"
-    "\n"
-    "Options:\n") +
+const std::string Usage =
+    std::string("Usage: quorvant-cli symbols [OPTIONS] [--] FILE\n"
+                "\n"
+                "Lists every distinct byte of the file in the order of its first occurrence\n"
+                "with its code and its number of occurrences. By default no byte is\n"
+                "excluded: line breaks and other control bytes are symbols too. A file \"-\"\n"
+                "is standard input.\n"
+                "\n"
+                "Options:\n") +
     "  --charset SET       bytes that are not symbols: none (the default), default\n"
     "                      (control codes except CR and LF), control or fasta\n"
     "                      (the sequence letters of FASTA, FASTQ or gzip files)\n" +
     ReadingHelp +
     "  --json              write one JSON document instead: the path and the\n"
-    "                      symbols (the byte as text, its code, its frequency)\n"
-    + TCliProgress::Help() +
+    "                      symbols (the byte as text, its code, its frequency)\n" +
+    TCliProgress::Help() +
     "  -h, --help          show this text\n"
     "\n"
     "Output: a tab-separated table with the header line\n"
@@ -82,8 +82,10 @@ int RunSymbols(const std::vector<std::string> &args) {
     TJsonWriter json;
     json.BeginObject().NameField("path", fileName).Key("symbols").BeginArray();
     for (const TRecSymbol &record : statistics.Records)
-      json.BeginObject().Field("symbol", byteAsCodePoint(record.Symbol))
-          .Field("code", static_cast<int>(record.Symbol)).Field("frequency", static_cast<std::int64_t>(record.Frequency))
+      json.BeginObject()
+          .Field("symbol", byteAsCodePoint(record.Symbol))
+          .Field("code", static_cast<int>(record.Symbol))
+          .Field("frequency", static_cast<std::int64_t>(record.Frequency))
           .EndObject();
     WriteOut(json.EndArray().EndObject().Text());
     return FinishStandardOutput("symbols", ExitOk);

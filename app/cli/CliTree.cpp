@@ -38,58 +38,58 @@
 
 namespace {
 
-const std::string helpText = std::string(
-    "Usage: quorvant-cli tree [OPTIONS] MATRIXFILE\n"
-    "       quorvant-cli tree [OPTIONS] --newick TREEFILE\n"
-    "\n"
-    "Reads a distance matrix in the matrix window's text format (row 0 the\n"
-    "matrix title and the column titles, column 0 the taxon names, cells\n"
-    "separated by TAB; also what distance writes with --format lsmat), the\n"
-    "three blocks of distance's table format or its JSON document (the d\n"
-    "block, or the one --matrix names) or the PHYLIP format, builds its tree\n"
-    "and writes it in Newick notation to standard output. MATRIXFILE \"-\" is\n"
-    "standard input. Only the strict lower triangle is\n"
-    "read; an empty cell is distance 0. For the pair-group methods branch\n"
-    "lengths are differences of node heights, a node's height being half its\n"
-    "join distance; neighbor joining has branch lengths of its own and its\n"
-    "tree is written unrooted (three branches at the top).\n"
-    "\n"
-    "Options:\n"
-    "  --method NAME        upgma (the default: new distances are the means\n"
-    "                       weighted by cluster size), wpgma (both parts\n"
-    "                       weigh the same) or nj (neighbor joining, drawn\n"
-    "                       rooted at its last join)\n"
-    "  --format FORMAT      matrix (the matrix window's text, or distance's table)\n"
-    "                       or phylip (square or lower-triangular, names of 10\n"
-    "                       characters or relaxed); by default told by the\n"
-    "                       content: a first line holding one whole number is\n"
-    "                       PHYLIP, a text that begins with \"{\" distance's JSON\n"
-    "  --matrix M           from distance's table of three blocks or its JSON:\n"
-    "                       the block D or d (the default)\n"
-    "  --image FILE         also draw the tree into FILE: SVG when the name ends\n"
-    "                       in .svg (labels stay text), PNG for .png, otherwise BMP;\n"
-    "                       - writes the picture to standard output instead of the\n"
-    "                       Newick text, and needs --image-format\n"
-    "  --image-format F     png, bmp or svg, whatever the name's ending\n"
-    "  --width N            image width in pixels, 1 to 10000 (default 300)\n"
-    "  --height N           image height in pixels, 1 to 10000 (default 300)\n"
-    "  --label-width N      pixels kept right of the taxa for their names,\n"
-    "                       0 to 10000 (default 50)\n"
-    "  --title TEXT         title above the tree (default \"Phylogenetic Tree\n"
-    "                       for Matrix File\")\n"
-    "  --subtitle TEXT      subtitle (default the matrix file's name)\n"
-    "  --show-node-labels   draw the root and the inner nodes with their labels\n"
-    "  --to-scale           draw branch lengths to scale, with a scale bar\n"
-    "  --fit                fit the picture to the tree: a row of 12 pixels per\n"
-    "                       taxon at least, and the label width of the longest name\n"
-    "  --midpoint           root the tree in the middle of its longest path\n"
-    "                       between two taxa (for neighbor joining above all)\n"
-    "  --outgroup NAME      root the tree on the branch above the taxon NAME\n"
-    "  --newick FILE        read a tree in Newick notation from FILE instead of\n"
-    "                       building one from a matrix, and write or draw it\n"
-    "  --json               write one JSON document instead of the Newick line:\n"
-    "                       method, newick, and the nodes (index, kind, label,\n"
-    "                       children, join value and branch length)\n") +
+const std::string helpText =
+    std::string("Usage: quorvant-cli tree [OPTIONS] MATRIXFILE\n"
+                "       quorvant-cli tree [OPTIONS] --newick TREEFILE\n"
+                "\n"
+                "Reads a distance matrix in the matrix window's text format (row 0 the\n"
+                "matrix title and the column titles, column 0 the taxon names, cells\n"
+                "separated by TAB; also what distance writes with --format lsmat), the\n"
+                "three blocks of distance's table format or its JSON document (the d\n"
+                "block, or the one --matrix names) or the PHYLIP format, builds its tree\n"
+                "and writes it in Newick notation to standard output. MATRIXFILE \"-\" is\n"
+                "standard input. Only the strict lower triangle is\n"
+                "read; an empty cell is distance 0. For the pair-group methods branch\n"
+                "lengths are differences of node heights, a node's height being half its\n"
+                "join distance; neighbor joining has branch lengths of its own and its\n"
+                "tree is written unrooted (three branches at the top).\n"
+                "\n"
+                "Options:\n"
+                "  --method NAME        upgma (the default: new distances are the means\n"
+                "                       weighted by cluster size), wpgma (both parts\n"
+                "                       weigh the same) or nj (neighbor joining, drawn\n"
+                "                       rooted at its last join)\n"
+                "  --format FORMAT      matrix (the matrix window's text, or distance's table)\n"
+                "                       or phylip (square or lower-triangular, names of 10\n"
+                "                       characters or relaxed); by default told by the\n"
+                "                       content: a first line holding one whole number is\n"
+                "                       PHYLIP, a text that begins with \"{\" distance's JSON\n"
+                "  --matrix M           from distance's table of three blocks or its JSON:\n"
+                "                       the block D or d (the default)\n"
+                "  --image FILE         also draw the tree into FILE: SVG when the name ends\n"
+                "                       in .svg (labels stay text), PNG for .png, otherwise BMP;\n"
+                "                       - writes the picture to standard output instead of the\n"
+                "                       Newick text, and needs --image-format\n"
+                "  --image-format F     png, bmp or svg, whatever the name's ending\n"
+                "  --width N            image width in pixels, 1 to 10000 (default 300)\n"
+                "  --height N           image height in pixels, 1 to 10000 (default 300)\n"
+                "  --label-width N      pixels kept right of the taxa for their names,\n"
+                "                       0 to 10000 (default 50)\n"
+                "  --title TEXT         title above the tree (default \"Phylogenetic Tree\n"
+                "                       for Matrix File\")\n"
+                "  --subtitle TEXT      subtitle (default the matrix file's name)\n"
+                "  --show-node-labels   draw the root and the inner nodes with their labels\n"
+                "  --to-scale           draw branch lengths to scale, with a scale bar\n"
+                "  --fit                fit the picture to the tree: a row of 12 pixels per\n"
+                "                       taxon at least, and the label width of the longest name\n"
+                "  --midpoint           root the tree in the middle of its longest path\n"
+                "                       between two taxa (for neighbor joining above all)\n"
+                "  --outgroup NAME      root the tree on the branch above the taxon NAME\n"
+                "  --newick FILE        read a tree in Newick notation from FILE instead of\n"
+                "                       building one from a matrix, and write or draw it\n"
+                "  --json               write one JSON document instead of the Newick line:\n"
+                "                       method, newick, and the nodes (index, kind, label,\n"
+                "                       children, join value and branch length)\n") +
     TCliProgress::Help(23) +
     "  -h, --help           show this text\n"
     "\n"
@@ -113,7 +113,8 @@ bool looksLikePhylip(const std::string &text) {
   if (pos == std::string::npos)
     return false;
   const std::size_t end = text.find_first_of("\r\n", pos);
-  const std::string line = TrimBlanks(text.substr(pos, end == std::string::npos ? std::string::npos : end - pos));
+  const std::string line =
+      TrimBlanks(text.substr(pos, end == std::string::npos ? std::string::npos : end - pos));
   return !line.empty() && line.find_first_not_of("0123456789") == std::string::npos;
 }
 
@@ -151,7 +152,8 @@ bool treePicture(TPhyloTree &tree, const std::string &format, std::string &bytes
 }
 
 // The names and one block (D or d) of the JSON document distance writes.
-bool jsonMatrix(const std::string &text, const std::string &block, TRecPhylipMatrix &matrix, std::string &error) {
+bool jsonMatrix(const std::string &text, const std::string &block, TRecPhylipMatrix &matrix,
+                std::string &error) {
   QJsonParseError parse{};
   const QJsonObject document = QJsonDocument::fromJson(QByteArray::fromStdString(text), &parse).object();
   if (parse.error != QJsonParseError::NoError) {
@@ -317,8 +319,7 @@ int RunTree(const std::vector<std::string> &args) {
   if (given && !cli.Positional().empty())
     return usage("--newick draws a tree of its own; no matrix file is read with it");
   if (!given && cli.Positional().size() != 1)
-    return usage(cli.Positional().empty() ? "a matrix file is needed"
-                                          : "only one matrix file is read");
+    return usage(cli.Positional().empty() ? "a matrix file is needed" : "only one matrix file is read");
   if (cli.Has("midpoint") && cli.Has("outgroup"))
     return usage("--midpoint and --outgroup each give the root; choose one");
 
@@ -349,7 +350,8 @@ int RunTree(const std::vector<std::string> &args) {
   if (cli.Has("image-format") && imageFormat != "png" && imageFormat != "bmp" && imageFormat != "svg")
     return usage("--image-format takes png, bmp or svg");
   if (imageName == "-" && imageFormat.empty())
-    return usage("--image - writes to standard output: say which picture with --image-format png, bmp or svg");
+    return usage(
+        "--image - writes to standard output: say which picture with --image-format png, bmp or svg");
   if (imageName == "-" && cli.Has("json"))
     return usage("--image - writes the picture to standard output, not the JSON document");
   if (cli.Has("image") && !OutputIsNotInput("tree", imageName, {fileName}))

@@ -6,10 +6,6 @@ TCliUserInterface::TCliUserInterface(std::string command) : FCommand(std::move(c
 
 TCliUserInterface::~TCliUserInterface() { SetUI(nullptr); }
 
-void TCliUserInterface::ShowMessage(const std::string &text) {
-  CliFail(FCommand, text);
-}
+void TCliUserInterface::ShowMessage(const std::string &text) { CliFail(FCommand, text); }
 
-void TCliUserInterface::ShowError(const std::string &text) {
-  CliFail(FCommand, "Error: " + text);
-}
+void TCliUserInterface::ShowError(const std::string &text) { CliFail(FCommand, "Error: " + text); }

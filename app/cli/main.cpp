@@ -9,11 +9,10 @@
 namespace {
 
 void printOverview(std::FILE *out) {
-  std::fprintf(out,
-               "Usage: quorvant-cli COMMAND [OPTIONS] [--] FILE...\n\n"
-               "The analyses of Quorvant for scripts and pipelines. Output is\n"
-               "tab-separated text with a header line and \".\" as decimal point.\n\n"
-               "Commands:\n");
+  std::fprintf(out, "Usage: quorvant-cli COMMAND [OPTIONS] [--] FILE...\n\n"
+                    "The analyses of Quorvant for scripts and pipelines. Output is\n"
+                    "tab-separated text with a header line and \".\" as decimal point.\n\n"
+                    "Commands:\n");
   for (const TCliCommand &command : CliCommands())
     std::fprintf(out, "  %-12s %s\n", command.Name, command.Summary);
   std::fprintf(out, "\nRun \"quorvant-cli COMMAND --help\" for the options of a command.\n"
@@ -31,8 +30,7 @@ int main(int argc, char **argv) {
     printOverview(stderr);
     return ExitUsage;
   }
-  if (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h") ||
-      !std::strcmp(argv[1], "help")) {
+  if (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h") || !std::strcmp(argv[1], "help")) {
     printOverview(stdout);
     return FinishStandardOutput("", ExitOk);
   }

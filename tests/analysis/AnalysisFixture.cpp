@@ -32,7 +32,8 @@ void TAnalysisFixture::TearDown() {
   std::filesystem::current_path(FStartDir);
 }
 
-std::vector<std::string> TAnalysisFixture::selectGroup(const std::vector<std::pair<std::string, std::string>> &files) {
+std::vector<std::string>
+TAnalysisFixture::selectGroup(const std::vector<std::pair<std::string, std::string>> &files) {
   std::vector<std::string> names;
   for (const auto &[name, bytes] : files) {
     names.push_back(Dir.Write(name, bytes));

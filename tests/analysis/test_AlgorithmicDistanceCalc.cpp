@@ -38,9 +38,9 @@ TEST(AlgorithmicDistance, TwoSequencesGiveTheKnownMeasures) {
   ASSERT_TRUE(distance.Compute(files, {}, control(), progress, {}));
 
   EXPECT_EQ(distance.SingleK, (std::vector<std::int64_t>{4, 6}));
-  EXPECT_EQ(distance.PairK[0][0], 6);  // x x
-  EXPECT_EQ(distance.PairK[1][1], 8);  // y y
-  EXPECT_EQ(distance.PairK[1][0], 9);  // y x
+  EXPECT_EQ(distance.PairK[0][0], 6); // x x
+  EXPECT_EQ(distance.PairK[1][1], 8); // y y
+  EXPECT_EQ(distance.PairK[1][0], 9); // y x
   EXPECT_EQ(distance.PairK[0][1], 9);
   EXPECT_EQ(distance.Distance(0, 0), 4);
   EXPECT_EQ(distance.Distance(1, 1), 4);
@@ -71,7 +71,8 @@ TEST(AlgorithmicDistance, TwoSequencesGiveTheKnownMeasures) {
 
 TEST(AlgorithmicDistance, ReportListsEveryRunAndThePairsInOrder) {
   TTempDir dir;
-  const std::vector<std::string> files = {dir.Write("p", "abab"), dir.Write("q", "abcabc"), dir.Write("r", "aa")};
+  const std::vector<std::string> files = {dir.Write("p", "abab"), dir.Write("q", "abcabc"),
+                                          dir.Write("r", "aa")};
   TAlgorithmicDistance distance;
   TProgress progress;
   TRecAnalysisTexts texts;
@@ -79,8 +80,9 @@ TEST(AlgorithmicDistance, ReportListsEveryRunAndThePairsInOrder) {
   texts.DateText = "DATE";
   ASSERT_TRUE(distance.Compute(files, {}, control(), progress, texts));
 
-  const std::string head = "Title\r\nAlgorithmic Distance DATE\r\n\r\nSequences:\r\n0: " + files[0] + "\r\n1: " +
-                           files[1] + "\r\n2: " + files[2] + "\r\n\r\nGrammatical Complexity K(x);   Length l(x):\r\n";
+  const std::string head = "Title\r\nAlgorithmic Distance DATE\r\n\r\nSequences:\r\n0: " + files[0] +
+                           "\r\n1: " + files[1] + "\r\n2: " + files[2] +
+                           "\r\n\r\nGrammatical Complexity K(x);   Length l(x):\r\n";
   ASSERT_EQ(distance.Report.substr(0, head.size()), head);
   const std::string list = "\r\nAlgorithmic Distance List D(x,y) = K(x|y) + K(y|x)\r\nD(x,y)\tx\ty\r\n";
   const std::size_t at = distance.Report.find(list);
@@ -94,8 +96,9 @@ TEST(AlgorithmicDistance, ReportListsEveryRunAndThePairsInOrder) {
   EXPECT_NE(distance.Report.find("K(1) = \t" + std::to_string(distance.SingleK[1]) + " \tl(1) = \t6\r\n"),
             std::string::npos);
   EXPECT_NE(distance.Report.find("\r\nGrammatical Complexity K(x+y); Length l(x+y):\r\n"), std::string::npos);
-  EXPECT_NE(distance.Report.find("K(2+1) = \t" + std::to_string(distance.PairK[2][1]) + " \tl(2+1) = \t8\r\n"),
-            std::string::npos);
+  EXPECT_NE(
+      distance.Report.find("K(2+1) = \t" + std::to_string(distance.PairK[2][1]) + " \tl(2+1) = \t8\r\n"),
+      std::string::npos);
   EXPECT_EQ(distance.GridRows(".").size(), 3u * 3 + 5);
 }
 

@@ -30,7 +30,7 @@ class CalcCommands : public TAnalysisFixture {};
 
 TEST_F(CalcCommands, DistanceExampleInTheGrid) {
   selectGroup({{"x", "abcd"}, {"y", "abcabd"}});
-  formCalc->cbInvalidCharacters->setCurrentIndex(1);  // Control Codes (0..31)
+  formCalc->cbInvalidCharacters->setCurrentIndex(1); // Control Codes (0..31)
   run(&TFormMain::AlgorithmicDistance1Click);
 
   TformResults *results = lastResults();
@@ -116,7 +116,7 @@ TEST_F(CalcCommands, EntropyAndSurrogateResultsWindows) {
   EXPECT_EQ(surrogates->Memo1->toPlainText().split(QChar('\n'), Qt::SkipEmptyParts).size(), 3);
   EXPECT_EQ(surrogates->ActiveTab(), surrogates->tsGrid);
   const std::vector<std::string> rows = gridRows(surrogates);
-  ASSERT_EQ(rows.size(), 2u);  // the empty file has no grammar
+  ASSERT_EQ(rows.size(), 2u); // the empty file has no grammar
   EXPECT_EQ(rows[0], "\tSequence\tR\tCm\t<C>\tH\tLength\tAlphabet Length\t File Name");
   EXPECT_EQ(rows[1].substr(0, 6), "1\taab\t");
   EXPECT_NE(rows[1].find("\t0.91829583405449\t3\t2\t" + Dir.File("aab")), std::string::npos);
@@ -167,9 +167,9 @@ TEST_F(CalcCommands, SymbolStatisticsOfOneFile) {
   EXPECT_EQ(results->windowTitle(), qs("Results - Symbol Statistics - " + files[0]));
   EXPECT_FALSE(results->TabVisible(results->tsText));
   const QString e = QString(QChar(0xE9));
-  EXPECT_EQ(gridRows(results), (std::vector<std::string>{"\tSymbol\tAscii code\tFrequency", "1\tb\t98\t1",
-                                                         "2\ta\t97\t1", "3\t\r\t13\t1", "4\t\n\t10\t1",
-                                                         "5\t" + ss(e) + "\t233\t1"}));
+  EXPECT_EQ(gridRows(results),
+            (std::vector<std::string>{"\tSymbol\tAscii code\tFrequency", "1\tb\t98\t1", "2\ta\t97\t1",
+                                      "3\t\r\t13\t1", "4\t\n\t10\t1", "5\t" + ss(e) + "\t233\t1"}));
   // The CR and LF cells show nothing, not an elided "...", while "b" shows ink.
   results->SetActiveTab(results->tsGrid);
   QApplication::processEvents();
@@ -214,7 +214,8 @@ TEST_F(CalcCommands, OptionsDialogTabAndCaptionPerCommand) {
       {&TFormMain::Entropy1Click, formCalc->tsEntropy, "Calc Entropy"},
       {&TFormMain::GrammaticalComplexity1Click, formCalc->tsGrammar, "Calc Grammatical Complexity"},
       {&TFormMain::AlgorithmicDistance1Click, formCalc->tsDistances, "Calc Algorithmic Distance"},
-      {&TFormMain::SurrogateStatistics1Click, formCalc->tsSurrogateStatistics, "Calc Grammatical Complexity"}};
+      {&TFormMain::SurrogateStatistics1Click, formCalc->tsSurrogateStatistics,
+       "Calc Grammatical Complexity"}};
   for (const TCase &test : cases) {
     run(test.Command, false);
     EXPECT_EQ(formCalc->PageControl1->currentWidget(), test.Tab);
@@ -278,19 +279,33 @@ TEST_P(CancelProtocol, StopsAfterTheCurrentItemWithoutResults) {
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, CancelProtocol,
-    ::testing::Values(
-        TCancelCase{"Entropy", &TFormMain::Entropy1Click, "Processing f2",
-                    {"Processing f1", "Processing f2", "Canceled!"}, true},
-        // A cancel during the last file still counts.
-        TCancelCase{"EntropyLastFile", &TFormMain::Entropy1Click, "Processing f3",
-                    {"Processing f1", "Processing f2", "Processing f3", "Canceled!"}, true},
-        TCancelCase{"Complexity", &TFormMain::GrammaticalComplexity1Click, "Processing f2",
-                    {"Processing f1", "Processing f2", "Canceled!"}, true},
-        TCancelCase{"Surrogates", &TFormMain::SurrogateStatistics1Click, "Processing f2",
-                    {"Processing f1", "Processing f2", "Canceled!"}, true},
-        TCancelCase{"Distance", &TFormMain::AlgorithmicDistance1Click, "Sequence 1: f2",
-                    {"Calculating Algorithmic Distance between 3 Sequences...", "Sequence 0: f1", "Sequence 1: f2"},
-                    false}),
+    ::testing::Values(TCancelCase{"Entropy",
+                                  &TFormMain::Entropy1Click,
+                                  "Processing f2",
+                                  {"Processing f1", "Processing f2", "Canceled!"},
+                                  true},
+                      // A cancel during the last file still counts.
+                      TCancelCase{"EntropyLastFile",
+                                  &TFormMain::Entropy1Click,
+                                  "Processing f3",
+                                  {"Processing f1", "Processing f2", "Processing f3", "Canceled!"},
+                                  true},
+                      TCancelCase{"Complexity",
+                                  &TFormMain::GrammaticalComplexity1Click,
+                                  "Processing f2",
+                                  {"Processing f1", "Processing f2", "Canceled!"},
+                                  true},
+                      TCancelCase{"Surrogates",
+                                  &TFormMain::SurrogateStatistics1Click,
+                                  "Processing f2",
+                                  {"Processing f1", "Processing f2", "Canceled!"},
+                                  true},
+                      TCancelCase{"Distance",
+                                  &TFormMain::AlgorithmicDistance1Click,
+                                  "Sequence 1: f2",
+                                  {"Calculating Algorithmic Distance between 3 Sequences...",
+                                   "Sequence 0: f1", "Sequence 1: f2"},
+                                  false}),
     [](const auto &info) { return std::string(info.param.Name); });
 
 // A file deleted after it was put into the project.
@@ -326,7 +341,8 @@ TEST_P(MissingFile, IsReportedByTheLoad) {
 INSTANTIATE_TEST_SUITE_P(
     Commands, MissingFile,
     ::testing::Values(TMissingCase{"Entropy", &TFormMain::Entropy1Click, {"1\tb\t4\t1\t0\t"}},
-                      TMissingCase{"Surrogates", &TFormMain::SurrogateStatistics1Click, {"1\tb\t0\t3\t3\t0\t4\t1\t"}},
+                      TMissingCase{
+                          "Surrogates", &TFormMain::SurrogateStatistics1Click, {"1\tb\t0\t3\t3\t0\t4\t1\t"}},
                       TMissingCase{"Distance", &TFormMain::AlgorithmicDistance1Click, {}}),
     [](const auto &info) { return std::string(info.param.Name); });
 
@@ -362,18 +378,17 @@ TEST_F(CalcCommands, CorpusGoesInFrontOfEachSequence) {
   TformResults *results = lastResults();
   ASSERT_NE(results, nullptr);
   const QString report = results->Memo1->toPlainText();
-  EXPECT_TRUE(report.contains(qs("\nCorpus Sequence (CS):\n" + files[0] + "\n+ " + files[1] + "\n\nSequence File = CS + " +
-                                 files[2] + "\n")));
+  EXPECT_TRUE(report.contains(qs("\nCorpus Sequence (CS):\n" + files[0] + "\n+ " + files[1] +
+                                 "\n\nSequence File = CS + " + files[2] + "\n")));
   EXPECT_TRUE(report.contains("Sequence Length = 15\n"));
 }
-
 
 // A click on Cancel while the engine is still compressing one long sequence
 // is handled at once, and the run stops after that sequence.
 TEST_F(CalcCommands, CancelIsHandledDuringOneLongEngineRun) {
   std::string text;
   std::uint32_t state = 1;
-  for (int i = 0; i < 3000000; ++i) {  // long enough to take the fast engine a while
+  for (int i = 0; i < 3000000; ++i) { // long enough to take the fast engine a while
     state = state * 1103515245u + 12345u;
     text += "ACGT"[(state >> 16) % 4];
   }
@@ -392,7 +407,7 @@ TEST_F(CalcCommands, CancelIsHandledDuringOneLongEngineRun) {
   });
   run(&TFormMain::GrammaticalComplexity1Click);
   EXPECT_EQ(clicks, 1);
-  EXPECT_EQ(moduleAtClick, "Grammar Complexity");  // the engine was still at work
+  EXPECT_EQ(moduleAtClick, "Grammar Complexity"); // the engine was still at work
   EXPECT_EQ(log(), (QStringList{"Processing long", "Canceled!"}));
   EXPECT_EQ(lastResults(), nullptr);
   EXPECT_EQ(Main->StatusText(0), "");

@@ -31,7 +31,9 @@ TEST_F(CalcForm, TabsShownPerPage) {
       {calc->tsEntropy, {calc->tsCharacters, calc->tsEntropy}, false},
       {calc->tsGrammar, {calc->tsCharacters, calc->tsGrammar}, true},
       {calc->tsDistances, {calc->tsCharacters, calc->tsGrammar, calc->tsDistances}, true},
-      {calc->tsSurrogateStatistics, {calc->tsCharacters, calc->tsGrammar, calc->tsSurrogateStatistics}, false},
+      {calc->tsSurrogateStatistics,
+       {calc->tsCharacters, calc->tsGrammar, calc->tsSurrogateStatistics},
+       false},
   };
   for (const TCase &test : cases) {
     calc->MakeVisible(test.Page);
@@ -63,8 +65,9 @@ TEST_F(CalcForm, PreserveChoicesAndSupportDefaults) {
 TEST_F(CalcForm, CharacterSetsAndTitle) {
   TformCalc *calc = formCalc;
   EXPECT_EQ(calc->cbInvalidCharacters->currentIndex(), 0);
-  const TByteSet presets[] = {ExcludedBytes(TCharacterSet::ControlExceptCrLf), ExcludedBytes(TCharacterSet::Control),
-                              TByteSet(), ExcludedBytes(TCharacterSet::Fasta)};
+  const TByteSet presets[] = {ExcludedBytes(TCharacterSet::ControlExceptCrLf),
+                              ExcludedBytes(TCharacterSet::Control), TByteSet(),
+                              ExcludedBytes(TCharacterSet::Fasta)};
   ASSERT_EQ(calc->cbInvalidCharacters->count(), 4);
   EXPECT_EQ(calc->cbInvalidCharacters->itemText(1), "Control Codes (0..31)");
   for (int i = 0; i < 4; ++i) {
@@ -77,7 +80,8 @@ TEST_F(CalcForm, CharacterSetsAndTitle) {
 
   // A new project has one empty group, selected.
   calc->FormShow();
-  EXPECT_EQ(calc->PanelTitle->text(), qs("Use 0 Sequences from group \"" + formProject->getSelectedGroup() + "\""));
+  EXPECT_EQ(calc->PanelTitle->text(),
+            qs("Use 0 Sequences from group \"" + formProject->getSelectedGroup() + "\""));
   selectGroup({{"a", "ab"}, {"b", "ba"}});
   calc->FormShow();
   EXPECT_EQ(calc->PanelTitle->text(), "Use 2 Sequences from group \"G\"");
@@ -86,8 +90,9 @@ TEST_F(CalcForm, CharacterSetsAndTitle) {
 TEST_F(CalcForm, StepByStepWarnsWhenChecked) {
   formCalc->cbStepByStep->click();
   ASSERT_EQ(UI->Messages().size(), 1u);
-  EXPECT_EQ(UI->Messages()[0], "WARNING! With the option \"Get step by step results\" checked you will decrement the "
-                               "performance of your system for large sequences (length > 2000).");
+  EXPECT_EQ(UI->Messages()[0],
+            "WARNING! With the option \"Get step by step results\" checked you will decrement the "
+            "performance of your system for large sequences (length > 2000).");
   EXPECT_TRUE(formCalc->cbStepByStep->isChecked());
   formCalc->cbStepByStep->click();
   EXPECT_EQ(UI->Messages().size(), 1u);
@@ -113,7 +118,8 @@ TEST_F(CalcForm, CorpusChoice) {
   formCalc->cbAddCorpus->click();
   EXPECT_TRUE(formCalc->cbAddCorpus->isChecked());
   EXPECT_FALSE(formCalc->PanelCorpus->isHidden());
-  EXPECT_EQ(formCalc->PanelCorpus->text(), "Make the Corpus Sequence \nconcatenating 2 sequences from group \n\"G\"");
+  EXPECT_EQ(formCalc->PanelCorpus->text(),
+            "Make the Corpus Sequence \nconcatenating 2 sequences from group \n\"G\"");
   EXPECT_EQ(formCalc->getCorpusFiles(), files);
 
   formCalc->cbAddCorpus->click();

@@ -57,8 +57,8 @@ void expectGolden(const std::string &actual, const std::string &goldenFile) {
 
 struct TReportCase {
   const char *Name;
-  std::vector<std::pair<std::string, std::string>> Files;   // name, bytes
-  std::vector<std::pair<std::string, std::string>> Corpus;  // name, bytes
+  std::vector<std::pair<std::string, std::string>> Files;  // name, bytes
+  std::vector<std::pair<std::string, std::string>> Corpus; // name, bytes
   bool StepByStep = false;
   bool RuleFrequency = false;
 };

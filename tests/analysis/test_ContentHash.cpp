@@ -9,7 +9,7 @@ TEST(ContentHash, KnownDigestInOneOrSeveralParts) {
   EXPECT_EQ(TContentHash::Of("abc"), abc);
   TContentHash hash;
   EXPECT_EQ(hash.Add("a").Add("").Add("bc").Hex(), abc);
-  EXPECT_EQ(hash.Add("abc").Hex(), abc);  // starts afresh after Hex
+  EXPECT_EQ(hash.Add("abc").Hex(), abc); // starts afresh after Hex
   EXPECT_EQ(TContentHash::Of(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
 }
 

@@ -40,12 +40,12 @@ TEST_F(DistanceCache, OptInFillsTheFolderAndGivesTheSameMatrices) {
   EXPECT_EQ(formCalc->getKCacheFolder(), folder);
   run(&TFormMain::AlgorithmicDistance1Click);
   EXPECT_EQ(gridRows(lastResults()), plain);
-  EXPECT_EQ(entries(folder), 9u);  // 3 + 3 * 4 / 2 runs
+  EXPECT_EQ(entries(folder), 9u); // 3 + 3 * 4 / 2 runs
   run(&TFormMain::AlgorithmicDistance1Click);
   EXPECT_EQ(gridRows(lastResults()), plain);
   EXPECT_EQ(entries(folder), 9u);
 
-  formCalc->cbKCache->click();  // opted out again
+  formCalc->cbKCache->click(); // opted out again
   EXPECT_EQ(formCalc->getKCacheFolder(), "");
   EXPECT_EQ(UI->Texts("folder").size(), 2u);
 }

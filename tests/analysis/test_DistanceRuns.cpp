@@ -39,7 +39,8 @@ TEST(DistanceRuns, AllCoresGiveTheSequentialResultsAndReport) {
     bool has = false;
     EXPECT_EQ(all.SingleK[i], static_cast<std::int64_t>(ReferenceK(texts[i] + corpus, &has))) << i;
     for (std::size_t j = 0; j <= i; ++j)
-      EXPECT_EQ(all.PairK[i][j], static_cast<std::int64_t>(ReferenceK(texts[i] + corpus + texts[j] + corpus, &has)))
+      EXPECT_EQ(all.PairK[i][j],
+                static_cast<std::int64_t>(ReferenceK(texts[i] + corpus + texts[j] + corpus, &has)))
           << i << "+" << j;
   }
 }
@@ -74,10 +75,9 @@ TEST(DistanceRuns, ProgressInOrderAndCancelAtALine) {
   ASSERT_EQ(progress.Lines.size(), expected.size());
   for (std::size_t i = 1; i < expected.size(); ++i) {
     const TRecDistanceRun run = TDistanceRuns::RunOrder(5)[i - 1];
-    EXPECT_EQ(progress.Lines[i], run.Pair ? "Sequence " + std::to_string(run.First) + " + " +
-                                                std::to_string(run.Second)
-                                          : "Sequence " + std::to_string(run.First) + ": f" +
-                                                std::to_string(run.First));
+    EXPECT_EQ(progress.Lines[i],
+              run.Pair ? "Sequence " + std::to_string(run.First) + " + " + std::to_string(run.Second)
+                       : "Sequence " + std::to_string(run.First) + ": f" + std::to_string(run.First));
   }
   std::vector<std::int64_t> positions;
   for (std::int64_t p = 0; p <= TAlgorithmicDistance::RunCount(5); ++p)
@@ -85,7 +85,7 @@ TEST(DistanceRuns, ProgressInOrderAndCancelAtALine) {
   EXPECT_EQ(progress.Positions, positions);
 
   TRecordingProgress cancel;
-  cancel.StopAtLine = 4;  // after "Sequence 2: f2"
+  cancel.StopAtLine = 4; // after "Sequence 2: f2"
   EXPECT_FALSE(distance.Compute(files, {}, defaultSet(), cancel, {}));
   EXPECT_EQ(cancel.Lines.size(), 4u);
   EXPECT_EQ(cancel.Lines.back(), "Sequence 2: f2");

@@ -21,8 +21,8 @@ TEST(EntropyAnalysis, RowsOfLengthAlphabetAndNormalisedEntropy) {
       {"AAB", 3, 2, "0.91829583405449"},
       {"ACGTTGCA", 8, 4, "1"},
       {"", 0, 0, "0"},
-      {"aaaa", 4, 1, "0"},       // one symbol: no information, not 0 / 0
-      {"ab\r\n", 4, 4, "1"},     // line breaks are symbols by default
+      {"aaaa", 4, 1, "0"},   // one symbol: no information, not 0 / 0
+      {"ab\r\n", 4, 4, "1"}, // line breaks are symbols by default
   };
   TTempDir dir;
   std::vector<std::string> files;

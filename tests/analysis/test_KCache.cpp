@@ -26,7 +26,7 @@ TEST(KCache, StoresFindsAndIgnoresDamagedEntries) {
   EXPECT_TRUE(value.HasGrammar);
   EXPECT_EQ(value.K, 7u);
   EXPECT_EQ(value.Length, 4u);
-  EXPECT_FALSE(cache.Find(key, 5, value));  // another length: not this input
+  EXPECT_FALSE(cache.Find(key, 5, value)); // another length: not this input
 
   const std::string noGrammar = TKCache::Key(TContentHash::Of("a"));
   ASSERT_TRUE(cache.Store(noGrammar, {false, 0, 1}));
@@ -43,7 +43,7 @@ TEST(KCache, StoresFindsAndIgnoresDamagedEntries) {
   const std::string good = TTempDir::Read(entryFile);
   const std::vector<std::string> damaged = {
       "",
-      good.substr(0, good.size() - 1),  // cut off
+      good.substr(0, good.size() - 1), // cut off
       good.substr(0, good.size() - 3),
       replaced(good, "\t7\t", "\t8x\t"),
       replaced(good, key, TKCache::Key("other")),

@@ -89,7 +89,8 @@ TEST(KTable, TextReadsBackAndDamageIsRefused) {
       {text.substr(0, text.rfind("single")), "ends after"},
       {replaced(text, "single\t1\t1\t", "single\t1\t0\t"), "is not a run"},
       {replaced(text, "single\t1\t1\t", "single\t7\t7\t"), "is not a run"},
-      {replaced(text, "\t" + tables[0].FileHashes[1], "\t" + tables[0].FileHashes[0]), "not those of its files"},
+      {replaced(text, "\t" + tables[0].FileHashes[1], "\t" + tables[0].FileHashes[0]),
+       "not those of its files"},
       {replaced(text, "shard\t1\t2", "shard\t3\t2"), "no shard 3 of 2"},
       {text + "single\t0\t0\n", "lines after its runs"},
   };
@@ -107,7 +108,8 @@ TEST(KTable, MergeRefusesMissingDuplicatedAndForeignRuns) {
   const std::vector<std::string> names = {"k1", "k2", "k3", "k4"};
   std::vector<TRecDistanceRun> runs;
   std::string error;
-  ASSERT_TRUE(TKTable::Merge({tables[2], tables[0], tables[3], tables[1]}, {"k3", "k1", "k4", "k2"}, runs, error))
+  ASSERT_TRUE(
+      TKTable::Merge({tables[2], tables[0], tables[3], tables[1]}, {"k3", "k1", "k4", "k2"}, runs, error))
       << error;
   ASSERT_EQ(runs.size(), 9u);
   for (std::size_t r = 0; r < runs.size(); ++r) {
@@ -127,15 +129,24 @@ TEST(KTable, MergeRefusesMissingDuplicatedAndForeignRuns) {
   otherContent.FileHashes[0] = TContentHash::Of("changed");
   otherShards.Shards = 5;
   const std::vector<TMergeCase> cases = {
-      {"missing", {tables[0], tables[1], tables[3]}, {"k1", "k2", "k4"},
+      {"missing",
+       {tables[0], tables[1], tables[3]},
+       {"k1", "k2", "k4"},
        {"runs are missing: pair 1+0, pair 2+0", "no table of shard 3/4"}},
-      {"duplicated", {tables[0], tables[1], tables[1], tables[2], tables[3]}, {"k1", "k2", "again", "k3", "k4"},
+      {"duplicated",
+       {tables[0], tables[1], tables[1], tables[2], tables[3]},
+       {"k1", "k2", "again", "k3", "k4"},
        {"shard 2/4 is given twice: k2 and again", "run single 2 is in both k2 and again"}},
-      {"charset", {tables[0], tables[1], tables[2], otherCharset}, names,
+      {"charset",
+       {tables[0], tables[1], tables[2], otherCharset},
+       names,
        {"k4 belongs to another computation than k1: reading \"charset=control\""}},
       {"files", {tables[0], tables[1], tables[2], otherFiles}, names, {"k4 belongs", "other sequence files"}},
       {"contents", {tables[0], tables[1], tables[2], otherContent}, names, {"k4 belongs", "other contents"}},
-      {"shards", {tables[0], tables[1], tables[2], otherShards}, names, {"k4 belongs", "5 shards instead of 4"}},
+      {"shards",
+       {tables[0], tables[1], tables[2], otherShards},
+       names,
+       {"k4 belongs", "5 shards instead of 4"}},
       {"none", {}, {}, {"no K table"}},
   };
   for (const TMergeCase &c : cases) {

@@ -13,8 +13,8 @@ class ProfileCommand : public TAnalysisFixture {};
 
 // Line `row` of the grid as the window of the profile gives it.
 std::string profileRow(std::size_t row, const TRecProfileWindow &window) {
-  return std::to_string(row) + "\t" + std::to_string(window.Start) + "\t" + std::to_string(window.End) + "\t" +
-         std::to_string(window.K) + "\t" + FloatToStr(window.KPerSymbol);
+  return std::to_string(row) + "\t" + std::to_string(window.Start) + "\t" + std::to_string(window.End) +
+         "\t" + std::to_string(window.K) + "\t" + FloatToStr(window.KPerSymbol);
 }
 
 TEST_F(ProfileCommand, PlotAndTableOfTheWindows) {
@@ -65,7 +65,8 @@ TEST_F(ProfileCommand, WrongNumbersAndShortSequences) {
   UI->TextAnswers.push_back("1");
   run(&TFormMain::ComplexityProfile1Click);
   EXPECT_EQ(UI->Texts("error"), (std::vector<std::string>{"'1' is not a valid integer value"}));
-  EXPECT_EQ(UI->Messages(), (std::vector<std::string>{"The sequence has 6 symbols, fewer than one window of 10."}));
+  EXPECT_EQ(UI->Messages(),
+            (std::vector<std::string>{"The sequence has 6 symbols, fewer than one window of 10."}));
   EXPECT_EQ(lastResults(), nullptr);
 }
 

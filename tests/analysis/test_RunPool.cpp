@@ -64,8 +64,8 @@ TEST_P(RunPool, EveryItemPreparedInOrderWorkedAndFinishedOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, RunPool,
-                         ::testing::Values(TPoolCase{1, 0}, TPoolCase{1, 7}, TPoolCase{3, 1}, TPoolCase{4, 500},
-                                           TPoolCase{0, 64}));
+                         ::testing::Values(TPoolCase{1, 0}, TPoolCase{1, 7}, TPoolCase{3, 1},
+                                           TPoolCase{4, 500}, TPoolCase{0, 64}));
 
 TEST(RunPoolStop, StopsAfterTheItemsUnderWayAndRethrowsFailures) {
   TRunPool pool(4);

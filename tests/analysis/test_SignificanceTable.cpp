@@ -79,7 +79,8 @@ TEST_F(SignificanceTable, PreserveChoiceIsShownAndTooShortSequencesNamed) {
   ASSERT_NE(results, nullptr);
   const QString text = results->Memo1->toPlainText();
   EXPECT_TRUE(text.contains("Preserve\tPairs and Symbols")) << text.toStdString();
-  EXPECT_TRUE(text.contains("two.txt: 2 symbols are too few for \"Pairs and Symbols\" surrogates")) << text.toStdString();
+  EXPECT_TRUE(text.contains("two.txt: 2 symbols are too few for \"Pairs and Symbols\" surrogates"))
+      << text.toStdString();
   EXPECT_EQ(gridRows(results).size(), 2u);
   formCalc->cbPreserve->setCurrentIndex(0);
 }

@@ -32,7 +32,8 @@ TEST(SurrogateHistogram, FileShowsCmMarkedInEveryPanel) {
   for (std::size_t i = 0; i < 2; ++i) {
     SCOPED_TRACE(histogram.Records[i].Name);
     const QRect plot = histogram.Plot(i);
-    const int cm = static_cast<int>(std::lround(histogram.X(i, static_cast<double>(histogram.Records[i].Cm))));
+    const int cm =
+        static_cast<int>(std::lround(histogram.X(i, static_cast<double>(histogram.Records[i].Cm))));
     const int row = plot.bottom() - 3;
     EXPECT_TRUE(isMark(image.pixel(cm, row)));
     EXPECT_TRUE(isMark(image.pixel(cm, plot.top() + plot.height() / 2)));

@@ -72,7 +72,6 @@ TEST(SurrogateSignificance, KnownAnswersOfWholeRuns) {
   EXPECT_TRUE(std::isnan(a.Z));
 }
 
-
 // Sequences given as texts (FASTA records) measure as files of the same bytes.
 TEST(SurrogateSignificance, TextsMeasureLikeFilesOfTheirBytes) {
   TTempDir dir;
@@ -150,8 +149,9 @@ TEST(SurrogateStatistics, FilesWithoutGrammarGetNoRecord) {
   TScriptedUserInterface ui;
   TSurrogateStatistics statistics;
   TProgress progress;
-  ASSERT_TRUE(statistics.Run({dir.Write("1", "abab"), dir.Write("2", "x"), dir.File("gone"), dir.Write("3", "abba")},
-                             Default, 3, progress, progress));
+  ASSERT_TRUE(
+      statistics.Run({dir.Write("1", "abab"), dir.Write("2", "x"), dir.File("gone"), dir.Write("3", "abba")},
+                     Default, 3, progress, progress));
   ASSERT_EQ(statistics.Records.size(), 2u);
   EXPECT_EQ(statistics.Records[0].Name, "1");
   EXPECT_EQ(statistics.Records[1].Name, "3");

@@ -13,8 +13,7 @@ std::string ShellQuoted(const std::string &text) {
   return q + "'";
 }
 
-TCliResult RunCli(const std::string &command, const std::vector<std::string> &args,
-                  const std::string &env) {
+TCliResult RunCli(const std::string &command, const std::vector<std::string> &args, const std::string &env) {
   TTempDir streams;
   std::string line = env + " " + ShellQuoted(QUORVANT_CLI) + " " + ShellQuoted(command);
   for (const std::string &arg : args)

@@ -25,7 +25,9 @@ namespace {
 // read as files after "--"; without it a leading dash is an option.
 TEST(BadInputs, CliReadsOddNamesAfterDoubleDash) {
   TTempDir dir;
-  const std::vector<std::string> names = {"-n", "--help", "with blank.txt", "Gr\xC3\xB6\xC3\x9F" "e \xE6\x97\xA5.txt"};
+  const std::vector<std::string> names = {"-n", "--help", "with blank.txt",
+                                          "Gr\xC3\xB6\xC3\x9F"
+                                          "e \xE6\x97\xA5.txt"};
   std::vector<std::string> files;
   for (const std::string &name : names)
     files.push_back(dir.Write(name, "ACGTACGTAAAC"));
@@ -97,7 +99,8 @@ TEST(BadInputs, MatrixWindowOpensWideAndTinyMatrices) {
     const char *Name;
     std::string Text;
     int Size;
-  } cases[] = {{"10,000 columns", wide + wide + wide, 3}, {"empty", "", 0}, {"one taxon", "\tA\r\nA\t0\r\n", 2}};
+  } cases[] = {
+      {"10,000 columns", wide + wide + wide, 3}, {"empty", "", 0}, {"one taxon", "\tA\r\nA\t0\r\n", 2}};
   for (const auto &c : cases) {
     TTempDir dir;
     TScriptedUserInterface ui;

@@ -114,7 +114,8 @@ TEST(CliComplexity, Reports) {
   EXPECT_EQ(result.Out.rfind(std::string(60, '*') + "\r\nQuorvant 2.1 (Build 0.97)\r\n", 0), 0u);
   EXPECT_NE(result.Out.find("\r\nSequence File = " + abc + "\r\n"), std::string::npos);
   EXPECT_NE(result.Out.find("\r\nGrammatical Complexity = 8\r\n"), std::string::npos);
-  EXPECT_NE(result.Out.find("\r\nGrammar Rules Found:\r\n[3]-->ab\r\n[4]-->[3]c\r\n\r\n\r\n"), std::string::npos);
+  EXPECT_NE(result.Out.find("\r\nGrammar Rules Found:\r\n[3]-->ab\r\n[4]-->[3]c\r\n\r\n\r\n"),
+            std::string::npos);
   EXPECT_EQ(result.Out.find(one), std::string::npos) << "a file without grammar has no section";
   EXPECT_NE(result.Err.find(one), std::string::npos);
   // Every line ends with CR LF.

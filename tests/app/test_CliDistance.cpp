@@ -11,18 +11,17 @@ TEST(CliDistance, TheKnownExample) {
   const std::string x = dir.Write("x", "abcd"), y = dir.Write("y", "abcabd");
   TCliResult run = RunCli("distance", {"--charset", "control", x, y});
   EXPECT_EQ(run.Status, 0) << run.Err;
-  EXPECT_EQ(run.Out,
-            "D(x,y)\tx\ty\n"
-            "x\t4\t8\n"
-            "y\t8\t4\n"
-            "\t\t\n"
-            "d(x,y)\tx\ty\n"
-            "x\t0.666666666666667\t0.888888888888889\n"
-            "y\t0.888888888888889\t0.5\n"
-            "\t\t\n"
-            "s(x,y)\tx\ty\n"
-            "x\t33.3333333333333\t11.1111111111111\n"
-            "y\t11.1111111111111\t50\n");
+  EXPECT_EQ(run.Out, "D(x,y)\tx\ty\n"
+                     "x\t4\t8\n"
+                     "y\t8\t4\n"
+                     "\t\t\n"
+                     "d(x,y)\tx\ty\n"
+                     "x\t0.666666666666667\t0.888888888888889\n"
+                     "y\t0.888888888888889\t0.5\n"
+                     "\t\t\n"
+                     "s(x,y)\tx\ty\n"
+                     "x\t33.3333333333333\t11.1111111111111\n"
+                     "y\t11.1111111111111\t50\n");
 
   const std::vector<std::pair<std::string, std::string>> blocks = {
       {"D", "D(x,y)\tx\ty\nx\t4\t8\ny\t8\t4\n"},
@@ -53,12 +52,8 @@ TEST(CliDistance, Failures) {
     int Status;
   };
   const std::vector<TCase> cases = {
-      {{x, dir.File("gone")}, 1},
-      {{"--corpus", dir.File("gone"), x}, 1},
-      {{dir.Path()}, 1},
-      {{"--matrix", "X", x}, 2},
-      {{"--charset", "latin", x}, 2},
-      {{}, 2},
+      {{x, dir.File("gone")}, 1}, {{"--corpus", dir.File("gone"), x}, 1}, {{dir.Path()}, 1},
+      {{"--matrix", "X", x}, 2},  {{"--charset", "latin", x}, 2},         {{}, 2},
       {{"--unknown", x}, 2},
   };
   for (const TCase &test : cases) {

@@ -52,7 +52,8 @@ std::string kOf(TTempDir &dir, const std::string &text) {
   return rows(run.Out).at(0).at(3);
 }
 
-const std::string Records = ">first record\nABRACADABRAABRACADABRA\n;note\n>second\nMISSISSIPPI\nMISSISSIPPI\n";
+const std::string Records =
+    ">first record\nABRACADABRAABRACADABRA\n;note\n>second\nMISSISSIPPI\nMISSISSIPPI\n";
 
 TEST(CliFasta, RecordsJoinedOrSplit) {
   TTempDir dir;
@@ -89,14 +90,17 @@ TEST(CliProfile, EveryWindowIsMeasuredAlone) {
     EXPECT_EQ(table[i][2], std::to_string(i * 5 + 12));
     EXPECT_EQ(table[i][3], kOf(dir, text.substr(i * 5, 12))) << "window " << i;
   }
-  for (const auto &args : std::vector<std::vector<std::string>>{
-           {"--window", "1", file}, {"--step", "2", file}, {"--window", "4", "--step", "0", file},
-           {"--window", "4", "--report", file}, {"--window", "4", "--corpus", file, file}})
+  for (const auto &args : std::vector<std::vector<std::string>>{{"--window", "1", file},
+                                                                {"--step", "2", file},
+                                                                {"--window", "4", "--step", "0", file},
+                                                                {"--window", "4", "--report", file},
+                                                                {"--window", "4", "--corpus", file, file}})
     EXPECT_EQ(RunCli("complexity", args).Status, 2) << args[0] << " " << args[1];
 }
 
-const std::string DemoPhylip = "5\nHuman\nChimpanzee 0.095\nGorilla 0.113 0.118\nOrangutan 0.183 0.201 0.195\n"
-                               "Gibbon 0.212 0.225 0.225 0.222\n";
+const std::string DemoPhylip =
+    "5\nHuman\nChimpanzee 0.095\nGorilla 0.113 0.118\nOrangutan 0.183 0.201 0.195\n"
+    "Gibbon 0.212 0.225 0.225 0.222\n";
 const std::string DemoNj = "((Human:0.042375,Chimpanzee:0.052625):0.007875,Gorilla:0.060125,"
                            "(Orangutan:0.0971666666666667,Gibbon:0.124833333333333):0.038875);\n";
 
@@ -109,7 +113,8 @@ TEST(CliTreeFormats, PhylipNeighborJoiningSvgAndJson) {
   // The pair-group tree of the same matrix read from PHYLIP.
   EXPECT_EQ(RunCli("tree", {phy}).Out.substr(0, 14), "(Gibbon:0.1105");
   EXPECT_EQ(RunCli("tree", {"--format", "phylip", dir.Write("bad.phy", "2\na 0 x\nb 1 0\n")}).Err,
-            "quorvant-cli tree: ERROR reading matrix from " + dir.File("bad.phy") + ": row 1 holds a distance that is not a number\n");
+            "quorvant-cli tree: ERROR reading matrix from " + dir.File("bad.phy") +
+                ": row 1 holds a distance that is not a number\n");
 
   const std::string svg = dir.File("tree.svg");
   const TCliResult drawn = RunCli("tree", {"--image", svg, "--title", "Apes & men", phy});
@@ -140,11 +145,13 @@ TEST(CliJson, SameFiguresAsTheTables) {
   EXPECT_EQ(std::to_string(first["K"].toInt()), table[0][3]);
   EXPECT_EQ(first["path"].toString().toStdString(), file);
 
-  const QJsonObject profile = parsed(RunCli("complexity", {"--json", "--window", "5", "--step", "9", file}).Out);
+  const QJsonObject profile =
+      parsed(RunCli("complexity", {"--json", "--window", "5", "--step", "9", file}).Out);
   const QJsonArray windows = profile["sequences"].toArray()[0].toObject()["windows"].toArray();
   ASSERT_EQ(windows.size(), 3);
   EXPECT_EQ(windows[2].toObject()["start"].toInt(), 19);
-  EXPECT_DOUBLE_EQ(windows[2].toObject()["K_per_symbol"].toDouble(), windows[2].toObject()["K"].toInt() / 5.0);
+  EXPECT_DOUBLE_EQ(windows[2].toObject()["K_per_symbol"].toDouble(),
+                   windows[2].toObject()["K"].toInt() / 5.0);
 
   const TCliResult numbers = RunCli("generate", {"--length", "6", "--seed", "7"});
   const QJsonObject generated = parsed(RunCli("generate", {"--length", "6", "--seed", "7", "--json"}).Out);
@@ -152,9 +159,10 @@ TEST(CliJson, SameFiguresAsTheTables) {
   for (const QJsonValue value : generated["values"].toArray())
     lines += QByteArray::number(value.toDouble(), 'g', 15).toStdString() + "\r\n";
   EXPECT_EQ(lines, numbers.Out);
-  const QJsonObject symbols = parsed(
-      RunCli("generate", {"--length", "6", "--seed", "7", "--output", "symbols-line", "--json"}).Out);
-  const std::string line = RunCli("generate", {"--length", "6", "--seed", "7", "--output", "symbols-line"}).Out;
+  const QJsonObject symbols =
+      parsed(RunCli("generate", {"--length", "6", "--seed", "7", "--output", "symbols-line", "--json"}).Out);
+  const std::string line =
+      RunCli("generate", {"--length", "6", "--seed", "7", "--output", "symbols-line"}).Out;
   EXPECT_EQ(symbols["symbols"].toString().toStdString() + "\r\n", line);
   EXPECT_EQ(RunCli("generate", {"--json", "--debug", "--output", "symbols-line"}).Status, 2);
 }
@@ -171,12 +179,18 @@ TEST(CliJson, WriterEscapesTextsAndNumbers) {
   for (const auto &c : cases)
     EXPECT_EQ(JsonString(c.Text), c.Json);
   TJsonWriter json;
-  json.BeginObject().Field("a", 0.000001).Field("b", 1.0 / 0.0).Key("c").BeginArray().Integer(1).Null().EndArray();
+  json.BeginObject()
+      .Field("a", 0.000001)
+      .Field("b", 1.0 / 0.0)
+      .Key("c")
+      .BeginArray()
+      .Integer(1)
+      .Null()
+      .EndArray();
   json.EndObject();
   EXPECT_EQ(json.Text(), "{\"a\":1E-6,\"b\":null,\"c\":[1,null]}\n");
   EXPECT_FALSE(parsed(json.Text()).isEmpty());
 }
-
 
 // A periodic text beats every surrogate: p = 1 / (N + 1); the JSON document
 // carries the surrogates' complexities, from which sd and z follow.
@@ -191,7 +205,8 @@ TEST(CliSurrogateSignificance, KnownPValueAndFiguresFromTheSurrogates) {
   ASSERT_EQ(table[0].size(), 12u);
   EXPECT_EQ(table[0][10], "0.1");
 
-  const QJsonObject document = parsed(RunCli("surrogates", {"--seed", "5", "--count", "9", "--json", file}).Out);
+  const QJsonObject document =
+      parsed(RunCli("surrogates", {"--seed", "5", "--count", "9", "--json", file}).Out);
   const QJsonObject r = document["sequences"].toArray()[0].toObject();
   const QJsonArray ks = r["surrogates"].toArray();
   ASSERT_EQ(ks.size(), 9);
@@ -209,12 +224,12 @@ TEST(CliSurrogateSignificance, KnownPValueAndFiguresFromTheSurrogates) {
   EXPECT_NEAR(std::stod(table[0][8]), sd, 1e-9);
 }
 
-
 TEST(CliJson, EntropyAndSymbols) {
   TTempDir dir;
   const std::string file = dir.Write("r.fa", Records);
   const auto table = rows(RunCli("entropy", {"--split-records", file}).Out);
-  const QJsonArray records = parsed(RunCli("entropy", {"--split-records", "--json", file}).Out)["sequences"].toArray();
+  const QJsonArray records =
+      parsed(RunCli("entropy", {"--split-records", "--json", file}).Out)["sequences"].toArray();
   ASSERT_EQ(table.size(), 2u);
   ASSERT_EQ(records.size(), 2);
   for (int i = 0; i < 2; ++i) {
@@ -237,7 +252,6 @@ TEST(CliJson, EntropyAndSymbols) {
   EXPECT_EQ(list[4].toObject()["frequency"].toInt(), 1);
 }
 
-
 // PHYLIP and JSON carry the figures of the table; the PHYLIP block goes on
 // into quorvant-cli tree.
 TEST(CliDistanceFormats, PhylipAndJsonMatchTheTable) {
@@ -248,7 +262,7 @@ TEST(CliDistanceFormats, PhylipAndJsonMatchTheTable) {
   const TCliResult phylip = RunCli("distance", {"--format", "phylip", files[0], files[1], files[2]});
   ASSERT_EQ(phylip.Status, 0) << phylip.Err;
   const std::string phy = dir.Write("d.phy", phylip.Out);
-  const auto lines = rows(phylip.Out);  // the rows after the count line
+  const auto lines = rows(phylip.Out); // the rows after the count line
   ASSERT_EQ(lines.size(), 3u);
   for (int j = 0; j < 3; ++j) {
     std::istringstream row(lines[j][0]);
@@ -258,7 +272,8 @@ TEST(CliDistanceFormats, PhylipAndJsonMatchTheTable) {
     for (int i = 0; i < 3; ++i) {
       double value = -1;
       row >> value;
-      EXPECT_DOUBLE_EQ(value, i == j ? 0 : std::stod(table[std::max(i, j)][std::min(i, j) + 1])) << i << "," << j;
+      EXPECT_DOUBLE_EQ(value, i == j ? 0 : std::stod(table[std::max(i, j)][std::min(i, j) + 1]))
+          << i << "," << j;
     }
   }
   EXPECT_EQ(RunCli("tree", {"--method", "nj", phy}).Status, 0);
@@ -273,7 +288,6 @@ TEST(CliDistanceFormats, PhylipAndJsonMatchTheTable) {
     }
   EXPECT_EQ(RunCli("distance", {"--format", "xml", files[0]}).Status, 2);
 }
-
 
 TEST(CliFasta, SurrogatesOfEachRecord) {
   TTempDir dir;

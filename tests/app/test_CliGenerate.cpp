@@ -73,8 +73,7 @@ TEST(CliGenerate, WrongValuesGiveTheDialogsMessagesAndStatus2) {
       {{"--source", "brown"}, "quorvant-cli generate: unknown source brown"},
       {{"--output", "symbols-line", "--alphabet-size", "4", "--alphabet", "01"},
        "quorvant-cli generate: alphabet 01 has fewer than 4 letters"},
-      {{"--output", "symbols-line", "--alphabet", "XY"},
-       "quorvant-cli generate: unknown alphabet XY"},
+      {{"--output", "symbols-line", "--alphabet", "XY"}, "quorvant-cli generate: unknown alphabet XY"},
       {{"--colour"}, "quorvant-cli generate: unknown option --colour"},
   };
   for (const auto &c : cases) {
@@ -98,8 +97,8 @@ TEST(CliGenerate, AFailingSourceWritesNothing) {
 }
 
 TEST(CliGenerate, SymbolOutputs) {
-  TCliResult lines = runGenerate({"--source", "gaussian", "--output", "symbols-lines",
-                                  "--alphabet-size", "4", "--seed", "1"});
+  TCliResult lines = runGenerate(
+      {"--source", "gaussian", "--output", "symbols-lines", "--alphabet-size", "4", "--seed", "1"});
   ASSERT_EQ(lines.Status, 0) << lines.Err;
   std::vector<std::string> rows = crlfLines(lines.Out);
   ASSERT_EQ(rows.size(), 101u);
@@ -117,8 +116,8 @@ TEST(CliGenerate, SymbolOutputs) {
   EXPECT_EQ(*bytes.begin(), 33);
   EXPECT_EQ(*bytes.rbegin(), 132);
 
-  TCliResult debug = runGenerate({"--output", "symbols-line", "--partition", "intervals",
-                                  "--debug", "--length", "4", "--seed", "3"});
+  TCliResult debug = runGenerate(
+      {"--output", "symbols-line", "--partition", "intervals", "--debug", "--length", "4", "--seed", "3"});
   std::vector<std::string> debugRows = crlfLines(debug.Out);
   // The title, 4 numbers, an empty line, the title and 3 bounds, an empty
   // line, the title and the symbols.
@@ -135,8 +134,7 @@ TEST(CliGenerate, HelpExplainsEveryOption) {
   TCliResult help = runGenerate({"--help"});
   EXPECT_EQ(help.Status, 0);
   for (const char *option : {"--source", "--length", "--n", "--p", "--r", "--t", "--output",
-                             "--alphabet-size", "--alphabet", "--partition", "--debug", "--seed",
-                             "-o"})
+                             "--alphabet-size", "--alphabet", "--partition", "--debug", "--seed", "-o"})
     EXPECT_NE(help.Out.find(option), std::string::npos) << option;
 }
 

@@ -49,9 +49,10 @@ TCliResult shell(const std::string &pipeline) {
 std::map<std::string, std::string> snapshot(const std::string &folder) {
   std::map<std::string, std::string> files;
   for (const auto &entry : std::filesystem::recursive_directory_iterator(folder))
-    files[entry.path().string()] =
-        entry.is_symlink() ? "link " + std::filesystem::read_symlink(entry.path()).string()
-                           : entry.is_regular_file() ? TTempDir::Read(entry.path().string()) : "folder";
+    files[entry.path().string()] = entry.is_symlink()
+                                       ? "link " + std::filesystem::read_symlink(entry.path()).string()
+                                   : entry.is_regular_file() ? TTempDir::Read(entry.path().string())
+                                                             : "folder";
   return files;
 }
 
@@ -59,21 +60,23 @@ TEST(CliPipeline, FastaThroughDistanceAndTreeGivesTheNewickOfTheFiles) {
   TTempDir dir;
   const std::string fasta = dir.Write("x.fa", Fasta);
   const std::string matrix = dir.File("m.phy");
-  ASSERT_EQ(RunCli("distance", {"--charset", "fasta", "--split-records", "--format", "phylip", "-o", matrix, fasta})
-                .Status,
-            0);
+  ASSERT_EQ(
+      RunCli("distance", {"--charset", "fasta", "--split-records", "--format", "phylip", "-o", matrix, fasta})
+          .Status,
+      0);
   const TCliResult onFiles = RunCli("tree", {"--method", "nj", matrix});
   ASSERT_EQ(onFiles.Status, 0) << onFiles.Err;
-  const TCliResult piped =
-      shell("cat " + ShellQuoted(fasta) +
-            " | \"$CLI\" distance --charset fasta --split-records --format phylip - | \"$CLI\" tree --method nj -");
+  const TCliResult piped = shell(
+      "cat " + ShellQuoted(fasta) +
+      " | \"$CLI\" distance --charset fasta --split-records --format phylip - | \"$CLI\" tree --method nj -");
   EXPECT_EQ(piped.Status, 0) << piped.Err;
   EXPECT_EQ(piped.Out, onFiles.Out);
   EXPECT_NE(piped.Out.find("Gorilla"), std::string::npos);
   // -o - is standard output; - read twice is refused.
-  EXPECT_EQ(shell("\"$CLI\" distance --charset fasta --split-records --format phylip -o - " + ShellQuoted(fasta))
-                .Out,
-            TTempDir::Read(matrix));
+  EXPECT_EQ(
+      shell("\"$CLI\" distance --charset fasta --split-records --format phylip -o - " + ShellQuoted(fasta))
+          .Out,
+      TTempDir::Read(matrix));
   EXPECT_EQ(shell("\"$CLI\" entropy - - < " + ShellQuoted(fasta)).Status, 2);
 }
 
@@ -81,10 +84,12 @@ TEST(CliPipeline, FastaThroughDistanceAndTreeGivesTheNewickOfTheFiles) {
 TEST(CliPipeline, TreeReadsEveryDistanceFormat) {
   TTempDir dir;
   const std::string fasta = dir.Write("x.fa", Fasta);
-  const std::string base = "\"$CLI\" distance --charset fasta --split-records --names id " + ShellQuoted(fasta);
+  const std::string base =
+      "\"$CLI\" distance --charset fasta --split-records --names id " + ShellQuoted(fasta);
   const std::string expected = shell(base + " --format phylip | \"$CLI\" tree -").Out;
   ASSERT_NE(expected.find("Homo"), std::string::npos);
-  for (const char *format : {"--format lsmat", "--format table", "--matrix d", "--format lsmat --matrix d", "--json"})
+  for (const char *format :
+       {"--format lsmat", "--format table", "--matrix d", "--format lsmat --matrix d", "--json"})
     EXPECT_EQ(shell(base + " " + format + " | \"$CLI\" tree -").Out, expected) << format;
   EXPECT_NE(shell(base + " | \"$CLI\" tree --matrix D -").Out, expected);
 }
@@ -115,14 +120,14 @@ TEST(CliPipeline, EverySubcommandKeepsTheExitStatusesAndMessages) {
     std::vector<std::string> Args;
     std::string Env, Redirect;
     int Status;
-    std::string Err;  // the start of the one line on standard error
+    std::string Err; // the start of the one line on standard error
     bool Oom = false;
   };
   std::vector<TCase> cases;
   // support needs its replicates and at least three sequences.
   const std::vector<std::string> supportArgs = {"--replicates", "2", dir.Write("y.fa", "ACGTTGCAAC"),
                                                 dir.Write("z.fa", "TTGACCAGTA")};
-  const std::vector<std::string> commands = {"complexity", "distance", "entropy", "generate",
+  const std::vector<std::string> commands = {"complexity", "distance",   "entropy", "generate",
                                              "support",    "surrogates", "symbols", "tree"};
   for (const std::string &command : commands) {
     const std::string prefix = "quorvant-cli " + command + ": ";
@@ -134,35 +139,67 @@ TEST(CliPipeline, EverySubcommandKeepsTheExitStatusesAndMessages) {
       return args;
     };
     cases.push_back({"version", command, {"--version"}, "", "", 0, ""});
-    cases.push_back({"usage", command, {"--no-such-option"}, "", "", 2, prefix + "unknown option --no-such-option"});
+    cases.push_back(
+        {"usage", command, {"--no-such-option"}, "", "", 2, prefix + "unknown option --no-such-option"});
     if (!generate)
-      cases.push_back({"unreadable", command, with(missing), "", "", 1,
-                       prefix + (tree ? "ERROR reading matrix from " : "Sequence File not found: ") + missing + noSuch});
+      cases.push_back(
+          {"unreadable", command, with(missing), "", "", 1,
+           prefix + (tree ? "ERROR reading matrix from " : "Sequence File not found: ") + missing + noSuch});
     cases.push_back({"full", command, generate ? std::vector<std::string>{} : with(tree ? matrix : seq), "",
                      "> /dev/full", 1, prefix + "cannot write to standard output: No space left on device"});
-    cases.push_back({"oom", command, generate ? std::vector<std::string>{"--length", "400000000"} : with(huge),
-                     "ulimit -v 1048576;", "", 1,
-                     prefix + (generate ? "ERROR in White algorithm: not enough memory" : "Not enough memory"), true});
+    cases.push_back(
+        {"oom", command, generate ? std::vector<std::string>{"--length", "400000000"} : with(huge),
+         "ulimit -v 1048576;", "", 1,
+         prefix + (generate ? "ERROR in White algorithm: not enough memory" : "Not enough memory"), true});
   }
-  cases.push_back({"output is input", "distance", {"-o", link, seq}, "", "", 1,
+  cases.push_back({"output is input",
+                   "distance",
+                   {"-o", link, seq},
+                   "",
+                   "",
+                   1,
                    "quorvant-cli distance: the output " + link + " is the input " + seq});
   const std::string hard = dir.File("hard");
   std::filesystem::create_hard_link(seq, hard);
-  cases.push_back({"output is a hard link of the input", "distance", {"-o", hard, seq}, "", "", 1,
+  cases.push_back({"output is a hard link of the input",
+                   "distance",
+                   {"-o", hard, seq},
+                   "",
+                   "",
+                   1,
                    "quorvant-cli distance: the output " + hard + " is the input " + seq});
-  cases.push_back({"output is the input spelled otherwise", "distance", {"-o", dir.Path() + "/./x.fa", seq}, "", "",
-                   1, "quorvant-cli distance: the output " + dir.Path() + "/./x.fa is the input " + seq});
-  cases.push_back({"plot is input", "complexity", {"--window", "4", "--plot", link, seq}, "", "", 1,
+  cases.push_back({"output is the input spelled otherwise",
+                   "distance",
+                   {"-o", dir.Path() + "/./x.fa", seq},
+                   "",
+                   "",
+                   1,
+                   "quorvant-cli distance: the output " + dir.Path() + "/./x.fa is the input " + seq});
+  cases.push_back({"plot is input",
+                   "complexity",
+                   {"--window", "4", "--plot", link, seq},
+                   "",
+                   "",
+                   1,
                    "quorvant-cli complexity: the output " + link + " is the input " + seq});
-  cases.push_back({"image is input", "tree", {"--image", matrixLink, matrix}, "", "", 1,
+  cases.push_back({"image is input",
+                   "tree",
+                   {"--image", matrixLink, matrix},
+                   "",
+                   "",
+                   1,
                    "quorvant-cli tree: the output " + matrixLink + " is the input " + matrix});
-  cases.push_back({"name map is input", "distance",
-                   {"--format", "phylip", "--phylip-names", "strict", "--name-map", link, seq}, "", "", 1,
+  cases.push_back({"name map is input",
+                   "distance",
+                   {"--format", "phylip", "--phylip-names", "strict", "--name-map", link, seq},
+                   "",
+                   "",
+                   1,
                    "quorvant-cli distance: the output " + link + " is the input " + seq});
   const auto before = snapshot(dir.Path());
   for (const TCase &c : cases) {
     if (c.Oom && Sanitized)
-      continue;  // the address sanitizer reserves more than the limit
+      continue; // the address sanitizer reserves more than the limit
     std::vector<std::string> args = c.Args;
     TCliResult r;
     if (c.Redirect.empty()) {
@@ -172,7 +209,8 @@ TEST(CliPipeline, EverySubcommandKeepsTheExitStatusesAndMessages) {
       for (const std::string &arg : args)
         line += " " + ShellQuoted(arg);
       TTempDir streams;
-      const int raw = std::system((line + " " + c.Redirect + " 2> " + ShellQuoted(streams.File("err"))).c_str());
+      const int raw =
+          std::system((line + " " + c.Redirect + " 2> " + ShellQuoted(streams.File("err"))).c_str());
       r.Status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
       r.Err = TTempDir::Read(streams.File("err"));
     }
@@ -194,10 +232,15 @@ TEST(CliPipeline, EverySubcommandKeepsTheExitStatusesAndMessages) {
 // Every help text fits a terminal of 80 columns, and so do the man pages
 // made from it.
 TEST(CliHelp, EveryHelpFitsEightyColumns) {
-  for (const std::vector<std::string> &args :
-       {std::vector<std::string>{"--help"}, {"complexity", "--help"}, {"distance", "--help"}, {"entropy", "--help"},
-        {"generate", "--help"}, {"support", "--help"}, {"surrogates", "--help"}, {"symbols", "--help"},
-        {"tree", "--help"}}) {
+  for (const std::vector<std::string> &args : {std::vector<std::string>{"--help"},
+                                               {"complexity", "--help"},
+                                               {"distance", "--help"},
+                                               {"entropy", "--help"},
+                                               {"generate", "--help"},
+                                               {"support", "--help"},
+                                               {"surrogates", "--help"},
+                                               {"symbols", "--help"},
+                                               {"tree", "--help"}}) {
     const TCliResult r = RunCli(args.front(), {args.begin() + 1, args.end()});
     EXPECT_EQ(r.Status, 0) << args.front();
     std::size_t start = 0;
@@ -264,7 +307,8 @@ TEST(CliNames, OddNamesAreSafeInEveryFormat) {
     EXPECT_EQ(phylip.Out, "");
     EXPECT_NE(phylip.Err.find("holds a TAB, CR or LF"), std::string::npos) << phylip.Err;
   }
-  const TCliResult same = RunCli("distance", {"--format", "phylip", dir.Write("p q", "ACGT"), dir.Write("p_q", "ACGA")});
+  const TCliResult same =
+      RunCli("distance", {"--format", "phylip", dir.Write("p q", "ACGT"), dir.Write("p_q", "ACGA")});
   EXPECT_EQ(same.Status, 1);
   EXPECT_NE(same.Err.find("\"p q\" and \"p_q\""), std::string::npos) << same.Err;
   // JSON: valid UTF-8 throughout, and the raw bytes lead back to the files.
@@ -285,7 +329,8 @@ TEST(CliNames, OddNamesAreSafeInEveryFormat) {
       for (const QJsonValue v : doc.object()["sequences"].toArray()) {
         names.push_back(v.toObject()["name"].toString().toStdString());
         if (v.toObject().contains("name_bytes"))
-          bytes.push_back(QByteArray::fromHex(v.toObject()["name_bytes"].toString().toLatin1()).toStdString());
+          bytes.push_back(
+              QByteArray::fromHex(v.toObject()["name_bytes"].toString().toLatin1()).toStdString());
       }
       EXPECT_EQ(bytes, std::vector<std::string>{"caf\xe9"}) << command;
     }
@@ -309,15 +354,15 @@ TEST(CliNames, StrictPhylipNamesAreReadByPhylipNeighbor) {
   TTempDir dir;
   const std::string fasta = dir.Write("x.fa", ">a very long name one\nACGTACGTTTGA\n>a very long name two\n"
                                               "ACGTACGTTTGT\n>other\nTTTTGGGGCCCA\n");
-  const TCliResult r = RunCli("distance", {"--charset", "fasta", "--split-records", "--format", "phylip",
-                                           "--phylip-names", "strict", "--name-map", dir.File("map.tsv"), "-o",
-                                           dir.File("infile"), fasta});
+  const TCliResult r =
+      RunCli("distance", {"--charset", "fasta", "--split-records", "--format", "phylip", "--phylip-names",
+                          "strict", "--name-map", dir.File("map.tsv"), "-o", dir.File("infile"), fasta});
   ASSERT_EQ(r.Status, 0) << r.Err;
   EXPECT_EQ(r.Err, "");
   const std::string map = TTempDir::Read(dir.File("map.tsv"));
   EXPECT_EQ(map, "averylongn\ta very long name one\naverylon_1\ta very long name two\nother\tother\n");
-  const int ran = std::system(("cd " + ShellQuoted(dir.Path()) + " && printf 'Y\\n' | phylip neighbor > /dev/null 2>&1")
-                                  .c_str());
+  const int ran = std::system(
+      ("cd " + ShellQuoted(dir.Path()) + " && printf 'Y\\n' | phylip neighbor > /dev/null 2>&1").c_str());
   EXPECT_EQ(ran, 0);
   const std::string tree = TTempDir::Read(dir.File("outtree"));
   for (const char *name : {"averylongn", "averylon_1", "other"})
@@ -349,7 +394,8 @@ TEST(CliReading, FoldCaseDropGzipAndFastqGiveTheKOfThePlainCopy) {
   std::size_t line = 0;
   for (std::size_t pos = upper.find('\n') + 1; pos < upper.size(); pos = upper.find('\n', pos) + 1, ++line) {
     const std::string letters = upper.substr(pos, upper.find('\n', pos) - pos);
-    fastq += "@read" + std::to_string(line) + "\n" + letters + "\n+\n" + std::string(letters.size(), 'I') + "\n";
+    fastq +=
+        "@read" + std::to_string(line) + "\n" + letters + "\n+\n" + std::string(letters.size(), 'I') + "\n";
   }
   const std::string fq = dir.Write("reads.fq", fastq);
   auto kOf = [](const std::vector<std::string> &args) {
@@ -377,7 +423,8 @@ TEST(CliReading, FoldCaseDropGzipAndFastqGiveTheKOfThePlainCopy) {
   // The raw sets read a compressed file as the bytes it is.
   EXPECT_NE(kOf({"--charset", "none", gz}), kOf({"--charset", "none", plain}));
   // A file that starts like FASTQ and breaks the layout is reported.
-  const TCliResult broken = RunCli("complexity", {"--charset", "fasta", dir.Write("broken.fq", "@r1\nACGT\n+\nII\n")});
+  const TCliResult broken =
+      RunCli("complexity", {"--charset", "fasta", dir.Write("broken.fq", "@r1\nACGT\n+\nII\n")});
   EXPECT_EQ(broken.Status, 1);
   EXPECT_NE(broken.Err.find("FASTQ layout broken at line 4"), std::string::npos) << broken.Err;
   EXPECT_EQ(RunCli("complexity", {"--fold-case", plain}).Status, 2);
@@ -387,8 +434,8 @@ TEST(CliReading, FoldCaseDropGzipAndFastqGiveTheKOfThePlainCopy) {
 TEST(CliReading, KTablesHoldTheReadingAndOldTablesAreRefused) {
   TTempDir dir;
   const std::string fasta = dir.Write("x.fa", Fasta);
-  const TCliResult table = RunCli("distance", {"--charset", "fasta", "--fold-case", "--split-records", "--shard",
-                                               "1/1", fasta});
+  const TCliResult table =
+      RunCli("distance", {"--charset", "fasta", "--fold-case", "--split-records", "--shard", "1/1", fasta});
   ASSERT_EQ(table.Status, 0) << table.Err;
   EXPECT_NE(table.Out.find("reading\tcharset=fasta fold-case records\n"), std::string::npos) << table.Out;
   std::string old = table.Out;
@@ -405,19 +452,22 @@ TEST(CliMatrices, LsmatHollowAndSimilarityRefusal) {
   TTempDir dir;
   const std::string fasta = dir.Write("x.fa", Fasta);
   const std::string lsmat = dir.File("m.lsmat");
-  ASSERT_EQ(RunCli("distance", {"--charset", "fasta", "--split-records", "--format", "lsmat", "-o", lsmat, fasta})
-                .Status,
-            0);
-  EXPECT_EQ(TTempDir::Read(lsmat).rfind("\tHomo sapiens\tPan troglodytes\tGorilla\tMus\nHomo sapiens\t0\t", 0), 0u);
-  const std::string script = dir.Write("read.py", "import sys\n"
-                                                  "try:\n"
-                                                  "    import pandas, skbio\n"
-                                                  "except ImportError:\n"
-                                                  "    sys.exit(77)\n"
-                                                  "m = skbio.DistanceMatrix.read(sys.argv[1], format='lsmat')\n"
-                                                  "f = pandas.read_csv(sys.argv[1], sep='\\t', index_col=0)\n"
-                                                  "assert list(m.ids) == list(f.columns) == list(f.index)\n"
-                                                  "assert abs(m['Gorilla', 'Mus'] - f.loc['Gorilla', 'Mus']) < 1e-12\n");
+  ASSERT_EQ(
+      RunCli("distance", {"--charset", "fasta", "--split-records", "--format", "lsmat", "-o", lsmat, fasta})
+          .Status,
+      0);
+  EXPECT_EQ(
+      TTempDir::Read(lsmat).rfind("\tHomo sapiens\tPan troglodytes\tGorilla\tMus\nHomo sapiens\t0\t", 0), 0u);
+  const std::string script =
+      dir.Write("read.py", "import sys\n"
+                           "try:\n"
+                           "    import pandas, skbio\n"
+                           "except ImportError:\n"
+                           "    sys.exit(77)\n"
+                           "m = skbio.DistanceMatrix.read(sys.argv[1], format='lsmat')\n"
+                           "f = pandas.read_csv(sys.argv[1], sep='\\t', index_col=0)\n"
+                           "assert list(m.ids) == list(f.columns) == list(f.index)\n"
+                           "assert abs(m['Gorilla', 'Mus'] - f.loc['Gorilla', 'Mus']) < 1e-12\n");
   const int raw = std::system(("/usr/bin/python3 " + ShellQuoted(script) + " " + ShellQuoted(lsmat)).c_str());
   if (WEXITSTATUS(raw) != 77) {
     EXPECT_EQ(WEXITSTATUS(raw), 0);
@@ -425,7 +475,8 @@ TEST(CliMatrices, LsmatHollowAndSimilarityRefusal) {
   // D(x,x) and d(x,x) are not 0 unless --hollow says so.
   const std::string table = RunCli("distance", {"--matrix", "D", fasta}).Out;
   const std::string hollow = RunCli("distance", {"--matrix", "D", "--hollow", fasta}).Out;
-  const std::string firstRow = table.substr(table.find('\n') + 1), hollowRow = hollow.substr(hollow.find('\n') + 1);
+  const std::string firstRow = table.substr(table.find('\n') + 1),
+                    hollowRow = hollow.substr(hollow.find('\n') + 1);
   EXPECT_NE(firstRow, "x.fa\t0\n");
   EXPECT_EQ(hollowRow, "x.fa\t0\n");
   for (const char *format : {"phylip", "lsmat"}) {
@@ -484,7 +535,8 @@ TEST(CliProgress, ShownOnlyWhereAsked) {
       const TCliResult r = RunCli(command.Command, args);
       const std::string shown = command.Command + " " + (c.Options.empty() ? "" : c.Options.front());
       EXPECT_EQ(r.Status, 0) << shown << ": " << r.Err;
-      EXPECT_EQ(r.Err.find("\rquorvant-cli " + command.Command + ": ") == 0 && r.Err.find('%') != std::string::npos,
+      EXPECT_EQ(r.Err.find("\rquorvant-cli " + command.Command + ": ") == 0 &&
+                    r.Err.find('%') != std::string::npos,
                 c.Shown)
           << shown << ": " << r.Err;
       if (!c.Shown) {
@@ -506,7 +558,8 @@ TEST(CliProgress, ATerminalShowsALongRun) {
     GTEST_SKIP() << "script (util-linux) is not installed";
   TTempDir dir;
   const std::string seq = dir.File("long.txt");
-  ASSERT_EQ(RunCli("generate", {"--length", "400000", "--output", "symbols-line", "--alphabet-size", "4", "-o", seq})
+  ASSERT_EQ(RunCli("generate",
+                   {"--length", "400000", "--output", "symbols-line", "--alphabet-size", "4", "-o", seq})
                 .Status,
             0);
   const std::string run = ShellQuoted(QUORVANT_CLI) + " surrogates --count 150 --threads 1 --seed 1 " +
@@ -533,10 +586,11 @@ TEST(CliPlot, ComplexityPlotIsThePictureOfTheWindow) {
   sequence.LoadFromString(text);
   std::vector<TRecProfileWindow> windows;
   ComplexityProfile(sequence, 60, 20, windows);
-  const QImage expected = DrawComplexityProfile(windows, "Complexity Profile of s.txt", "window 60, step 20", 640,
-                                                360, ".");
+  const QImage expected =
+      DrawComplexityProfile(windows, "Complexity Profile of s.txt", "window 60, step 20", 640, 360, ".");
   EXPECT_EQ(QImage(QString::fromStdString(png)).convertToFormat(expected.format()), expected);
-  const TCliResult svg = RunCli("complexity", {"--window", "60", "--plot", "-", "--image-format", "svg", file});
+  const TCliResult svg =
+      RunCli("complexity", {"--window", "60", "--plot", "-", "--image-format", "svg", file});
   EXPECT_EQ(svg.Status, 0);
   EXPECT_EQ(svg.Out.rfind("<?xml", 0), 0u) << svg.Out.substr(0, 40);
   EXPECT_NE(svg.Out.find("Complexity Profile of s.txt"), std::string::npos);

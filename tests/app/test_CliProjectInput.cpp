@@ -57,7 +57,8 @@ TEST(CliProjectInput, AGroupGivesTheRowsOfItsFiles) {
 
   // Files named come first.
   const std::string henon = Sample + "/maps/henon-x.txt";
-  const TCliResult both = RunCli("entropy", {henon, "--project", Sample + "/Quorvant.qvp", "--group", "Noise"});
+  const TCliResult both =
+      RunCli("entropy", {henon, "--project", Sample + "/Quorvant.qvp", "--group", "Noise"});
   EXPECT_EQ(both.Status, 0) << both.Err;
   EXPECT_EQ(both.Out, RunCli("entropy", {henon, noise[0], noise[1]}).Out);
 }
@@ -71,8 +72,14 @@ TEST(CliProjectInput, Refusals) {
     std::string message;
   } cases[] = {
       {"group without project", {"--group", "Noise"}, 2, "--project and --group go together"},
-      {"project without group", {"--project", Sample + "/Quorvant.qvp"}, 2, "--project and --group go together"},
-      {"no such group", {"--project", Sample + "/Quorvant.qvp", "--group", "noise"}, 1, "has no group \"noise\""},
+      {"project without group",
+       {"--project", Sample + "/Quorvant.qvp"},
+       2,
+       "--project and --group go together"},
+      {"no such group",
+       {"--project", Sample + "/Quorvant.qvp", "--group", "noise"},
+       1,
+       "has no group \"noise\""},
       {"unreadable project", {"--project", dir.Path(), "--group", "Noise"}, 1, "could not be read"},
   };
   for (const auto &c : cases) {

@@ -50,8 +50,8 @@ TEST(CliShards, FourShardsByGnuParallelMergeToTheUnshardedOutput) {
   ASSERT_EQ(whole.Status, 0) << whole.Err;
 
   std::string line = "parallel --halt now,fail=1 " + ShellQuoted(QUORVANT_CLI) + " distance --corpus " +
-                     ShellQuoted(f.Corpus) + " --shard {}/4 --threads 2 --output " + ShellQuoted(f.Dir.File("k{}.tsv")) +
-                     " --";
+                     ShellQuoted(f.Corpus) + " --shard {}/4 --threads 2 --output " +
+                     ShellQuoted(f.Dir.File("k{}.tsv")) + " --";
   for (const std::string &file : f.Files)
     line += " " + ShellQuoted(file);
   line += " ::: 1 2 3 4 2>" + ShellQuoted(f.Dir.File("parallel.err"));
@@ -89,11 +89,13 @@ TEST(CliShards, FourShardsByGnuParallelMergeToTheUnshardedOutput) {
   }
 
   // A shard of another corpus is foreign to the others.
-  const TCliResult foreign = RunCli("distance", f.with({"--shard", "3/4", "--output", f.Dir.File("other.tsv")}));
+  const TCliResult foreign =
+      RunCli("distance", f.with({"--shard", "3/4", "--output", f.Dir.File("other.tsv")}));
   ASSERT_EQ(foreign.Status, 0) << foreign.Err;
   const TCliResult mixed = RunCli("distance", {"--merge", k1, k2, f.Dir.File("other.tsv"), k4});
   EXPECT_EQ(mixed.Status, 1);
-  EXPECT_NE(mixed.Err.find(f.Dir.File("other.tsv") + " belongs to another computation than " + k1 + ": another corpus"),
+  EXPECT_NE(mixed.Err.find(f.Dir.File("other.tsv") + " belongs to another computation than " + k1 +
+                           ": another corpus"),
             std::string::npos)
       << mixed.Err;
 }

@@ -54,7 +54,8 @@ std::vector<std::string> unrelated(const TTempDir &dir) {
 // The support of each inner node of the JSON tree, by its taxa ("a,b,c"
 // sorted); for an unrooted tree also by the taxa of the other side.
 std::map<std::string, double> supportByTaxa(const std::string &json, bool rooted) {
-  const QJsonArray nodes = QJsonDocument::fromJson(QByteArray::fromStdString(json)).object()["nodes"].toArray();
+  const QJsonArray nodes =
+      QJsonDocument::fromJson(QByteArray::fromStdString(json)).object()["nodes"].toArray();
   std::vector<std::set<std::string>> below(nodes.size());
   std::set<std::string> all;
   std::map<std::string, double> support;
@@ -177,7 +178,7 @@ TEST(CliSupport, UnrelatedSequencesGetLowSupport) {
   const TCliResult run = RunCli("support", args);
   ASSERT_EQ(run.Status, 0) << run.Err;
   const std::map<std::string, double> support = supportByTaxa(run.Out, true);
-  ASSERT_EQ(support.size(), 6u);  // eight taxa: seven inner nodes, the top without support
+  ASSERT_EQ(support.size(), 6u); // eight taxa: seven inner nodes, the top without support
   double sum = 0;
   for (const auto &entry : support)
     sum += entry.second;
@@ -228,14 +229,14 @@ TEST(CliSupport, SeedRepeatsOnAnyThreadCountAndShardsMergeToTheSame) {
 TEST(CliSupport, UsageErrors) {
   TTempDir dir;
   const std::string file = dir.Write("a", "ACGTACGT");
-  for (const std::vector<std::string> &args : std::vector<std::vector<std::string>>{
-           {file},
-           {"--replicates", "0", file},
-           {"--replicates", "5", "--method", "nearest", file},
-           {"--replicates", "5", "--block", "0", file},
-           {"--replicates", "5", "--shard", "1/2", file},
-           {"--replicates", "5"},
-           {"--merge", "--shard", "1/2", file}})
+  for (const std::vector<std::string> &args :
+       std::vector<std::vector<std::string>>{{file},
+                                             {"--replicates", "0", file},
+                                             {"--replicates", "5", "--method", "nearest", file},
+                                             {"--replicates", "5", "--block", "0", file},
+                                             {"--replicates", "5", "--shard", "1/2", file},
+                                             {"--replicates", "5"},
+                                             {"--merge", "--shard", "1/2", file}})
     EXPECT_EQ(RunCli("support", args).Status, 2) << args.size();
   EXPECT_EQ(RunCli("support", {"--replicates", "2", dir.File("gone")}).Status, 1);
 }
@@ -315,12 +316,12 @@ TEST(CliSupport, BiopythonReadsTheSupportValues) {
   args.push_back("--json");
   const std::map<std::string, double> ours = supportByTaxa(RunCli("support", args).Out, true);
   const std::string treeFile = dir.Write("tree.nwk", newick.Out);
-  const std::string script = dir.Write(
-      "read.py", "import sys\nfrom Bio import Phylo\ntree = Phylo.read(sys.argv[1], 'newick')\n"
-                 "for clade in tree.find_clades(terminal=False):\n"
-                 "    if clade.confidence is not None:\n"
-                 "        names = sorted(t.name for t in clade.get_terminals())\n"
-                 "        print(','.join(names) + '\\t' + repr(float(clade.confidence)))\n");
+  const std::string script =
+      dir.Write("read.py", "import sys\nfrom Bio import Phylo\ntree = Phylo.read(sys.argv[1], 'newick')\n"
+                           "for clade in tree.find_clades(terminal=False):\n"
+                           "    if clade.confidence is not None:\n"
+                           "        names = sorted(t.name for t in clade.get_terminals())\n"
+                           "        print(','.join(names) + '\\t' + repr(float(clade.confidence)))\n");
   const std::string out = dir.File("read.out");
   ASSERT_EQ(std::system(("/usr/bin/python3 " + ShellQuoted(script) + " " + ShellQuoted(treeFile) + " > " +
                          ShellQuoted(out))

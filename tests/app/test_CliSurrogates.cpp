@@ -39,7 +39,8 @@ TEST(CliSurrogates, SeedMakesARunReproducible) {
   const TCliResult again = RunCli("surrogates", {"--seed", "42", "--count", "5", file});
   const TCliResult other = RunCli("surrogates", {"--seed", "43", "--count", "5", file});
   EXPECT_EQ(first.Status, 0) << first.Err;
-  EXPECT_EQ(first.Out.substr(0, first.Out.find('\n') + 1), "name\tR\tCm\tC\tH\tlength\talphabet\tpath\tsd\tz\tp\tpreserve\n");
+  EXPECT_EQ(first.Out.substr(0, first.Out.find('\n') + 1),
+            "name\tR\tCm\tC\tH\tlength\talphabet\tpath\tsd\tz\tp\tpreserve\n");
   EXPECT_EQ(first.Out, again.Out);
   EXPECT_NE(first.Out, other.Out);
 }
@@ -51,10 +52,16 @@ TEST(CliSurrogates, RowsAndFailures) {
   EXPECT_EQ(run.Status, 1);
   // One repeated symbol: every surrogate is the sequence itself, so no spread,
   // no z and p = 1. One symbol: no row.
-  EXPECT_EQ(run.Out, "name\tR\tCm\tC\tH\tlength\talphabet\tpath\tsd\tz\tp\tpreserve\nsame\t0\t3\t3\t0\t4\t1\t" +
-                         same + "\t0\t\t1\tsymbols\n");
-  for (const std::vector<std::string> &args : std::vector<std::vector<std::string>>{
-           {"--count", "0", same}, {"--count", "1001", same}, {"--count", "x", same}, {"--seed", "-1", same}, {"--preserve", "quads", same}, {}})
+  EXPECT_EQ(run.Out,
+            "name\tR\tCm\tC\tH\tlength\talphabet\tpath\tsd\tz\tp\tpreserve\nsame\t0\t3\t3\t0\t4\t1\t" + same +
+                "\t0\t\t1\tsymbols\n");
+  for (const std::vector<std::string> &args :
+       std::vector<std::vector<std::string>>{{"--count", "0", same},
+                                             {"--count", "1001", same},
+                                             {"--count", "x", same},
+                                             {"--seed", "-1", same},
+                                             {"--preserve", "quads", same},
+                                             {}})
     EXPECT_EQ(RunCli("surrogates", args).Status, 2);
 }
 
@@ -73,7 +80,8 @@ TEST(CliSurrogates, EveryPreserveChoiceRepeatsWithItsSeedOnAnyThreadCount) {
     ASSERT_EQ(one.Status, 0) << one.Err;
     EXPECT_EQ(one.Out, many.Out);
     EXPECT_EQ(firstRow(one.Out).back(), preserve);
-    const TCliResult json = RunCli("surrogates", {"--seed", "5", "--count", "2", "--json", "--preserve", preserve, file});
+    const TCliResult json =
+        RunCli("surrogates", {"--seed", "5", "--count", "2", "--json", "--preserve", preserve, file});
     EXPECT_NE(json.Out.find(std::string("\"preserve\":\"") + preserve + "\""), std::string::npos) << json.Out;
   }
 }
@@ -91,7 +99,8 @@ TEST(CliSurrogates, FrequenciesKeepABiasedRandomSequenceInsignificant) {
   }
   const std::string file = dir.Write("biased", text);
   auto p = [&](const char *preserve) {
-    const TCliResult run = RunCli("surrogates", {"--seed", "1", "--count", "19", "--preserve", preserve, file});
+    const TCliResult run =
+        RunCli("surrogates", {"--seed", "1", "--count", "19", "--preserve", preserve, file});
     EXPECT_EQ(run.Status, 0) << run.Err;
     return std::stod(firstRow(run.Out).at(10));
   };
@@ -104,21 +113,22 @@ TEST(CliSurrogates, SequencesTooShortForTheChoiceAreNamed) {
   const std::string two = dir.Write("two", "AB"), three = dir.Write("three", "ABA");
   const TCliResult pairs = RunCli("surrogates", {"--count", "2", "--preserve", "pairs", two, three});
   EXPECT_EQ(pairs.Status, 1);
-  EXPECT_NE(pairs.Err.find("two: 2 symbols are too few for \"Pairs and Symbols\" surrogates (at least 3 needed)"),
-            std::string::npos)
+  EXPECT_NE(
+      pairs.Err.find("two: 2 symbols are too few for \"Pairs and Symbols\" surrogates (at least 3 needed)"),
+      std::string::npos)
       << pairs.Err;
   EXPECT_EQ(firstRow(pairs.Out).at(0), "three");
   const TCliResult triples = RunCli("surrogates", {"--count", "2", "--preserve", "triples", three});
   EXPECT_EQ(triples.Status, 1);
-  EXPECT_EQ(triples.Out.find('\n'), triples.Out.size() - 1);  // the header alone
+  EXPECT_EQ(triples.Out.find('\n'), triples.Out.size() - 1); // the header alone
 }
 
 TEST(CliSurrogates, WriteKeepsEverySurrogateAndNeverAnInput) {
   TTempDir dir;
   const std::string source = dir.Write("seq.txt", "ABBABAABBBAABABBBA");
   const std::string occupied = dir.Write("seq_S2.txt", "keep me");
-  const TCliResult run = RunCli("surrogates", {"--seed", "3", "--count", "3", "--preserve", "frequencies", "--write",
-                                               dir.File(""), source, occupied});
+  const TCliResult run = RunCli("surrogates", {"--seed", "3", "--count", "3", "--preserve", "frequencies",
+                                               "--write", dir.File(""), source, occupied});
   EXPECT_EQ(run.Status, 1);
   EXPECT_NE(run.Err.find("seq_S2.txt"), std::string::npos) << run.Err;
   EXPECT_EQ(readFile(occupied), "keep me");
@@ -131,7 +141,8 @@ TEST(CliSurrogates, WriteKeepsEverySurrogateAndNeverAnInput) {
 
   TTempDir out;
   const std::string records = dir.Write("r.fa", ">first one\nACGTACGTTG\n>a/b\nTTGACCAGT\n");
-  const TCliResult split = RunCli("surrogates", {"--count", "1", "--split-records", "--write", out.File(""), records});
+  const TCliResult split =
+      RunCli("surrogates", {"--count", "1", "--split-records", "--write", out.File(""), records});
   EXPECT_EQ(split.Status, 0) << split.Err;
   EXPECT_TRUE(std::filesystem::exists(out.File("first one_S1.txt")));
   EXPECT_TRUE(std::filesystem::exists(out.File("a_b_S1.txt")));

@@ -16,13 +16,12 @@ TCliResult runTree(const std::vector<std::string> &args) {
   return RunCli("tree", args, "env -u QT_QPA_PLATFORM -u DISPLAY");
 }
 
-const std::string Demo =
-    "Demo Matrix\tHuman\tChimpanzee\tGorilla\tOrangutan\tGibbon\r\n"
-    "Human\t\t\t\t\t\r\n"
-    "Chimpanzee\t0.095\t\t\t\t\r\n"
-    "Gorilla\t0.113\t0.118\t\t\t\r\n"
-    "Orangutan\t0.183\t0.201\t0.195\t\t\r\n"
-    "Gibbon\t0.212\t0.225\t0.225\t0.222\t\r\n";
+const std::string Demo = "Demo Matrix\tHuman\tChimpanzee\tGorilla\tOrangutan\tGibbon\r\n"
+                         "Human\t\t\t\t\t\r\n"
+                         "Chimpanzee\t0.095\t\t\t\t\r\n"
+                         "Gorilla\t0.113\t0.118\t\t\t\r\n"
+                         "Orangutan\t0.183\t0.201\t0.195\t\t\r\n"
+                         "Gibbon\t0.212\t0.225\t0.225\t0.222\t\r\n";
 
 } // namespace
 
@@ -51,8 +50,7 @@ TEST(CliTree, DrawsTheImageByItsName) {
   TTempDir dir;
   std::string file = dir.Write("demo.txt", Demo);
   TCliResult r = runTree({"--image", dir.File("tree.png"), "--width", "400", "--height", "200",
-                          "--label-width", "80", "--title", "Primates", "--show-node-labels",
-                          file});
+                          "--label-width", "80", "--title", "Primates", "--show-node-labels", file});
   ASSERT_EQ(r.Status, 0) << r.Err;
   EXPECT_EQ(TTempDir::Read(dir.File("tree.png")).substr(1, 3), "PNG");
   QImage image(QString::fromStdString(dir.File("tree.png")));
@@ -77,13 +75,14 @@ TEST(CliTree, Failures) {
   struct {
     std::vector<std::string> Args;
     int Status;
-    std::string Err;  // a part of the error text
+    std::string Err; // a part of the error text
   } cases[] = {
       {{dir.Write("bad.txt", bad)}, 1, "ERROR: Non numeric value in cell (2,4)."},
       {{dir.File("missing.txt")}, 1, "ERROR reading matrix from"},
       {{dir.Path()}, 1, "ERROR reading matrix from"},
       {{dir.Write("empty.txt", "")}, 1, "has no taxon"},
-      {{"--image", dir.File("no/such/folder.bmp"), dir.Write("d.txt", Demo)}, 1,
+      {{"--image", dir.File("no/such/folder.bmp"), dir.Write("d.txt", Demo)},
+       1,
        "ERROR saving image to " + dir.File("no/such/folder.bmp") + ": No such file or directory"},
       {{"--method", "fitch", dir.File("d.txt")}, 2, "unknown method fitch"},
       {{"--width", "0", dir.File("d.txt")}, 2, "--width"},
@@ -101,16 +100,17 @@ TEST(CliTree, Failures) {
 TEST(CliTree, HelpExplainsEveryOption) {
   TCliResult r = runTree({"--help"});
   EXPECT_EQ(r.Status, 0);
-  for (const char *option : {"--method", "--image", "--width", "--height", "--label-width",
-                             "--title", "--subtitle", "--show-node-labels", "--to-scale", "--fit",
-                             "--midpoint", "--outgroup", "--newick"})
+  for (const char *option :
+       {"--method", "--image", "--width", "--height", "--label-width", "--title", "--subtitle",
+        "--show-node-labels", "--to-scale", "--fit", "--midpoint", "--outgroup", "--newick"})
     EXPECT_NE(r.Out.find(option), std::string::npos) << option;
 }
 
 // A tree someone else built, rooted anew and drawn to scale and fitted.
 TEST(CliTree, DrawsANewickTreeRootedAnew) {
   TTempDir dir;
-  const std::string file = dir.Write("given.nwk", "(Gibbon:0.12,(Orangutan:0.1,(Gorilla:0.06,(Human:0.05,Chimp:0.04):0.01):0.04):0.01);\n");
+  const std::string file = dir.Write(
+      "given.nwk", "(Gibbon:0.12,(Orangutan:0.1,(Gorilla:0.06,(Human:0.05,Chimp:0.04):0.01):0.04):0.01);\n");
   TCliResult r = runTree({"--newick", file});
   ASSERT_EQ(r.Status, 0) << r.Err;
   EXPECT_EQ(r.Out, "(Gibbon:0.12,(Orangutan:0.1,(Gorilla:0.06,(Human:0.05,Chimp:0.04):0.01):0.04):0.01);\n");
@@ -171,6 +171,7 @@ TEST(CliTree, NegativeDistancesGiveOneWarning) {
     const TCliResult r = RunCli("tree", {"--method", method, file});
     EXPECT_EQ(r.Status, 0) << method;
     EXPECT_NE(r.Out.find("A:"), std::string::npos) << method;
-    EXPECT_EQ(r.Err, "quorvant-cli tree: warning: the tree has negative distances or branch lengths\n") << method;
+    EXPECT_EQ(r.Err, "quorvant-cli tree: warning: the tree has negative distances or branch lengths\n")
+        << method;
   }
 }

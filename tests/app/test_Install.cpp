@@ -13,14 +13,14 @@ namespace {
 
 TEST(Install, DocumentationAndDesktopIntegrationAreInstalled) {
   TTempDir prefix;
-  const std::string install = std::string(QUORVANT_CMAKE) + " --install '" + QUORVANT_BUILD_DIR + "' --prefix '" +
-                              prefix.Path() + "' > /dev/null";
+  const std::string install = std::string(QUORVANT_CMAKE) + " --install '" + QUORVANT_BUILD_DIR +
+                              "' --prefix '" + prefix.Path() + "' > /dev/null";
   ASSERT_EQ(std::system(install.c_str()), 0);
   const std::string share = prefix.File("share");
-  for (const std::string page : {"quorvant", "quorvant-cli", "quorvant-cli-complexity", "quorvant-cli-distance",
-                                 "quorvant-cli-entropy", "quorvant-cli-generate", "quorvant-cli-support",
-                                 "quorvant-cli-surrogates",
-                                 "quorvant-cli-symbols", "quorvant-cli-tree"}) {
+  for (const std::string page :
+       {"quorvant", "quorvant-cli", "quorvant-cli-complexity", "quorvant-cli-distance",
+        "quorvant-cli-entropy", "quorvant-cli-generate", "quorvant-cli-support", "quorvant-cli-surrogates",
+        "quorvant-cli-symbols", "quorvant-cli-tree"}) {
     const std::string file = share + "/man/man1/" + page + ".1";
     ASSERT_TRUE(std::filesystem::exists(file)) << file;
     const std::string render = "man -l '" + file + "' 2>&1 | grep -q -- '--help'";
@@ -28,11 +28,13 @@ TEST(Install, DocumentationAndDesktopIntegrationAreInstalled) {
   }
   // The completion offers the subcommands and a subcommand's own options.
   const std::string completion = share + "/bash-completion/completions/quorvant-cli";
-  const std::string complete = "PATH='" + prefix.File("bin") + "':$PATH bash -c '. \"" + completion +
-                               "\"; COMP_WORDS=(quorvant-cli di); COMP_CWORD=1; _quorvant_cli; echo \"${COMPREPLY[*]}\";"
-                               " COMP_WORDS=(quorvant-cli tree --im); COMP_CWORD=2; _quorvant_cli;"
-                               " echo \"${COMPREPLY[*]}\"; COMP_WORDS=(quorvant-cli distance --names i); COMP_CWORD=3;"
-                               " _quorvant_cli; echo \"${COMPREPLY[*]}\"' > '" + prefix.File("completed") + "'";
+  const std::string complete =
+      "PATH='" + prefix.File("bin") + "':$PATH bash -c '. \"" + completion +
+      "\"; COMP_WORDS=(quorvant-cli di); COMP_CWORD=1; _quorvant_cli; echo \"${COMPREPLY[*]}\";"
+      " COMP_WORDS=(quorvant-cli tree --im); COMP_CWORD=2; _quorvant_cli;"
+      " echo \"${COMPREPLY[*]}\"; COMP_WORDS=(quorvant-cli distance --names i); COMP_CWORD=3;"
+      " _quorvant_cli; echo \"${COMPREPLY[*]}\"' > '" +
+      prefix.File("completed") + "'";
   ASSERT_EQ(std::system(complete.c_str()), 0);
   EXPECT_EQ(TTempDir::Read(prefix.File("completed")), "distance\n--image --image-format\nid\n");
   EXPECT_NE(TTempDir::Read(share + "/mime/packages/quorvant.xml").find("<glob pattern=\"*.qvp\"/>"),
@@ -45,7 +47,8 @@ TEST(Install, DocumentationAndDesktopIntegrationAreInstalled) {
 // Answered before any window: no display is needed.
 TEST(Install, ProgramAnswersVersionAndHelpWithoutADisplay) {
   TTempDir streams;
-  const std::string run = std::string("env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb '") + QUORVANT_GUI + "'";
+  const std::string run =
+      std::string("env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb '") + QUORVANT_GUI + "'";
   ASSERT_EQ(std::system((run + " --version > '" + streams.File("v") + "'").c_str()), 0);
   EXPECT_EQ(TTempDir::Read(streams.File("v")), "Quorvant 2.1 (Build 0.97)\n");
   ASSERT_EQ(std::system((run + " --help > '" + streams.File("h") + "'").c_str()), 0);

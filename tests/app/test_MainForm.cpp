@@ -63,8 +63,8 @@ TEST(MainForm, TitleMenusAndShortcuts) {
   EXPECT_EQ(entries(form.Edit1), (QStringList{"Fractionate Sequence", "Change Alphabet", "-",
                                               "Make Surrogate Files", "Split FASTA records"}));
   EXPECT_EQ(entries(form.Calc1),
-            (QStringList{"Entropy", "-", "&Grammatical Complexity", "Complexity Profile", "-", "Algorithmic Distance",
-                         "-", "Surrogate Statistics", "-", "Symbol Statistics"}));
+            (QStringList{"Entropy", "-", "&Grammatical Complexity", "Complexity Profile", "-",
+                         "Algorithmic Distance", "-", "Surrogate Statistics", "-", "Symbol Statistics"}));
   EXPECT_EQ(entries(form.Matrix1), (QStringList{"New Matrix Window", "Open from Text File"}));
   EXPECT_EQ(entries(form.Help1), (QStringList{"About"}));
   EXPECT_EQ(form.GenerateSequence->shortcut(), QKeySequence("Ctrl+G"));
@@ -89,8 +89,8 @@ TEST(MainForm, ChildMenusTakeThePlaceOfTheirGroupWhileActive) {
 
   window->close();
   QApplication::processEvents();
-  EXPECT_EQ(form.VisibleMenus(), (QList<QMenu *>{form.File1, form.Sequence1, form.Edit1,
-                                                  form.Calc1, form.Matrix1, form.Help1}));
+  EXPECT_EQ(form.VisibleMenus(),
+            (QList<QMenu *>{form.File1, form.Sequence1, form.Edit1, form.Calc1, form.Matrix1, form.Help1}));
 }
 
 TEST(MainForm, ClosingAsksEveryChildAndCancelKeepsRunning) {
@@ -154,8 +154,9 @@ TEST(MainForm, TaskPanelKeepsItsNoticeOnOneLine) {
   form.show();
   QApplication::processEvents();
   const int height = form.statusBar()->height();
-  const QString notice = QStringLiteral("Default Path does not exist:\r\n/a/folder/that/is/gone/long/enough/to/elide"
-                                        "/in/any/status/bar/of/five/hundred/pixels\r\n\r\nIt has been changed by: \r\n/tmp/");
+  const QString notice =
+      QStringLiteral("Default Path does not exist:\r\n/a/folder/that/is/gone/long/enough/to/elide"
+                     "/in/any/status/bar/of/five/hundred/pixels\r\n\r\nIt has been changed by: \r\n/tmp/");
   form.StatusBar(2, notice);
   QApplication::processEvents();
   EXPECT_EQ(form.statusBar()->height(), height);

@@ -38,10 +38,15 @@ TEST(OutOfMemory, EveryCommandSaysWhatItCouldNotDoAndEndsWithStatusOne) {
     std::vector<std::string> Args;
     std::string Err;
   } cases[] = {
-      {"generate", {"--length", "100000000", "-o", dir.File("g.txt")},
+      {"generate",
+       {"--length", "100000000", "-o", dir.File("g.txt")},
        "quorvant-cli generate: ERROR in White algorithm: not enough memory\n"},
-      {"complexity", {"--", dir.File("huge")}, "quorvant-cli complexity: Not enough memory to load " + dir.File("huge") + "\n"},
-      {"tree", {dir.File("wide.txt")}, "quorvant-cli tree: Not enough memory to read the matrix from " + dir.File("wide.txt") + "\n"},
+      {"complexity",
+       {"--", dir.File("huge")},
+       "quorvant-cli complexity: Not enough memory to load " + dir.File("huge") + "\n"},
+      {"tree",
+       {dir.File("wide.txt")},
+       "quorvant-cli tree: Not enough memory to read the matrix from " + dir.File("wide.txt") + "\n"},
   };
   for (const auto &c : cases) {
     const TCliResult r = RunCli(c.Command, c.Args, "ulimit -v 400000;");

@@ -79,7 +79,7 @@ TEST_F(RapidUse, ClosingTheProgramDuringAnAnalysisAsksAndStops) {
       if (line == "Processing f2") {
         UI->Answers.push_back(answer);
         if (answer == TAnswer::Yes)
-          UI->Answers.push_back(TAnswer::No);  // the project's own question when it closes
+          UI->Answers.push_back(TAnswer::No); // the project's own question when it closes
         Main->close();
         closed = !Main->isVisible();
       }

@@ -62,7 +62,7 @@ void makeSpecial(TSpecialKind kind, const std::string &path) {
     ASSERT_LT(path.size(), sizeof address.sun_path);
     path.copy(address.sun_path, path.size());
     ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
-    ::close(fd);  // the socket file stays
+    ::close(fd); // the socket file stays
     break;
   }
   }
@@ -155,8 +155,8 @@ TEST_P(SpecialFile, EveryWindowReaderRefusesItWithoutBlocking) {
 struct TCliReader {
   const char *Command;
   std::vector<std::string> Options;
-  const char *Content;  // what a FIFO's writer gives
-  const char *ReadShows;  // on standard output or error once a FIFO was read
+  const char *Content;   // what a FIFO's writer gives
+  const char *ReadShows; // on standard output or error once a FIFO was read
 };
 
 const TCliReader CliReaders[] = {
@@ -184,7 +184,8 @@ TEST_P(SpecialFile, CommandLineRefusesDevicesAndReadsAFifoNamedOnPurpose) {
     if (writer.joinable())
       writer.join();
     if (GetParam() == TSpecialKind::Fifo) {
-      EXPECT_NE((result.Out + result.Err).find(reader.ReadShows), std::string::npos) << reader.Command << result.Err;
+      EXPECT_NE((result.Out + result.Err).find(reader.ReadShows), std::string::npos)
+          << reader.Command << result.Err;
       EXPECT_NE(result.Status, 124) << reader.Command << " blocked";
       if (std::string(reader.Command) != "distance") {
         EXPECT_EQ(result.Status, 0) << reader.Command << result.Err;
@@ -199,6 +200,8 @@ TEST_P(SpecialFile, CommandLineRefusesDevicesAndReadsAFifoNamedOnPurpose) {
 INSTANTIATE_TEST_SUITE_P(EveryKind, SpecialFile,
                          ::testing::Values(TSpecialKind::Fifo, TSpecialKind::CharacterDevice,
                                            TSpecialKind::Folder, TSpecialKind::Socket),
-                         [](const ::testing::TestParamInfo<TSpecialKind> &info) { return kindName(info.param); });
+                         [](const ::testing::TestParamInfo<TSpecialKind> &info) {
+                           return kindName(info.param);
+                         });
 
 } // namespace

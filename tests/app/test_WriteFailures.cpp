@@ -64,7 +64,7 @@ std::string told(const TScriptedUserInterface &ui) {
 struct TKind {
   const char *Name;
   TSave Save;
-  bool SaysCause = true;  // the message names the cause (strerror)
+  bool SaysCause = true; // the message names the cause (strerror)
 };
 
 void PrintTo(const TKind &kind, std::ostream *out) { *out << kind.Name; }
@@ -142,7 +142,8 @@ const std::vector<TKind> &kinds() {
          tree.BuildTree({"A", "B", "C"}, {1, 2, 2});
          tree.ImageWidth = tree.ImageHeight = 400;
          TOutcome failure;
-         return SaveTreeImage(DrawTree(tree), target, &failure) ? std::string() : WithCause("failed", failure);
+         return SaveTreeImage(DrawTree(tree), target, &failure) ? std::string()
+                                                                : WithCause("failed", failure);
        }},
       {"tree SVG file",
        [](TTempDir &, const std::string &target) {
@@ -155,7 +156,8 @@ const std::vector<TKind> &kinds() {
       {"generated sequence",
        [](TTempDir &, const std::string &target) {
          testing::internal::CaptureStderr();
-         const int status = FindCliCommand("generate")->Run({"--length", "5000", "--seed", "1", "-o", target});
+         const int status =
+             FindCliCommand("generate")->Run({"--length", "5000", "--seed", "1", "-o", target});
          const std::string err = testing::internal::GetCapturedStderr();
          return status == 0 ? std::string() : err.empty() ? std::string("exit status") : err;
        }},
@@ -165,15 +167,14 @@ const std::vector<TKind> &kinds() {
          for (int b = 0; b < 256; ++b)
            table[b] = static_cast<std::uint8_t>(b);
          return TAlphabetChange::TranslateFile(source(dir), target, table) ? std::string()
-                                                                       : std::string("failed");
+                                                                           : std::string("failed");
        },
        false},
       {"sequence fraction",
        [](TTempDir &, const std::string &target) {
          std::string report, failed;
          const bool ok = TFractionation::WriteFractions(
-             Big, {{"1", std::to_string(Big.size()), target}}, [](const std::string &) {}, report,
-             failed);
+             Big, {{"1", std::to_string(Big.size()), target}}, [](const std::string &) {}, report, failed);
          return ok ? std::string() : "Error creating sequence " + failed;
        },
        false},
@@ -271,12 +272,11 @@ TEST_P(WriteFailure, ReadOnlyFolderKeepsTheOldFile) {
   EXPECT_EQ(listing(dir.File("out")), std::vector<std::string>{"target.txt"}) << GetParam().Name;
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryKind, WriteFailure, ::testing::ValuesIn(kinds()),
-                         [](const auto &info) {
-                           std::string name = info.param.Name;
-                           std::replace(name.begin(), name.end(), ' ', '_');
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(EveryKind, WriteFailure, ::testing::ValuesIn(kinds()), [](const auto &info) {
+  std::string name = info.param.Name;
+  std::replace(name.begin(), name.end(), ' ', '_');
+  return name;
+});
 
 // A full device (/dev/full) takes the bytes in place and reports ENOSPC,
 // and stays a device; the project file, read before it is written, refuses

@@ -11,7 +11,7 @@ namespace {
 struct FastaCase {
   const char *name;
   std::string bytes;
-  std::string text;  // the sequence as FASTA input reads it
+  std::string text; // the sequence as FASTA input reads it
   std::vector<TRecFastaRecord> records;
 };
 
@@ -45,17 +45,23 @@ TEST_P(FastaInput, SkipsHeadersAndLineBreaks) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FastaInput,
-    ::testing::Values(
-        FastaCase{"TwoRecordsJoined", ">seq1 human\nACGT\nAC\n>seq2\nGG TT\n", "ACGTACGGTT",
-                  {{"seq1 human", "ACGTAC"}, {"seq2", "GGTT"}}},
-        FastaCase{"CrLfTabsAndComments", ";comment\r\n>a\r\nAC\tG\r\n;more > text\r\nT\r\n", "ACGT",
-                  {{"a", "ACGT"}}},
-        FastaCase{"LettersBeforeAnyHeader", "AC\n>b\nGT", "ACGT", {{"", "AC"}, {"b", "GT"}}},
-        FastaCase{"MarkInsideALineIsALetter", ">x\nA>C;G\n", "A>C;G", {{"x", "A>C;G"}}},
-        FastaCase{"EmptyRecordKept", ">empty\n>full\nAAA\n", "AAA", {{"empty", ""}, {"full", "AAA"}}},
-        // A header longer than one read block still ends at its line break.
-        FastaCase{"HeaderAcrossBlocks", ">" + std::string(70000, 'N') + "\nACGT\n", "ACGT",
-                  {{std::string(70000, 'N'), "ACGT"}}}),
+    ::testing::Values(FastaCase{"TwoRecordsJoined",
+                                ">seq1 human\nACGT\nAC\n>seq2\nGG TT\n",
+                                "ACGTACGGTT",
+                                {{"seq1 human", "ACGTAC"}, {"seq2", "GGTT"}}},
+                      FastaCase{"CrLfTabsAndComments",
+                                ";comment\r\n>a\r\nAC\tG\r\n;more > text\r\nT\r\n",
+                                "ACGT",
+                                {{"a", "ACGT"}}},
+                      FastaCase{"LettersBeforeAnyHeader", "AC\n>b\nGT", "ACGT", {{"", "AC"}, {"b", "GT"}}},
+                      FastaCase{"MarkInsideALineIsALetter", ">x\nA>C;G\n", "A>C;G", {{"x", "A>C;G"}}},
+                      FastaCase{
+                          "EmptyRecordKept", ">empty\n>full\nAAA\n", "AAA", {{"empty", ""}, {"full", "AAA"}}},
+                      // A header longer than one read block still ends at its line break.
+                      FastaCase{"HeaderAcrossBlocks",
+                                ">" + std::string(70000, 'N') + "\nACGT\n",
+                                "ACGT",
+                                {{std::string(70000, 'N'), "ACGT"}}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(FastaInput, IsTheFourthCharacterSet) {
@@ -65,7 +71,8 @@ TEST(FastaInput, IsTheFourthCharacterSet) {
   EXPECT_EQ(static_cast<int>(set), 3);
   EXPECT_STREQ(CharacterSetCaption(set), "FASTA (sequence letters only)");
   // The presets read header marks and blanks as symbols, as before.
-  for (TCharacterSet preset : {TCharacterSet::ControlExceptCrLf, TCharacterSet::Control, TCharacterSet::None}) {
+  for (TCharacterSet preset :
+       {TCharacterSet::ControlExceptCrLf, TCharacterSet::Control, TCharacterSet::None}) {
     EXPECT_FALSE(ExcludedBytes(preset).SkipHeaderLines);
     EXPECT_FALSE(ExcludedBytes(preset).test(' '));
   }
@@ -76,9 +83,10 @@ TEST(FastaInput, RecordsOfAFolderOrADeviceAreRefused) {
   TTempDir dir;
   const struct {
     std::string File, Error;
-  } cases[] = {{dir.Path(), dir.Path() + " is a folder"},
-               {"/dev/zero", "Not a sequence file (a device): /dev/zero"},
-               {dir.File("missing.fa"), "Cannot read " + dir.File("missing.fa") + ": No such file or directory"}};
+  } cases[] = {
+      {dir.Path(), dir.Path() + " is a folder"},
+      {"/dev/zero", "Not a sequence file (a device): /dev/zero"},
+      {dir.File("missing.fa"), "Cannot read " + dir.File("missing.fa") + ": No such file or directory"}};
   for (const auto &c : cases) {
     std::vector<TRecFastaRecord> records;
     std::string error;

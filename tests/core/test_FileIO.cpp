@@ -103,7 +103,8 @@ TEST(SweepTemporaries, RemovesOnlyTheTemporariesOfGoneProcessesAndOldOnes) {
   const std::string prefix = TemporaryPrefix(target);
   const std::string ofGone = dir.Write(prefix + host + "." + std::to_string(gone) + ".abcdefgh", "x");
   const std::string ofLiving = dir.Write(prefix + host + "." + std::to_string(::getpid()) + ".abcdefgh", "x");
-  const std::string ofOtherHost = dir.Write(prefix + "elsewhere.example." + std::to_string(gone) + ".abcdefgh", "x");
+  const std::string ofOtherHost =
+      dir.Write(prefix + "elsewhere.example." + std::to_string(gone) + ".abcdefgh", "x");
   const std::string oldOfOtherHost = dir.Write(prefix + "elsewhere.example.1.abcdefgh", "x");
   const auto twoDaysAgo = fs::file_time_type::clock::now() - std::chrono::hours(48);
   fs::last_write_time(oldOfOtherHost, twoDaysAgo);

@@ -35,7 +35,8 @@ TEST(HostileSequenceFile, DevicesAreRefused) {
     EXPECT_FALSE(s.AddFile(device)) << device;
     ShowFailure(s.Failure);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << device;
-    EXPECT_EQ(ui.Messages(), std::vector<std::string>{std::string("Not a sequence file (a device): ") + device});
+    EXPECT_EQ(ui.Messages(),
+              std::vector<std::string>{std::string("Not a sequence file (a device): ") + device});
     EXPECT_EQ(s.GetText(), "ABBA") << device;
   }
 }

@@ -87,12 +87,12 @@ TEST_P(NumberReader, ReadsTheLocaleSeparatorAndTheDot) {
   const bool comma = DecimalSeparator() == ",";
   const struct {
     const char *Text;
-    bool Number;  // under a comma locale; under "." a comma is no number
+    bool Number; // under a comma locale; under "." a comma is no number
     double Value;
-  } cases[] = {{"0.095", true, 0.095},   {"0,095", comma, 0.095}, {" -2,5E-3 ", comma, -0.0025},
-               {"1.5e2", true, 150},     {"42", true, 42},        {",5", comma, 0.5},
-               {"1,5.5", false, 0},      {"1.234,5", false, 0},   {"", false, 0},
-               {"abc", false, 0},        {"1,", comma, 1}};
+  } cases[] = {{"0.095", true, 0.095}, {"0,095", comma, 0.095}, {" -2,5E-3 ", comma, -0.0025},
+               {"1.5e2", true, 150},   {"42", true, 42},        {",5", comma, 0.5},
+               {"1,5.5", false, 0},    {"1.234,5", false, 0},   {"", false, 0},
+               {"abc", false, 0},      {"1,", comma, 1}};
   for (const auto &c : cases) {
     double value = -99;
     EXPECT_EQ(TryStrToNumber(c.Text, value), c.Number) << c.Text;
@@ -119,10 +119,9 @@ TEST(Globals, StrToFloatAndStrToInt) {
     const char *text;
     bool ok;
     double value;
-  } cases[] = {{"1.5", true, 1.5},   {" -2 ", true, -2},  {"+3", true, 3},
-               {"1E15", true, 1e15}, {"1.5e-3", true, 0.0015}, {".5", true, 0.5},
-               {"", false, 0},       {"abc", false, 0},   {"1.5x", false, 0},
-               {"1,5", false, 0},    {"inf", false, 0},   {"1e", false, 0},
+  } cases[] = {{"1.5", true, 1.5},       {" -2 ", true, -2}, {"+3", true, 3},   {"1E15", true, 1e15},
+               {"1.5e-3", true, 0.0015}, {".5", true, 0.5},  {"", false, 0},    {"abc", false, 0},
+               {"1.5x", false, 0},       {"1,5", false, 0},  {"inf", false, 0}, {"1e", false, 0},
                {"1e999", false, 0}};
   for (const Case &c : cases) {
     double value = -99;
@@ -161,9 +160,22 @@ TEST(Globals, RoundTo15DigitsEqualsReadingBackTheText) {
     TryParseFloat(FormatFloat(v, "."), ".", back);
     return back;
   };
-  std::vector<double> values = {0.0, -0.0, 1e-300, 5e-324, 1.7976931348623157e308, 1e15, 1e14,
-                                999999999999999.5, 99999999999999.95, 0.1 + 0.2, 1e22, 1e23,
-                                123456789012345.5, 123456789012344.5, 1e-8, 9.999999999999999e-9};
+  std::vector<double> values = {0.0,
+                                -0.0,
+                                1e-300,
+                                5e-324,
+                                1.7976931348623157e308,
+                                1e15,
+                                1e14,
+                                999999999999999.5,
+                                99999999999999.95,
+                                0.1 + 0.2,
+                                1e22,
+                                1e23,
+                                123456789012345.5,
+                                123456789012344.5,
+                                1e-8,
+                                9.999999999999999e-9};
   std::mt19937_64 random(20261224);
   for (int i = 0; i < 200000; ++i) {
     std::uint64_t bits = random();

@@ -19,7 +19,7 @@ TEST(Random, SeedMakesRunsReproducibleAndDrawsStayInRange) {
     EXPECT_GE(v, 0.0);
     EXPECT_LT(v, 7.0);
   }
-  RandomizeOnce();  // already seeded: the generator runs on
+  RandomizeOnce(); // already seeded: the generator runs on
   RandSeed(42);
   RandomizeOnce();
   EXPECT_EQ(draw(), first);

@@ -41,16 +41,30 @@ TEST(SequenceReading, EveryReadingGivesItsSymbols) {
     std::vector<std::string> Names, Texts;
   } cases[] = {
       {"raw default keeps headers and line ends", "ab\tc\r\n", {}, {""}, {"abc\r\n"}},
-      {"raw none keeps gzip bytes", gzip("AC"), [] { TRecSequenceReading r; r.Charset = TCharacterSet::None; return r; }(),
-       {""}, {gzip("AC")}},
+      {"raw none keeps gzip bytes",
+       gzip("AC"),
+       [] {
+         TRecSequenceReading r;
+         r.Charset = TCharacterSet::None;
+         return r;
+       }(),
+       {""},
+       {gzip("AC")}},
       {"fasta letters", genome, fasta(), {""}, {"ACGTnnacGG-TA"}},
       {"fold case", genome, fasta(true), {""}, {"ACGTNNACGG-TA"}},
       {"fold case then drop", genome, fasta(true, "N-"), {""}, {"ACGTACGGTA"}},
       {"records", genome, fasta(false, "-", true), {"chr1 x", "chr2"}, {"ACGTnnac", "GGTA"}},
       {"gzip", gzip(genome), fasta(true), {""}, {"ACGTNNACGG-TA"}},
-      {"two gzip members", gzip(">a\nAC\n") + gzip(">b\nGT\n"), fasta(false, {}, true), {"a", "b"}, {"AC", "GT"}},
-      {"fastq with CR LF", "@r1 one\r\nACGT\r\n+\r\nIIII\r\n@r2\nacg\n+r2\nIII\n", fasta(true, {}, true),
-       {"r1 one", "r2"}, {"ACGT", "ACG"}},
+      {"two gzip members",
+       gzip(">a\nAC\n") + gzip(">b\nGT\n"),
+       fasta(false, {}, true),
+       {"a", "b"},
+       {"AC", "GT"}},
+      {"fastq with CR LF",
+       "@r1 one\r\nACGT\r\n+\r\nIIII\r\n@r2\nacg\n+r2\nIII\n",
+       fasta(true, {}, true),
+       {"r1 one", "r2"},
+       {"ACGT", "ACG"}},
       {"gzip fastq", gzip("@r1\nAC\n+\nII\n"), fasta(), {""}, {"AC"}},
   };
   for (const auto &c : cases) {
@@ -76,7 +90,8 @@ TEST(SequenceReading, BrokenInputsAreReportedNotGuessedAt) {
       {"no plus line", "@r1\nACGT\nIIII\n@r2\n", "f: FASTQ layout broken at line 3"},
       {"cut record", "@r1\nACGT\n+\nIIII\n@r2\nAC\n", "f: FASTQ layout broken at line 5"},
       {"cut gzip", gzip(">a\nACGTACGT\n").substr(0, 12), "Cannot read f: the gzip data ends early"},
-      {"damaged gzip", std::string("\x1f\x8b\x08\x00garbage-garbage", 19), "Cannot read f: damaged gzip data"},
+      {"damaged gzip", std::string("\x1f\x8b\x08\x00garbage-garbage", 19),
+       "Cannot read f: damaged gzip data"},
   };
   for (const auto &c : cases) {
     std::vector<TRecFastaRecord> sequences;
@@ -87,8 +102,8 @@ TEST(SequenceReading, BrokenInputsAreReportedNotGuessedAt) {
 }
 
 TEST(SequenceReading, KeysTellReadingsApart) {
-  const std::vector<TRecSequenceReading> readings = {{}, fasta(), fasta(true), fasta(false, "N"), fasta(true, "N"),
-                                                     fasta(false, {}, true)};
+  const std::vector<TRecSequenceReading> readings = {
+      {}, fasta(), fasta(true), fasta(false, "N"), fasta(true, "N"), fasta(false, {}, true)};
   for (std::size_t i = 0; i < readings.size(); ++i)
     for (std::size_t j = i + 1; j < readings.size(); ++j)
       EXPECT_NE(readings[i].Key(), readings[j].Key()) << i << " " << j;

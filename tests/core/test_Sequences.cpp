@@ -58,18 +58,34 @@ TEST_P(SequenceLoad, ReadsSymbolsAlphabetAndCounts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SequenceLoad,
-    ::testing::Values(
-        LoadCase{"Empty", "", TCharacterSet::ControlExceptCrLf, 0, "", {}},
-        LoadCase{"AcgtCrLfDefault", "ACGT\r\n", TCharacterSet::ControlExceptCrLf, 6,
-                 "ACGT\r\n", {0, 1, 2, 3, 4, 5}},
-        LoadCase{"AcgtCrLfControl", "ACGT\r\n", TCharacterSet::Control, 4, "ACGT",
-                 {0, 1, 2, 3}},
-        LoadCase{"TabDroppedByDefault", "a\tb\x01" "a", TCharacterSet::ControlExceptCrLf, 3, "ab",
-                 {0, 1, 0}},
-        LoadCase{"NoneKeepsControls", std::string("a\0b\x7f\xff", 5), TCharacterSet::None, 5,
-                 std::string("a\0b\x7f\xff", 5), {0, 1, 2, 3, 4}},
-        LoadCase{"FastaSkipsHeaderLines", ">h1 ACGT\r\nAC GT\n;note\nTA\n", TCharacterSet::Fasta, 6, "ACGT",
-                 {0, 1, 2, 3, 3, 0}}),
+    ::testing::Values(LoadCase{"Empty", "", TCharacterSet::ControlExceptCrLf, 0, "", {}},
+                      LoadCase{"AcgtCrLfDefault",
+                               "ACGT\r\n",
+                               TCharacterSet::ControlExceptCrLf,
+                               6,
+                               "ACGT\r\n",
+                               {0, 1, 2, 3, 4, 5}},
+                      LoadCase{
+                          "AcgtCrLfControl", "ACGT\r\n", TCharacterSet::Control, 4, "ACGT", {0, 1, 2, 3}},
+                      LoadCase{"TabDroppedByDefault",
+                               "a\tb\x01"
+                               "a",
+                               TCharacterSet::ControlExceptCrLf,
+                               3,
+                               "ab",
+                               {0, 1, 0}},
+                      LoadCase{"NoneKeepsControls",
+                               std::string("a\0b\x7f\xff", 5),
+                               TCharacterSet::None,
+                               5,
+                               std::string("a\0b\x7f\xff", 5),
+                               {0, 1, 2, 3, 4}},
+                      LoadCase{"FastaSkipsHeaderLines",
+                               ">h1 ACGT\r\nAC GT\n;note\nTA\n",
+                               TCharacterSet::Fasta,
+                               6,
+                               "ACGT",
+                               {0, 1, 2, 3, 3, 0}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(Sequence, AppendedFilesShareOneAlphabet) {
@@ -113,9 +129,8 @@ TEST(Sequence, MissingFileOrFolderIsReportedAndClears) {
     EXPECT_EQ(s.Count, 0u);
     EXPECT_TRUE(s.FileNames.empty());
   }
-  EXPECT_EQ(ui.Messages(), (std::vector<std::string>{
-                               "Sequence File not found: " + dir.File("missing.txt"),
-                               "Sequence File not found: " + dir.Path()}));
+  EXPECT_EQ(ui.Messages(), (std::vector<std::string>{"Sequence File not found: " + dir.File("missing.txt"),
+                                                     "Sequence File not found: " + dir.Path()}));
 }
 
 TEST(Sequence, AddFileOfMissingFileKeepsWhatWasLoaded) {
@@ -164,8 +179,9 @@ TEST(Sequence, EntropyValues) {
   struct Case {
     const char *text;
     double entropy;
-  } cases[] = {{"", 0.0},     {"aaaa", 0.0},        {"aabb", 1.0},
-               {"aaab", 0.811278124459133}, {"AAB", 0.918295834054489}, {"abcd", 1.0}};
+  } cases[] = {
+      {"", 0.0},    {"aaaa", 0.0}, {"aabb", 1.0}, {"aaab", 0.811278124459133}, {"AAB", 0.918295834054489},
+      {"abcd", 1.0}};
   for (const Case &c : cases) {
     TSequence s;
     s.LoadFromString(c.text);

@@ -40,7 +40,8 @@ TEST_P(ShuffleKeepsCounts, EveryChoiceKeepsWhatItPromises) {
   const std::string &text = GetParam().Text;
   const TSequence sequence = sequenceOf(text);
   RandSeed(7);
-  for (TPreserve preserve : {TPreserve::Symbols, TPreserve::Frequencies, TPreserve::Pairs, TPreserve::Triples}) {
+  for (TPreserve preserve :
+       {TPreserve::Symbols, TPreserve::Frequencies, TPreserve::Pairs, TPreserve::Triples}) {
     SCOPED_TRACE(PreserveName(preserve));
     const std::size_t k = static_cast<std::size_t>(preserve);
     bool changed = false;
@@ -67,7 +68,8 @@ TEST_P(ShuffleKeepsCounts, EveryChoiceKeepsWhatItPromises) {
 
 INSTANTIATE_TEST_SUITE_P(Inputs, ShuffleKeepsCounts,
                          testing::Values(TRecShuffleCase{"Dna", "ACGTTGCAAGGCTTACGATCGATCGGGATCCAAT"},
-                                         TRecShuffleCase{"Text", "the quick brown fox jumps over the lazy dog"},
+                                         TRecShuffleCase{"Text",
+                                                         "the quick brown fox jumps over the lazy dog"},
                                          TRecShuffleCase{"TwoSymbols", "ABBABAAABBBABABBAAAB"},
                                          TRecShuffleCase{"Runs", "AAAAABBBBBCCCCCAAAAA"},
                                          TRecShuffleCase{"PairOnce", "ABABABABABABCABABAB"}),
@@ -79,7 +81,7 @@ TEST(Shuffle, DrawsAreUniformOverAllSequencesWithTheCounts) {
   const struct {
     TPreserve Preserve;
     std::string Text;
-    char Last;  // the alphabet runs from 'A' to Last
+    char Last; // the alphabet runs from 'A' to Last
   } cases[] = {{TPreserve::Frequencies, "ABBABCAABCA", 'C'},
                {TPreserve::Pairs, "AABABBBABAABBABA", 'B'},
                {TPreserve::Triples, "AABABBBABAABBABA", 'B'}};

@@ -40,8 +40,12 @@ TEST(Globals, JoinPath) {
 TEST(Globals, CleanFolderDropsDotStepsAndEndsWithOneSeparator) {
   const struct {
     const char *Chosen, *Kept;
-  } cases[] = {{"/x/empty/../t1/", "/x/t1/"}, {"/x/empty/../t1", "/x/t1/"}, {"/x/./t1//", "/x/t1/"},
-               {"/x/t1/", "/x/t1/"},          {"/", "/"},                 {"", ""}};
+  } cases[] = {{"/x/empty/../t1/", "/x/t1/"},
+               {"/x/empty/../t1", "/x/t1/"},
+               {"/x/./t1//", "/x/t1/"},
+               {"/x/t1/", "/x/t1/"},
+               {"/", "/"},
+               {"", ""}};
   for (const auto &c : cases)
     EXPECT_EQ(CleanFolder(c.Chosen), c.Kept) << c.Chosen;
 }
@@ -52,8 +56,8 @@ TEST(JoinPath, EmptyFolderWithoutAnAbsoluteName) {
   EXPECT_EQ(JoinPath("", ""), "");
 
   const std::filesystem::path home = std::filesystem::current_path();
-  const std::filesystem::path gone = std::filesystem::temp_directory_path() /
-                                     ("quorvant-gone-" + std::to_string(::getpid()));
+  const std::filesystem::path gone =
+      std::filesystem::temp_directory_path() / ("quorvant-gone-" + std::to_string(::getpid()));
   std::filesystem::create_directory(gone);
   ASSERT_EQ(::chdir(gone.c_str()), 0);
   std::filesystem::remove(gone);

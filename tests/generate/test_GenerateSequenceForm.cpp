@@ -74,47 +74,87 @@ TEST_F(GenerateSequenceForm, UserInputOKChecksTheFieldsInUse) {
   const struct {
     TButtonOf Output, Source;
     std::vector<std::pair<TFieldOf, const char *>> Fields;
-    std::string Kind, Text;  // Kind empty: the input passes
+    std::string Kind, Text; // Kind empty: the input passes
   } cases[] = {
-      {&TformGenerateSequence::RadioButtonNumbers, &TformGenerateSequence::RadioButtonWhiteNoise,
-       {{&TformGenerateSequence::EditLength, "1"}}, "message", "Sequence Length < 2"},
-      {&TformGenerateSequence::RadioButtonNumbers, &TformGenerateSequence::RadioButtonWhiteNoise,
+      {&TformGenerateSequence::RadioButtonNumbers,
+       &TformGenerateSequence::RadioButtonWhiteNoise,
+       {{&TformGenerateSequence::EditLength, "1"}},
+       "message",
+       "Sequence Length < 2"},
+      {&TformGenerateSequence::RadioButtonNumbers,
+       &TformGenerateSequence::RadioButtonWhiteNoise,
        {{&TformGenerateSequence::EditLength, "2"}, {&TformGenerateSequence::EditAlphabetSize, "1"}},
-       "", ""},
+       "",
+       ""},
       {&TformGenerateSequence::RadioButtonSymbols1perLine,
        &TformGenerateSequence::RadioButtonWhiteNoise,
-       {{&TformGenerateSequence::EditAlphabetSize, "1"}}, "message", "Alphabet Size < 2"},
+       {{&TformGenerateSequence::EditAlphabetSize, "1"}},
+       "message",
+       "Alphabet Size < 2"},
       {&TformGenerateSequence::RadioButtonSymbolsAllIn1Line,
        &TformGenerateSequence::RadioButtonWhiteNoise,
-       {{&TformGenerateSequence::EditAlphabetSize, "224"}}, "message", "Alphabet Size > 223"},
+       {{&TformGenerateSequence::EditAlphabetSize, "224"}},
+       "message",
+       "Alphabet Size > 223"},
       {&TformGenerateSequence::RadioButtonSymbolsAllIn1Line,
        &TformGenerateSequence::RadioButtonWhiteNoise,
-       {{&TformGenerateSequence::EditAlphabetSize, "223"}}, "", ""},
-      {&TformGenerateSequence::RadioButtonNumbers, &TformGenerateSequence::RadioButtonLogisticMap,
-       {{&TformGenerateSequence::EditLogisticMapR, "3.7"}}, "", ""},
-      {&TformGenerateSequence::RadioButtonNumbers, &TformGenerateSequence::RadioButtonLogisticMap,
-       {{&TformGenerateSequence::EditLogisticMapR, "4.5"}}, "message", "Logistic R > 4"},
-      {&TformGenerateSequence::RadioButtonNumbers, &TformGenerateSequence::RadioButtonLogisticMap,
-       {{&TformGenerateSequence::EditLogisticMapR, "0"}}, "message", "Logistic R <= 0"},
-      {&TformGenerateSequence::RadioButtonNumbers, &TformGenerateSequence::RadioButtonWhiteNoise,
-       {{&TformGenerateSequence::EditLogisticMapR, "x"}}, "", ""},
-      {&TformGenerateSequence::RadioButtonNumbers, &TformGenerateSequence::RadioButtonBernoulli,
-       {{&TformGenerateSequence::EditBernoulli_p, "1"}}, "message", "Bernoulli p >= 1"},
-      {&TformGenerateSequence::RadioButtonNumbers, &TformGenerateSequence::RadioButtonBernoulli,
-       {{&TformGenerateSequence::EditBernoulli_p, "0"}}, "message", "Bernoulli p <= 0"},
-      {&TformGenerateSequence::RadioButtonNumbers, &TformGenerateSequence::RadioButtonBernoulli,
-       {{&TformGenerateSequence::EditBernoulli_n, "-1"}}, "message", "Bernoulli n < 0"},
-      {&TformGenerateSequence::RadioButtonNumbers, &TformGenerateSequence::RadioButtonBernoulli,
+       {{&TformGenerateSequence::EditAlphabetSize, "223"}},
+       "",
+       ""},
+      {&TformGenerateSequence::RadioButtonNumbers,
+       &TformGenerateSequence::RadioButtonLogisticMap,
+       {{&TformGenerateSequence::EditLogisticMapR, "3.7"}},
+       "",
+       ""},
+      {&TformGenerateSequence::RadioButtonNumbers,
+       &TformGenerateSequence::RadioButtonLogisticMap,
+       {{&TformGenerateSequence::EditLogisticMapR, "4.5"}},
+       "message",
+       "Logistic R > 4"},
+      {&TformGenerateSequence::RadioButtonNumbers,
+       &TformGenerateSequence::RadioButtonLogisticMap,
+       {{&TformGenerateSequence::EditLogisticMapR, "0"}},
+       "message",
+       "Logistic R <= 0"},
+      {&TformGenerateSequence::RadioButtonNumbers,
+       &TformGenerateSequence::RadioButtonWhiteNoise,
+       {{&TformGenerateSequence::EditLogisticMapR, "x"}},
+       "",
+       ""},
+      {&TformGenerateSequence::RadioButtonNumbers,
+       &TformGenerateSequence::RadioButtonBernoulli,
+       {{&TformGenerateSequence::EditBernoulli_p, "1"}},
+       "message",
+       "Bernoulli p >= 1"},
+      {&TformGenerateSequence::RadioButtonNumbers,
+       &TformGenerateSequence::RadioButtonBernoulli,
+       {{&TformGenerateSequence::EditBernoulli_p, "0"}},
+       "message",
+       "Bernoulli p <= 0"},
+      {&TformGenerateSequence::RadioButtonNumbers,
+       &TformGenerateSequence::RadioButtonBernoulli,
+       {{&TformGenerateSequence::EditBernoulli_n, "-1"}},
+       "message",
+       "Bernoulli n < 0"},
+      {&TformGenerateSequence::RadioButtonNumbers,
+       &TformGenerateSequence::RadioButtonBernoulli,
        {{&TformGenerateSequence::EditBernoulli_n, "0"}, {&TformGenerateSequence::EditBernoulli_p, ".5"}},
-       "", ""},
+       "",
+       ""},
       {&TformGenerateSequence::RadioButtonSymbols1perLine,
        &TformGenerateSequence::RadioButtonLogisticMap,
        {{&TformGenerateSequence::EditLength, "1"}, {&TformGenerateSequence::EditLogisticMapR, "9"}},
-       "message", "Sequence Length < 2"},
-      {&TformGenerateSequence::RadioButtonNumbers, &TformGenerateSequence::RadioButtonWhiteNoise,
-       {{&TformGenerateSequence::EditLength, "abc"}}, "error", "'abc' is not a valid integer value"},
-      {&TformGenerateSequence::RadioButtonNumbers, &TformGenerateSequence::RadioButtonLogisticMap,
-       {{&TformGenerateSequence::EditLogisticMapR, "four"}}, "error",
+       "message",
+       "Sequence Length < 2"},
+      {&TformGenerateSequence::RadioButtonNumbers,
+       &TformGenerateSequence::RadioButtonWhiteNoise,
+       {{&TformGenerateSequence::EditLength, "abc"}},
+       "error",
+       "'abc' is not a valid integer value"},
+      {&TformGenerateSequence::RadioButtonNumbers,
+       &TformGenerateSequence::RadioButtonLogisticMap,
+       {{&TformGenerateSequence::EditLogisticMapR, "four"}},
+       "error",
        "'four' is not a valid floating point value"},
   };
   for (const auto &c : cases) {
@@ -139,19 +179,19 @@ TEST_F(GenerateSequenceForm, UpdateControlsFollowsOutputAndSource) {
     TButtonOf Output, Source;
     bool Source_, Sequence, Length, AlphabetSize, Partition, Alphabet, Bernoulli, Logistic, Sine;
   } cases[] = {
-      {&TformGenerateSequence::RadioButtonNumbers, &TformGenerateSequence::RadioButtonWhiteNoise,
-       1, 1, 1, 0, 0, 0, 0, 0, 0},
-      {&TformGenerateSequence::RadioButtonSymbols1perLine,
-       &TformGenerateSequence::RadioButtonBernoulli, 1, 1, 1, 1, 1, 1, 1, 0, 0},
-      {&TformGenerateSequence::RadioButtonSymbolsAllIn1Line,
-       &TformGenerateSequence::RadioButtonLogisticMap, 1, 1, 1, 1, 1, 1, 0, 1, 0},
-      {&TformGenerateSequence::RadioButtonNumbers, &TformGenerateSequence::RadioButtonSineWave,
-       1, 1, 1, 0, 0, 0, 0, 0, 1},
-      {&TformGenerateSequence::RadioButtonEmpty, &TformGenerateSequence::RadioButtonSineWave,
-       0, 0, 0, 0, 0, 0, 0, 0, 0},
+      {&TformGenerateSequence::RadioButtonNumbers, &TformGenerateSequence::RadioButtonWhiteNoise, 1, 1, 1, 0,
+       0, 0, 0, 0, 0},
+      {&TformGenerateSequence::RadioButtonSymbols1perLine, &TformGenerateSequence::RadioButtonBernoulli, 1, 1,
+       1, 1, 1, 1, 1, 0, 0},
+      {&TformGenerateSequence::RadioButtonSymbolsAllIn1Line, &TformGenerateSequence::RadioButtonLogisticMap,
+       1, 1, 1, 1, 1, 1, 0, 1, 0},
+      {&TformGenerateSequence::RadioButtonNumbers, &TformGenerateSequence::RadioButtonSineWave, 1, 1, 1, 0, 0,
+       0, 0, 0, 1},
+      {&TformGenerateSequence::RadioButtonEmpty, &TformGenerateSequence::RadioButtonSineWave, 0, 0, 0, 0, 0,
+       0, 0, 0, 0},
       // Back from Empty: Length is usable again, Alphabet Size is not.
-      {&TformGenerateSequence::RadioButtonNumbers, &TformGenerateSequence::RadioButtonGaussianNoise,
-       1, 1, 1, 0, 0, 0, 0, 0, 0},
+      {&TformGenerateSequence::RadioButtonNumbers, &TformGenerateSequence::RadioButtonGaussianNoise, 1, 1, 1,
+       0, 0, 0, 0, 0, 0},
   };
   TformGenerateSequence &d = *Dialog;
   d.show();
@@ -163,19 +203,27 @@ TEST_F(GenerateSequenceForm, UpdateControlsFollowsOutputAndSource) {
     else
       (d.*c.Source)->setChecked(true);
     d.updateControls();
-    const std::pair<QWidget *, bool> expected[] = {
-        {d.gbSource, c.Source_},          {d.RadioButtonWhiteNoise, c.Source_},
-        {d.gbSequence, c.Sequence},       {d.EditLength, c.Length},
-        {d.LabelLength, c.Length},        {d.EditAlphabetSize, c.AlphabetSize},
-        {d.gbPartition, c.Partition},     {d.rbEqualIntervals, c.Partition},
-        {d.gbAlphabet, c.Alphabet},       {d.cbAlphabets, c.Alphabet},
-        {d.EditBernoulli_n, c.Bernoulli}, {d.EditBernoulli_p, c.Bernoulli},
-        {d.EditLogisticMapR, c.Logistic}, {d.LabelLogisticMapR, c.Logistic},
-        {d.EditSineWave, c.Sine},         {d.LabelSineWave, c.Sine},
-        {d.gbOutput, true},               {d.gbSaveSequenceAs, true}};
+    const std::pair<QWidget *, bool> expected[] = {{d.gbSource, c.Source_},
+                                                   {d.RadioButtonWhiteNoise, c.Source_},
+                                                   {d.gbSequence, c.Sequence},
+                                                   {d.EditLength, c.Length},
+                                                   {d.LabelLength, c.Length},
+                                                   {d.EditAlphabetSize, c.AlphabetSize},
+                                                   {d.gbPartition, c.Partition},
+                                                   {d.rbEqualIntervals, c.Partition},
+                                                   {d.gbAlphabet, c.Alphabet},
+                                                   {d.cbAlphabets, c.Alphabet},
+                                                   {d.EditBernoulli_n, c.Bernoulli},
+                                                   {d.EditBernoulli_p, c.Bernoulli},
+                                                   {d.EditLogisticMapR, c.Logistic},
+                                                   {d.LabelLogisticMapR, c.Logistic},
+                                                   {d.EditSineWave, c.Sine},
+                                                   {d.LabelSineWave, c.Sine},
+                                                   {d.gbOutput, true},
+                                                   {d.gbSaveSequenceAs, true}};
     for (const auto &[widget, enabled] : expected)
-      EXPECT_EQ(widget->isEnabled(), enabled) << "row " << row << " " << ss(widget->objectName())
-                                              << " " << widget->metaObject()->className();
+      EXPECT_EQ(widget->isEnabled(), enabled)
+          << "row " << row << " " << ss(widget->objectName()) << " " << widget->metaObject()->className();
     ++row;
   }
   d.hide();
@@ -213,8 +261,7 @@ TEST_F(GenerateSequenceForm, SelectAlphabetOffersTheAlphabetsLongEnough) {
       expected.push_back("All printable ascii characters");
       EXPECT_EQ(offered, expected) << size;
       EXPECT_EQ(Dialog->cbAlphabets->currentIndex(), 0);
-      EXPECT_EQ(ss(Dialog->gbAlphabet->title()),
-                std::string("Alphabet: First ") + size + " letters in");
+      EXPECT_EQ(ss(Dialog->gbAlphabet->title()), std::string("Alphabet: First ") + size + " letters in");
     }
 
   // An emptied field or a text that is no number leaves the choices as they were.
@@ -251,9 +298,7 @@ TEST_F(GenerateSequenceForm, ChoosingASourceSetsItsDefaultFileName) {
 }
 
 TEST_F(GenerateSequenceForm, GenerateFollowsItsTwoCheckBoxes) {
-  const struct {
-    bool Add, Show;
-  } cases[] = {{true, true}, {false, true}, {true, false}};
+  const struct { bool Add, Show; } cases[] = {{true, true}, {false, true}, {true, false}};
   int made = 0;
   for (const auto &c : cases) {
     std::string name = "gen" + std::to_string(++made) + ".txt";
@@ -298,7 +343,7 @@ TEST_F(GenerateSequenceForm, SymbolFilesUseTheFirstLettersOfTheChosenAlphabet) {
   };
   for (const auto &c : cases) {
     TScriptedUserInterface ui;
-    ui.Answers = {TAnswer::Yes};  // the file of the case before
+    ui.Answers = {TAnswer::Yes}; // the file of the case before
     generate([&](TformGenerateSequence &d) {
       (d.*c.Output)->click();
       d.RadioButtonGaussianNoise->click();
@@ -333,8 +378,7 @@ TEST_F(GenerateSequenceForm, AnExistingTargetIsReplacedOnlyAfterYes) {
     TScriptedUserInterface ui;
     ui.Answers = {answer};
     generate([](TformGenerateSequence &) {});
-    EXPECT_EQ(ui.Texts("question"),
-              std::vector<std::string>{"Do you want to replace \"" + file + "\"?"});
+    EXPECT_EQ(ui.Texts("question"), std::vector<std::string>{"Do you want to replace \"" + file + "\"?"});
     bool replaced = answer == TAnswer::Yes;
     EXPECT_EQ(TTempDir::Read(file) == "keep", !replaced);
     EXPECT_EQ(windows().size(), replaced ? 1 : 0);
@@ -380,7 +424,8 @@ TEST_F(GenerateSequenceForm, FailuresOfTheSourceAndOfTheWrite) {
       d.RadioButtonWhiteNoise->click();
       d.EditPath->setText(d.EditPath->text() + "missing");
     });
-    EXPECT_EQ(ui.Messages(), std::vector<std::string>{"ERROR saving sequence to " + target + ": No such file or directory"});
+    EXPECT_EQ(ui.Messages(),
+              std::vector<std::string>{"ERROR saving sequence to " + target + ": No such file or directory"});
     ASSERT_EQ(windows().size(), 1);
     EXPECT_TRUE(windows()[0]->Modified());
     EXPECT_EQ(windows()[0]->MemoSequence->document()->blockCount(), 100);
@@ -419,7 +464,7 @@ TEST_F(GenerateSequenceForm, NumbersFollowTheLocale) {
   dialog.ButtonOKClick();
   EXPECT_TRUE(dialog.savedOK);
   std::vector<std::string> file = lines(TTempDir::Read(Dir.File("GaussianNoise.txt")));
-  ASSERT_EQ(file.size(), 109u);  // 3 titles, 100 numbers, 3 bounds, 2 empty lines, symbols
+  ASSERT_EQ(file.size(), 109u); // 3 titles, 100 numbers, 3 bounds, 2 empty lines, symbols
   for (std::size_t k = 1; k <= 100; ++k)
     EXPECT_EQ(file[k].find('.'), std::string::npos) << file[k];
   EXPECT_NE(file[1].find(','), std::string::npos);

@@ -64,23 +64,34 @@ TEST_P(GeneratedOutput, SameFileForTheSameSeedAsBefore) {
 constexpr TOutputMode numbers = TOutputMode::Numbers, inLine = TOutputMode::SymbolsInLine,
                       perLine = TOutputMode::SymbolsPerLine;
 constexpr TPartitionMethod frequency = TPartitionMethod::EqualFrequency,
-                           intervals = TPartitionMethod::EqualIntervals, rms = TPartitionMethod::MultiplesOfRMS;
+                           intervals = TPartitionMethod::EqualIntervals,
+                           rms = TPartitionMethod::MultiplesOfRMS;
 
 INSTANTIATE_TEST_SUITE_P(
     Sources, GeneratedOutput,
     testing::Values(
         TOutputCase{"WhiteNumbers", smWhiteNoise, numbers, frequency, "2", false, ".", 0xaa227e5d3e52652full},
         TOutputCase{"WhiteSymbols", smWhiteNoise, inLine, frequency, "4", false, ".", 0x6b49e5d6b2dadf67ull},
-        TOutputCase{"ExponentialNumbers", smExponentialNoise, numbers, frequency, "2", false, ".", 0xdd1536143cc957d3ull},
-        TOutputCase{"ExponentialSymbols", smExponentialNoise, inLine, frequency, "3", false, ".", 0x41c13ba036aa21f3ull},
-        TOutputCase{"GaussianNumbers", smGaussianNoise, numbers, frequency, "2", false, ".", 0xc2937f6d0a223776ull},
-        TOutputCase{"GaussianSymbolsByFrequency", smGaussianNoise, inLine, frequency, "4", false, ".", 0xcd406d5a699b34a3ull},
-        TOutputCase{"GaussianSymbolsByIntervals", smGaussianNoise, inLine, intervals, "4", false, ".", 0x780c6dd9237a5796ull},
-        TOutputCase{"GaussianSymbolsByRms", smGaussianNoise, perLine, rms, "4", false, ".", 0x18e10a1dbf734acfull},
-        TOutputCase{"GaussianDebugLayout", smGaussianNoise, inLine, frequency, "3", true, ".", 0xa1d037c1f677c77aull},
-        TOutputCase{"GaussianDecimalComma", smGaussianNoise, numbers, frequency, "2", false, ",", 0x2414672216bf8ff4ull},
-        TOutputCase{"LogisticNumbers", smLogisticMap, numbers, frequency, "2", false, ".", 0x48beb3b3ce23bd34ull},
-        TOutputCase{"LogisticSymbols", smLogisticMap, inLine, frequency, "2", false, ".", 0x71bcbaf5fc0574e7ull},
+        TOutputCase{"ExponentialNumbers", smExponentialNoise, numbers, frequency, "2", false, ".",
+                    0xdd1536143cc957d3ull},
+        TOutputCase{"ExponentialSymbols", smExponentialNoise, inLine, frequency, "3", false, ".",
+                    0x41c13ba036aa21f3ull},
+        TOutputCase{"GaussianNumbers", smGaussianNoise, numbers, frequency, "2", false, ".",
+                    0xc2937f6d0a223776ull},
+        TOutputCase{"GaussianSymbolsByFrequency", smGaussianNoise, inLine, frequency, "4", false, ".",
+                    0xcd406d5a699b34a3ull},
+        TOutputCase{"GaussianSymbolsByIntervals", smGaussianNoise, inLine, intervals, "4", false, ".",
+                    0x780c6dd9237a5796ull},
+        TOutputCase{"GaussianSymbolsByRms", smGaussianNoise, perLine, rms, "4", false, ".",
+                    0x18e10a1dbf734acfull},
+        TOutputCase{"GaussianDebugLayout", smGaussianNoise, inLine, frequency, "3", true, ".",
+                    0xa1d037c1f677c77aull},
+        TOutputCase{"GaussianDecimalComma", smGaussianNoise, numbers, frequency, "2", false, ",",
+                    0x2414672216bf8ff4ull},
+        TOutputCase{"LogisticNumbers", smLogisticMap, numbers, frequency, "2", false, ".",
+                    0x48beb3b3ce23bd34ull},
+        TOutputCase{"LogisticSymbols", smLogisticMap, inLine, frequency, "2", false, ".",
+                    0x71bcbaf5fc0574e7ull},
         TOutputCase{"HenonXNumbers", smHenonX, numbers, frequency, "2", false, ".", 0x9e8e836e9c5bb763ull},
         TOutputCase{"HenonYSymbols", smHenonY, inLine, intervals, "4", false, ".", 0x33c2814d2cd2a54ull},
         TOutputCase{"LorenzXNumbers", smLorenzX, numbers, frequency, "2", false, ".", 0x9304241a68384796ull},
@@ -88,8 +99,10 @@ INSTANTIATE_TEST_SUITE_P(
         TOutputCase{"LorenzZSymbols", smLorenzZ, perLine, rms, "2", false, ".", 0xe1455895cc0d9b5cull},
         TOutputCase{"SineNumbers", smSineWave, numbers, frequency, "2", false, ".", 0xee6a03ee6e9065acull},
         TOutputCase{"SineSymbols", smSineWave, inLine, frequency, "4", false, ".", 0x68955a805dfcaf57ull},
-        TOutputCase{"BernoulliNumbers", smBernoulli, numbers, frequency, "2", false, ".", 0xfb03a0758b2f4b7bull},
-        TOutputCase{"BernoulliSymbols", smBernoulli, inLine, frequency, "3", false, ",", 0x2634858665644b49ull}),
+        TOutputCase{"BernoulliNumbers", smBernoulli, numbers, frequency, "2", false, ".",
+                    0xfb03a0758b2f4b7bull},
+        TOutputCase{"BernoulliSymbols", smBernoulli, inLine, frequency, "3", false, ",",
+                    0x2634858665644b49ull}),
     [](const testing::TestParamInfo<TOutputCase> &info) { return std::string(info.param.Name); });
 
 } // namespace

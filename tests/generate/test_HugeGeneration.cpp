@@ -16,7 +16,7 @@
 namespace {
 
 #if defined(__SANITIZE_ADDRESS__)
-constexpr std::int64_t HugeLength = 1000000;  // the sanitizer looks for faults, not scale
+constexpr std::int64_t HugeLength = 1000000; // the sanitizer looks for faults, not scale
 #else
 constexpr std::int64_t HugeLength = 10000000;
 #endif
@@ -54,8 +54,8 @@ INSTANTIATE_TEST_SUITE_P(EverySource, HugeGeneration,
 // 223 symbols under each partition: one line of as many letters as values,
 // every letter from the alphabet; equal frequencies use all of them.
 TEST(HugeGeneration, PartitionIntoTwoHundredTwentyThreeSymbols) {
-  for (TPartitionMethod method :
-       {TPartitionMethod::EqualFrequency, TPartitionMethod::EqualIntervals, TPartitionMethod::MultiplesOfRMS}) {
+  for (TPartitionMethod method : {TPartitionMethod::EqualFrequency, TPartitionMethod::EqualIntervals,
+                                  TPartitionMethod::MultiplesOfRMS}) {
     TScriptedUserInterface ui;
     RandSeed(11);
     TSequenceGenerator generator(".");

@@ -171,8 +171,7 @@ TEST(ValueSources, SineWaveLines) {
   ASSERT_TRUE(g.GenerateValues());
   std::vector<std::string> lines = g.NumberLines();
   EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 3),
-            (std::vector<std::string>{"0.125333233564304", "0.248689887164855",
-                                      "0.368124552684678"}));
+            (std::vector<std::string>{"0.125333233564304", "0.248689887164855", "0.368124552684678"}));
   EXPECT_EQ(lines[50], lines[0]);
 
   g.Settings.SineT = "4";
@@ -199,8 +198,9 @@ TEST(ValueSources, FailuresShowTheSourcesMessage) {
   for (const auto &c : cases) {
     TScriptedUserInterface ui;
     TSequenceGenerator g = generator(c.Source, 10);
-    (c.TheField == "T" ? g.Settings.SineT
-                       : c.TheField == "R" ? g.Settings.LogisticR : g.Settings.BernoulliP) = c.Text;
+    (c.TheField == "T"   ? g.Settings.SineT
+     : c.TheField == "R" ? g.Settings.LogisticR
+                         : g.Settings.BernoulliP) = c.Text;
     EXPECT_FALSE(g.GenerateValues()) << c.Message;
     ASSERT_TRUE(g.Failure) << c.Message;
     EXPECT_EQ(g.Failure->Text(), c.Message);
@@ -213,7 +213,7 @@ TEST(ValueSources, EverySourceGivesExactlyNLinesAndGenerationsContinueTheGenerat
   RandSeed(1);
   for (int source = smWhiteNoise; source <= smBernoulli; ++source) {
     if (source == smHenonX || source == smHenonY)
-      continue;  // may escape from some starting points
+      continue; // may escape from some starting points
     generated(source, 2);
   }
   RandSeed(1);
@@ -226,8 +226,8 @@ TEST(ValueSources, EverySourceGivesExactlyNLinesAndGenerationsContinueTheGenerat
 
 // The partition of given number lines.
 TSequenceGenerator partitioned(const std::vector<std::string> &lines, TPartitionMethod method,
-                               const std::string &size, const std::string &alphabet,
-                               bool debug = false, const std::string &separator = "") {
+                               const std::string &size, const std::string &alphabet, bool debug = false,
+                               const std::string &separator = "") {
   TSequenceGenerator g(".");
   g.valueList = lines;
   g.Settings.Partition = method;
@@ -247,19 +247,16 @@ std::vector<std::string> boundLines(const std::vector<std::string> &lines) {
 }
 
 TEST(Partition, FourValueExampleWritesOneLetterPerLine) {
-  TSequenceGenerator g = partitioned({"0.2", "0.9", "0.5", "0.1"}, TPartitionMethod::EqualIntervals,
-                                     "2", "01", false, "\r\n");
+  TSequenceGenerator g =
+      partitioned({"0.2", "0.9", "0.5", "0.1"}, TPartitionMethod::EqualIntervals, "2", "01", false, "\r\n");
   EXPECT_EQ(g.Text(), "0\r\n1\r\n0\r\n0\r\n\r\n");
 }
 
 TEST(Partition, AllZeroValuesGetTheFirstLetterWithEveryMethod) {
-  for (TPartitionMethod method : {TPartitionMethod::EqualFrequency,
-                                  TPartitionMethod::EqualIntervals,
+  for (TPartitionMethod method : {TPartitionMethod::EqualFrequency, TPartitionMethod::EqualIntervals,
                                   TPartitionMethod::MultiplesOfRMS}) {
-    TSequenceGenerator g =
-        partitioned(std::vector<std::string>(10, "0"), method, "3", "ACGT", true);
-    EXPECT_EQ(boundLines(g.valueList),
-              (std::vector<std::string>{"0: 0", "1: 0", "2: 0", "3: 0"}));
+    TSequenceGenerator g = partitioned(std::vector<std::string>(10, "0"), method, "3", "ACGT", true);
+    EXPECT_EQ(boundLines(g.valueList), (std::vector<std::string>{"0: 0", "1: 0", "2: 0", "3: 0"}));
     EXPECT_EQ(g.valueList.back(), "AAAAAAAAAA");
   }
 }
@@ -268,8 +265,7 @@ TEST(Partition, NearlyEqualValuesGiveRmsBoundsAtTheMean) {
   // Rounding makes the computed variance of these values slightly negative.
   std::vector<std::string> lines(3, "0.1");
   TSequenceGenerator g = partitioned(lines, TPartitionMethod::MultiplesOfRMS, "2", "01", true);
-  EXPECT_EQ(boundLines(g.valueList),
-            (std::vector<std::string>{"0: 0.1", "1: 0.1", "2: 0.1"}));
+  EXPECT_EQ(boundLines(g.valueList), (std::vector<std::string>{"0: 0.1", "1: 0.1", "2: 0.1"}));
   EXPECT_EQ(g.valueList.back(), "000");
 }
 
@@ -293,13 +289,11 @@ TEST(Partition, EqualFrequencyBoundsAreOrderStatistics) {
     for (int k = 0; k < c.N; ++k)
       lines.push_back(std::to_string(k));
     std::shuffle(lines.begin(), lines.end(), shuffle);
-    TSequenceGenerator g =
-        partitioned(lines, TPartitionMethod::EqualFrequency, c.Size, "0123456789", true);
+    TSequenceGenerator g = partitioned(lines, TPartitionMethod::EqualFrequency, c.Size, "0123456789", true);
     EXPECT_EQ(boundLines(g.valueList), c.Bounds) << c.N << " " << c.Size;
     std::string symbols = g.valueList.back();
     for (std::size_t k = 0; k < c.Letters.size(); ++k)
-      EXPECT_EQ(symbols[k], c.Letters[static_cast<std::size_t>(std::stoi(lines[k]))])
-          << "value " << lines[k];
+      EXPECT_EQ(symbols[k], c.Letters[static_cast<std::size_t>(std::stoi(lines[k]))]) << "value " << lines[k];
   }
 }
 
@@ -308,8 +302,8 @@ TEST(Partition, BernoulliTiesWithEqualFrequency) {
     int Zeros;
     std::string Bounds1, Zero, One;
   } cases[] = {
-      {51, "1: 0", "0", "1"},  // sorted[50] is 0
-      {50, "1: 1", "0", "0"},  // sorted[50] is 1: b[1] = b[2] = 1, every value gets letter 1
+      {51, "1: 0", "0", "1"}, // sorted[50] is 0
+      {50, "1: 1", "0", "0"}, // sorted[50] is 1: b[1] = b[2] = 1, every value gets letter 1
   };
   for (const auto &c : cases) {
     std::vector<std::string> lines;
@@ -336,7 +330,7 @@ TEST(Partition, RmsWithTwoLettersSplitsAtTheMean) {
   ASSERT_EQ(bounds.size(), 3u);
   EXPECT_NEAR(bounds[1], mean, 1e-12);
   EXPECT_NEAR(bounds[2] - bounds[1], bounds[1] - bounds[0], 1e-12);
-  EXPECT_NEAR(bounds[2] - bounds[1], 1, 0.1);  // sigma of the noise
+  EXPECT_NEAR(bounds[2] - bounds[1], 1, 0.1); // sigma of the noise
   std::string symbols = g.valueList.back();
   for (std::size_t k = 0; k < v.size(); ++k)
     ASSERT_EQ(symbols[k], v[k] <= bounds[1] ? '0' : '1') << v[k];
@@ -360,8 +354,7 @@ TEST(Partition, OutputLayouts) {
        "2: 0.9\r\n\r\nPartitioned sequence:\r\n0\r\n1\r\n0\r\n0\r\n\r\n"},
   };
   for (const auto &c : cases)
-    EXPECT_EQ(partitioned(lines, TPartitionMethod::EqualIntervals, "2", "01", c.Debug, c.Separator)
-                  .Text(),
+    EXPECT_EQ(partitioned(lines, TPartitionMethod::EqualIntervals, "2", "01", c.Debug, c.Separator).Text(),
               c.File);
 
   TSequenceGenerator numbersOnly = generator(smSineWave, 3);
@@ -384,8 +377,7 @@ TEST(Partition, PrintableAlphabetIsTheBytes33To255) {
   std::vector<std::string> lines;
   for (int k = 0; k < 223; ++k)
     lines.push_back(std::to_string(k));
-  TSequenceGenerator g =
-      partitioned(lines, TPartitionMethod::EqualFrequency, "223", PrintableChoice);
+  TSequenceGenerator g = partitioned(lines, TPartitionMethod::EqualFrequency, "223", PrintableChoice);
   std::string expected;
   for (int b = 33; b <= 255; ++b)
     expected += static_cast<char>(b);

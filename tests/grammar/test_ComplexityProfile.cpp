@@ -24,7 +24,8 @@ TSequence sequenceOf(const std::string &text) {
 
 // Every window's K is the K of its stretch run on its own by the reference engine.
 TEST(ComplexityProfile, WindowsAreSequencesOfTheirOwn) {
-  const std::string text = std::string(40, 'a') + "abracadabra mississippi abracadabra" + std::string(25, 'b');
+  const std::string text =
+      std::string(40, 'a') + "abracadabra mississippi abracadabra" + std::string(25, 'b');
   struct {
     std::uint32_t Window, Step;
     std::size_t Count;

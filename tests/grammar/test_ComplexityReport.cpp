@@ -18,10 +18,11 @@ TEST(ComplexityReport, SectionOfOneFile) {
   TComplexityReportOptions options;
   options.DateText = "22/12/2026 10:11:12";
   EXPECT_EQ(ComplexityReportSection(grammar, sequence, file, options),
-            Stars + "\r\n"
-                    "Quorvant 2.1 (Build 0.97)\r\n"
-                    "Compute Grammar Complexity 22/12/2026 10:11:12\r\n"
-                    "Sequence File = " +
+            Stars +
+                "\r\n"
+                "Quorvant 2.1 (Build 0.97)\r\n"
+                "Compute Grammar Complexity 22/12/2026 10:11:12\r\n"
+                "Sequence File = " +
                 file +
                 "\r\n"
                 "\r\n"
@@ -66,8 +67,9 @@ TEST(ComplexityReport, CorpusFrequenciesAndSteps) {
   options.StepByStep = true;
   EXPECT_EQ(options.CorpusHeader, "\r\nCorpus Sequence (CS):\r\n" + c1 + "\r\n+ " + c2 + "\r\n\r\n");
   const std::string text = ComplexityReportSection(grammar, sequence, file, options);
-  const std::string head = Stars + "\r\nTitle\r\nCompute Grammar Complexity now\r\n\r\n"
-                                   "Corpus Sequence (CS):\r\n" +
+  const std::string head = Stars +
+                           "\r\nTitle\r\nCompute Grammar Complexity now\r\n\r\n"
+                           "Corpus Sequence (CS):\r\n" +
                            c1 + "\r\n+ " + c2 + "\r\n\r\nSequence File = CS + " + file +
                            "\r\n\r\nSequence Length = 9\r\n";
   EXPECT_EQ(text.substr(0, head.size()), head);
@@ -88,8 +90,9 @@ TEST(ComplexityReport, GridRows) {
   sequence.LoadFromString("abcabcabc");
   TGrammar grammar;
   ASSERT_TRUE(grammar.Run(sequence));
-  EXPECT_EQ(ComplexityGridRow(grammar, sequence, "/data/s/abc.seq", "."),
-            (std::vector<std::string>{"abc.seq", "9", "3", "8", grammar.GetTimeText("."), "/data/s/abc.seq"}));
+  EXPECT_EQ(
+      ComplexityGridRow(grammar, sequence, "/data/s/abc.seq", "."),
+      (std::vector<std::string>{"abc.seq", "9", "3", "8", grammar.GetTimeText("."), "/data/s/abc.seq"}));
   // Too short for a grammar: no K and no time, the rest is known.
   sequence.LoadFromString("a");
   TGrammar failed;

@@ -151,7 +151,8 @@ private:
   }
 
   std::string lines(std::size_t length) {
-    static const char *words[] = {"the", "a", "sequence", "of", "symbols", "is", "an", "ab", "abab", "grammar"};
+    static const char *words[] = {"the", "a",  "sequence", "of",   "symbols",
+                                  "is",  "an", "ab",       "abab", "grammar"};
     std::string text;
     while (text.size() < length) {
       text += words[below(10)];
@@ -241,7 +242,8 @@ TEST(FastGrammar, ReportsLikeTheReference) {
     std::size_t at = text.find("Time needed: ");
     return text.erase(at, text.find("\r\n", at) - at);
   };
-  for (const char *text : {"mississippi_mississippi", "ab\r\nab\r\nab\r\nxyz\r\n", "aaaaaaaaaaaaaaaaaaaaaaaaa"}) {
+  for (const char *text :
+       {"mississippi_mississippi", "ab\r\nab\r\nab\r\nxyz\r\n", "aaaaaaaaaaaaaaaaaaaaaaaaa"}) {
     TSequence sequence = sequenceOf(text);
     TGrammar reference;
     TFastGrammar fast;
@@ -291,14 +293,16 @@ TEST(EngineFailure, OutOfMemoryIsReturnedAndClearedByTheNextRun) {
     const char *Engine;
     TRun Run;
   } cases[] = {
-      {"fast", [](const TSequence &sequence, bool &second) {
+      {"fast",
+       [](const TSequence &sequence, bool &second) {
          TFastGrammar grammar;
          const bool ran = grammar.Run(sequence);
          const TOutcome failed = grammar.Failure;
          second = grammar.Run(sequenceOf("abab")) && !grammar.Failure;
          return ran ? FailureOf(0, "ran") : failed;
        }},
-      {"reference", [](const TSequence &sequence, bool &second) {
+      {"reference",
+       [](const TSequence &sequence, bool &second) {
          TGrammar grammar;
          const bool ran = grammar.Run(sequence);
          const TOutcome failed = grammar.Failure;

@@ -84,26 +84,23 @@ TEST_P(GrammarRun, MakesTheRulesWorkingListAndK) {
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, GrammarRun,
-    testing::Values(
-        TRunCase{"ab", {}, "ab", 2},
-        TRunCase{"aaaaaa", {"1=aa,3"}, "[1][1]aa", 6},
-        // Counted 3 times, rewritten twice: the pair ending the list stays.
-        TRunCase{"ababab", {"2=ab,3"}, "[2][2]ab", 6},
-        TRunCase{"abababab", {"2=ab,4"}, "[2][2][2]ab", 6},
-        TRunCase{"abcabcabc", {"3=ab,3", "4=[3]c,3"}, "[4][4][3]c", 8},
-        TRunCase{"abcdabcd", {"4=abcd,2"}, "[4][4]", 6},
-        TRunCase{"xabcdyabcdz", {"7=abcd,2"}, "x[7]y[7]z", 9},
-        TRunCase{"ACGTTGCAACGTTGCA", {"4=ACGTTGCA,2"}, "[4][4]", 10},
-        TRunCase{"mississippi_mississippi", {"5=is,4", "6=[5]s,4", "7=m[6][6]ippi,2"}, "[7]_[7]", 14},
-        // A second occurrence at the last two positions is never found.
-        TRunCase{"abab", {}, "abab", 4},
-        TRunCase{"aaaa", {}, "aaaa", 3},
-        // Periodic stretches: the first occurrence stops where the second starts.
-        TRunCase{"ababa", {}, "ababa", 5},
-        TRunCase{"aaaaa", {}, "aaaaa", 3},
-        TRunCase{"abcabca", {"3=abc,2"}, "[3][3]a", 6},
-        // The second occurrence reaches the end of the list.
-        TRunCase{"abcdXabcd", {"5=abcd,2"}, "[5]X[5]", 7}));
+    testing::Values(TRunCase{"ab", {}, "ab", 2}, TRunCase{"aaaaaa", {"1=aa,3"}, "[1][1]aa", 6},
+                    // Counted 3 times, rewritten twice: the pair ending the list stays.
+                    TRunCase{"ababab", {"2=ab,3"}, "[2][2]ab", 6},
+                    TRunCase{"abababab", {"2=ab,4"}, "[2][2][2]ab", 6},
+                    TRunCase{"abcabcabc", {"3=ab,3", "4=[3]c,3"}, "[4][4][3]c", 8},
+                    TRunCase{"abcdabcd", {"4=abcd,2"}, "[4][4]", 6},
+                    TRunCase{"xabcdyabcdz", {"7=abcd,2"}, "x[7]y[7]z", 9},
+                    TRunCase{"ACGTTGCAACGTTGCA", {"4=ACGTTGCA,2"}, "[4][4]", 10},
+                    TRunCase{
+                        "mississippi_mississippi", {"5=is,4", "6=[5]s,4", "7=m[6][6]ippi,2"}, "[7]_[7]", 14},
+                    // A second occurrence at the last two positions is never found.
+                    TRunCase{"abab", {}, "abab", 4}, TRunCase{"aaaa", {}, "aaaa", 3},
+                    // Periodic stretches: the first occurrence stops where the second starts.
+                    TRunCase{"ababa", {}, "ababa", 5}, TRunCase{"aaaaa", {}, "aaaaa", 3},
+                    TRunCase{"abcabca", {"3=abc,2"}, "[3][3]a", 6},
+                    // The second occurrence reaches the end of the list.
+                    TRunCase{"abcdXabcd", {"5=abcd,2"}, "[5]X[5]", 7}));
 
 TEST(GrammarRun, FewerThanTwoSymbolsFail) {
   for (const std::string text : {"", "a"}) {
@@ -267,17 +264,17 @@ TEST(Progress, ReportsPhasesAndSteps) {
   TGrammar grammar;
   grammar.SetProgress(&progress);
   ASSERT_TRUE(grammar.Run(sequenceOf("abcabcabc")));
-  EXPECT_EQ(progress.Texts, (std::vector<std::string>{
-                                "0:Grammar Complexity", "1:Looking for pairs...",
-                                "2:Step 1, Sequence Length 9", "2:Step 2, Sequence Length 6",
-                                "2:Step 3, Sequence Length 4", "1:Looking for large sub-sequences...",
-                                "0:", "1:", "2:"}));
+  EXPECT_EQ(progress.Texts,
+            (std::vector<std::string>{"0:Grammar Complexity", "1:Looking for pairs...",
+                                      "2:Step 1, Sequence Length 9", "2:Step 2, Sequence Length 6",
+                                      "2:Step 3, Sequence Length 4", "1:Looking for large sub-sequences...",
+                                      "0:", "1:", "2:"}));
   progress.Texts.clear();
   ASSERT_TRUE(grammar.Run(sequenceOf("xabcdyabcdz")));
-  EXPECT_EQ(progress.Texts, (std::vector<std::string>{
-                                "0:Grammar Complexity", "1:Looking for pairs...",
-                                "2:Step 1, Sequence Length 11", "1:Looking for large sub-sequences...",
-                                "2:Step 2, Sequence Length 11", "0:", "1:", "2:"}));
+  EXPECT_EQ(progress.Texts,
+            (std::vector<std::string>{"0:Grammar Complexity", "1:Looking for pairs...",
+                                      "2:Step 1, Sequence Length 11", "1:Looking for large sub-sequences...",
+                                      "2:Step 2, Sequence Length 11", "0:", "1:", "2:"}));
 }
 
 // After every run the working list links exactly LiveLength nodes in

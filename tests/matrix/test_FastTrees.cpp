@@ -56,8 +56,8 @@ TEST_P(FastTrees, SameTreeAsTheFullScanOverMatricesRichInTies) {
     EXPECT_EQ(fast.MergeCount, reference.MergeCount);
     for (std::size_t i = 0; i < fast.TreeNodes.size(); ++i) {
       const TRecPhyloTree &a = fast.TreeNodes[i], &b = reference.TreeNodes[i];
-      ASSERT_TRUE(a.Kind == b.Kind && a.Label == b.Label && a.Child1 == b.Child1 &&
-                  a.Child2 == b.Child2 && sameBits(a.Value, b.Value) && sameBits(a.Length, b.Length))
+      ASSERT_TRUE(a.Kind == b.Kind && a.Label == b.Label && a.Child1 == b.Child1 && a.Child2 == b.Child2 &&
+                  sameBits(a.Value, b.Value) && sameBits(a.Length, b.Length))
           << "node " << i;
     }
     ASSERT_EQ(NewickText(fast), NewickText(reference));
@@ -68,6 +68,8 @@ INSTANTIATE_TEST_SUITE_P(Methods, FastTrees,
                          testing::Values(TTreeMethodCase{"UPGMA", TTreeMethod::UPGMA},
                                          TTreeMethodCase{"WPGMA", TTreeMethod::WPGMA},
                                          TTreeMethodCase{"NeighborJoining", TTreeMethod::NeighborJoining}),
-                         [](const testing::TestParamInfo<TTreeMethodCase> &info) { return std::string(info.param.Name); });
+                         [](const testing::TestParamInfo<TTreeMethodCase> &info) {
+                           return std::string(info.param.Name);
+                         });
 
 } // namespace

@@ -55,8 +55,11 @@ TEST(HostileMatrixText, TenThousandColumns) {
 // names the cell and the statistics pass over it as text.
 TEST(HostileMatrixText, NulBytesStayInTheirCell) {
   TTextGrid grid;
-  EXPECT_EQ(ReadMatrixText(grid, "\t1\t2\r\n1\t0\t\r\n2\t0.\0" "5\t0\r\n"s), 3);
-  EXPECT_EQ(grid.Cell(1, 2), "0.\0" "5"s);
+  EXPECT_EQ(ReadMatrixText(grid, "\t1\t2\r\n1\t0\t\r\n2\t0.\0"
+                                 "5\t0\r\n"s),
+            3);
+  EXPECT_EQ(grid.Cell(1, 2), "0.\0"
+                             "5"s);
   TPhyloTree tree;
   int col = 0, row = 0;
   EXPECT_FALSE(tree.BuildTree(grid, ".", col, row));
@@ -64,7 +67,9 @@ TEST(HostileMatrixText, NulBytesStayInTheirCell) {
   EXPECT_EQ(row, 2);
   EXPECT_EQ(NonNumericMessage(col, row), NonNumericMessage(1, 2));
   // Round trip: the file keeps the byte.
-  EXPECT_NE(MatrixText(grid).find("0.\0" "5"s), std::string::npos);
+  EXPECT_NE(MatrixText(grid).find("0.\0"
+                                  "5"s),
+            std::string::npos);
 }
 
 // "0,5" under ".": the tree stops at the cell. "0.5" and "0,5" under ","

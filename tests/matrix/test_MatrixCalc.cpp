@@ -30,7 +30,7 @@ TEST(MatrixCalc, RangesChangeExactlyTheirCells) {
     char Op;
     double Operand;
     bool (*Inside)(int c, int r);
-    const char *Result;  // of an empty cell inside the range
+    const char *Result; // of an empty cell inside the range
   } cases[] = {
       {"diagonal + 1", TCalcRange::Diagonal, '+', 1, [](int c, int r) { return c == r; }, "1"},
       {"upper * 2", TCalcRange::Upper, '*', 2, [](int c, int r) { return c > r; }, "0"},
@@ -96,12 +96,12 @@ TEST(MatrixCalc, TextCellsAndTitlesFailAlone) {
   TTextGrid grid = demo();
   grid.SetCell(2, 2, "abc");
   // A selection that reaches into the title row, as when the titles are not fixed.
-  EXPECT_EQ(texts(CalcRange(grid, TCalcRange::Selected, {1, 0, 2, 2}, '+', 1, ".")), (std::vector<std::string>{"ERROR calculating matrix.",
-                                                     "ERROR calculating matrix.",
-                                                     "ERROR calculating matrix."}));
-  EXPECT_EQ(grid.Cell(1, 0), "");  // "Human"
-  EXPECT_EQ(grid.Cell(2, 0), "");  // "Chimpanzee"
-  EXPECT_EQ(grid.Cell(2, 2), "");  // "abc"
+  EXPECT_EQ(texts(CalcRange(grid, TCalcRange::Selected, {1, 0, 2, 2}, '+', 1, ".")),
+            (std::vector<std::string>{"ERROR calculating matrix.", "ERROR calculating matrix.",
+                                      "ERROR calculating matrix."}));
+  EXPECT_EQ(grid.Cell(1, 0), ""); // "Human"
+  EXPECT_EQ(grid.Cell(2, 0), ""); // "Chimpanzee"
+  EXPECT_EQ(grid.Cell(2, 2), ""); // "abc"
   EXPECT_EQ(grid.Cell(1, 1), "1");
   EXPECT_EQ(grid.Cell(1, 2), "1.095");
   EXPECT_EQ(grid.Cell(2, 1), "1");

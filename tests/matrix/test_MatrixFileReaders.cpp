@@ -22,21 +22,20 @@ std::string acrossBlocks(const std::string &head, const std::string &end) {
 // The file readers against reading the whole text: the same names, the same
 // triangle bit for bit, the same refusal.
 TEST(MatrixFileReaders, PhylipFileReadsAsItsWholeText) {
-  const std::string texts[] = {
-      "    3\nHomo sap  0 0.1 0.2\nPan       0.1 0 0.3\nGorilla   0.2 0.3 0\n",
-      "3\r\nHomo_sapiens_long\r\nPan_troglodytes 0.1\r\nGorilla 0.2 0.3\r\n",
-      "3\ra 0 1\r  2\rb 1 0\r3\rc 2 3 0",
-      "2\n\n  \na 0 1e-3\nb 1E+2 0\n\n",
-      "2\na -0.5 +7\nb .5 0\n",
-      acrossBlocks("2\na 0 1", "\r\nb 1 0\r\n"),
-      acrossBlocks("2\na 0", "\r\n1\r\nb 1 0\n"),
-      "",
-      "three\na\n",
-      "2\na 0 x\nb 1 0\n",
-      "2\na 0 1e999\nb 1 0\n",
-      "3\na 0 1 2\nb 1 0\n",
-      "2\na\n",
-      "1\na 0\nb 0\n"};
+  const std::string texts[] = {"    3\nHomo sap  0 0.1 0.2\nPan       0.1 0 0.3\nGorilla   0.2 0.3 0\n",
+                               "3\r\nHomo_sapiens_long\r\nPan_troglodytes 0.1\r\nGorilla 0.2 0.3\r\n",
+                               "3\ra 0 1\r  2\rb 1 0\r3\rc 2 3 0",
+                               "2\n\n  \na 0 1e-3\nb 1E+2 0\n\n",
+                               "2\na -0.5 +7\nb .5 0\n",
+                               acrossBlocks("2\na 0 1", "\r\nb 1 0\r\n"),
+                               acrossBlocks("2\na 0", "\r\n1\r\nb 1 0\n"),
+                               "",
+                               "three\na\n",
+                               "2\na 0 x\nb 1 0\n",
+                               "2\na 0 1e999\nb 1 0\n",
+                               "3\na 0 1 2\nb 1 0\n",
+                               "2\na\n",
+                               "1\na 0\nb 0\n"};
   TTempDir folder;
   for (const std::string &text : texts) {
     const std::string file = folder.Write("m.phy", text);
@@ -62,17 +61,16 @@ TEST(MatrixFileReaders, PhylipFileReadsAsItsWholeText) {
 }
 
 TEST(MatrixFileReaders, MatrixFileReadsAsItsGrid) {
-  const std::string texts[] = {
-      "Demo\tA\tB\tC\r\nA\t0\t1\t2\r\nB\t1\t0\t3\r\nC\t2\t3\t0\r\n",
-      "x A B\nA\nB 0.5\nC 1 2 junk-above-the-diagonal\n",
-      "t\ra\rb\t\rc\t1\t\r",
-      "t\n\nb\t4\n\n",
-      "t\nA\nB\t 2 \nC\t1e-5\t-3\n",
-      acrossBlocks("t\nA\nB\t1", "\r\nC\t2\t3\r\n"),
-      "t\nA\nB\tx\nC\t1\ty\n",
-      "t\nA\nB\t\nC\t1,5\t2\n",
-      "t",
-      ""};
+  const std::string texts[] = {"Demo\tA\tB\tC\r\nA\t0\t1\t2\r\nB\t1\t0\t3\r\nC\t2\t3\t0\r\n",
+                               "x A B\nA\nB 0.5\nC 1 2 junk-above-the-diagonal\n",
+                               "t\ra\rb\t\rc\t1\t\r",
+                               "t\n\nb\t4\n\n",
+                               "t\nA\nB\t 2 \nC\t1e-5\t-3\n",
+                               acrossBlocks("t\nA\nB\t1", "\r\nC\t2\t3\r\n"),
+                               "t\nA\nB\tx\nC\t1\ty\n",
+                               "t\nA\nB\t\nC\t1,5\t2\n",
+                               "t",
+                               ""};
   TTempDir folder;
   for (const std::string &text : texts) {
     const std::string file = folder.Write("m.txt", text);

@@ -27,8 +27,7 @@ namespace {
 class MatrixForm : public TMatrixWindowFixture {
 protected:
   static QStringList statistics(TformMatrix *form) {
-    return {form->EditSize->text(), form->EditMin->text(), form->EditMax->text(),
-            form->EditAvg->text()};
+    return {form->EditSize->text(), form->EditMin->text(), form->EditMax->text(), form->EditAvg->text()};
   }
 
   static QStringList row(TStringGrid *grid, int r) {
@@ -55,7 +54,7 @@ TEST_F(MatrixForm, NewWindowAndDemoStatistics) {
 
   form->PasteDemo1Click();
   EXPECT_EQ(form->EditTreeTitle->text(), "Phylogenetic Tree for Demo Matrix");
-  EXPECT_EQ(statistics(form), (QStringList{"5 x 5", "0", "0", "0"}));  // not yet recomputed
+  EXPECT_EQ(statistics(form), (QStringList{"5 x 5", "0", "0", "0"})); // not yet recomputed
   EXPECT_TRUE(form->updateRangeStatistics(*form->sgMatrix));
   EXPECT_EQ(statistics(form), (QStringList{"5 x 5", "0", "0.225", "0.07156"}));
 }
@@ -100,7 +99,7 @@ TEST_F(MatrixForm, KeysOfTheGrid) {
   TformMatrix *form = newWindow();
   form->PageControl1->setCurrentWidget(form->tsBuildTree);
   form->sgMatrix->setCurrentCell(2, 3);
-  QTest::keyClicks(form->sgMatrix, "q");  // not a number character
+  QTest::keyClicks(form->sgMatrix, "q"); // not a number character
   EXPECT_EQ(form->PageControl1->currentWidget(), form->tsBuildTree);
   QTest::keyClicks(form->sgMatrix, "7");
   EXPECT_EQ(form->PageControl1->currentWidget(), form->tsEditMatrix);
@@ -119,7 +118,7 @@ TEST_F(MatrixForm, KeysOfTheGrid) {
     for (int c = 1; c <= 2; ++c)
       EXPECT_EQ(form->sgMatrix->Cells(c, r), "");
   EXPECT_EQ(form->sgMatrix->Cells(3, 2), "7");
-  EXPECT_EQ(form->EditMax->text(), "7");  // not recomputed
+  EXPECT_EQ(form->EditMax->text(), "7"); // not recomputed
 
   form->sgMatrix->setCurrentCell(2, 3);
   EXPECT_EQ(form->cbRange->currentText(), "(X,Y) = (3,2)");
@@ -196,7 +195,8 @@ TEST_F(MatrixForm, FilesThatFailChangeNothing) {
   ui.AnswerFiles({dir.Path()});
   form->OpenfromTextFile1Click();
   EXPECT_EQ(ui.Texts("error"),
-            (std::vector<std::string>{"ERROR saving matrix to " + dir.File("missing/m.txt") + ": No such file or directory",
+            (std::vector<std::string>{"ERROR saving matrix to " + dir.File("missing/m.txt") +
+                                          ": No such file or directory",
                                       "ERROR reading matrix from " + dir.File("missing.txt"),
                                       "ERROR reading matrix from " + dir.Path()}));
   EXPECT_EQ(form->windowTitle(), "Matrix");
@@ -212,7 +212,7 @@ TEST_F(MatrixForm, BuildTreeShowsThePictureAndKeepsTheMatrix) {
   form->BuildPhylogeneticTree1Click();
   form->rbUPGMA->setChecked(true);
   form->cbImageWidth->setCurrentText("400");
-  form->cbLabelWidth->setCurrentText("75");  // typed, not one of the items
+  form->cbLabelWidth->setCurrentText("75"); // typed, not one of the items
   form->BuildPhylogeneticTree1Click();
   QList<TformResults *> results = windows<TformResults>();
   ASSERT_EQ(results.size(), 2);
@@ -349,7 +349,7 @@ TEST_F(MatrixForm, ResultsGridBlockGivesMatrixAndTree) {
   TformResults *results = distanceResults(*Main);
   results->StringGrid1->SetSelection({0, 0, 3, 3});
   results->SetActiveTab(results->tsText);
-  results->BuildPhylogeneticTree1Click();  // whichever tab is shown
+  results->BuildPhylogeneticTree1Click(); // whichever tab is shown
   ASSERT_EQ(windows<TformMatrix>().size(), 1);
   TformMatrix *matrix = windows<TformMatrix>().first();
   EXPECT_EQ(row(matrix->sgMatrix, 0), (QStringList{"D(x,y)", "/d/a.txt", "/d/b.txt", "/d/c.txt"}));

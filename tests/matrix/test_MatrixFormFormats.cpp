@@ -26,9 +26,8 @@ TEST_F(MatrixFormFormats, NeighborJoiningIsTheThirdMethod) {
   form->BuildPhylogeneticTree1Click();
   TformResults *results = last<TformResults>();
   ASSERT_NE(results, nullptr);
-  EXPECT_EQ(results->NewickText,
-            "((Human:0.042375,Chimpanzee:0.052625):0.007875,Gorilla:0.060125,"
-            "(Orangutan:0.0971666666666667,Gibbon:0.124833333333333):0.038875);");
+  EXPECT_EQ(results->NewickText, "((Human:0.042375,Chimpanzee:0.052625):0.007875,Gorilla:0.060125,"
+                                 "(Orangutan:0.0971666666666667,Gibbon:0.124833333333333):0.038875);");
   EXPECT_EQ(results->Image().size(), QSize(300, 300));
 
   // Saved as SVG from the results window, by the file name.
@@ -56,7 +55,8 @@ TEST_F(MatrixFormFormats, PhylipSavedAndOpenedByTheFilter) {
   EXPECT_EQ(TTempDir::Read(dir.File("lower.phy")),
             "5\nHuman     \nChimpanzee 0.095\nGorilla    0.113 0.118\nOrangutan  0.183 0.201 0.195\n"
             "Gibbon     0.212 0.225 0.225 0.222\n");
-  EXPECT_EQ(TTempDir::Read(dir.File("square.phy")).substr(0, 41), "5\nHuman      0 0.095 0.113 0.183 0.212\nCh");
+  EXPECT_EQ(TTempDir::Read(dir.File("square.phy")).substr(0, 41),
+            "5\nHuman      0 0.095 0.113 0.183 0.212\nCh");
   EXPECT_EQ(form->windowTitle(), "Matrix - square.phy");
 
   for (const char *name : {"lower.phy", "square.phy"}) {
@@ -75,8 +75,8 @@ TEST_F(MatrixFormFormats, PhylipSavedAndOpenedByTheFilter) {
   // Read as the program's own text, the same file is not a PHYLIP matrix.
   ui.AnswerFiles({dir.Write("bad.phy", "2\nx 0 y\n")}, TformMatrix::PhylipFilter);
   newWindow()->OpenfromTextFile1Click();
-  EXPECT_EQ(ui.Texts("error").back(),
-            "ERROR reading matrix from " + dir.File("bad.phy") + ": row 1 holds a distance that is not a number");
+  EXPECT_EQ(ui.Texts("error").back(), "ERROR reading matrix from " + dir.File("bad.phy") +
+                                          ": row 1 holds a distance that is not a number");
 
   // A cell that is not a number is not written as PHYLIP.
   form->sgMatrix->SetCell(1, 3, "abc");

@@ -30,8 +30,8 @@ TEST(MatrixText, IsNumberReadsDotRealsOnly) {
   struct {
     const char *Text;
     bool Number;
-  } cases[] = {{"0.095", true}, {"1", true},  {"-2.5E-3", true}, {"+7", true}, {".5", true},
-               {"0,095", false}, {"abc", false}, {"", false},    {"1e", false}, {"1.2.3", false}};
+  } cases[] = {{"0.095", true},  {"1", true},    {"-2.5E-3", true}, {"+7", true},  {".5", true},
+               {"0,095", false}, {"abc", false}, {"", false},       {"1e", false}, {"1.2.3", false}};
   for (const auto &c : cases)
     EXPECT_EQ(IsNumber(c.Text), c.Number) << c.Text;
 }
@@ -47,28 +47,40 @@ TEST(MatrixText, SetMatrixSizeRenumbersTitlesAndKeepsHiddenCells) {
   EXPECT_EQ(row(grid, 0, 4), (Row{"", "1", "2", "3"}));
   EXPECT_EQ(grid.Cell(2, 1), "0.1");
   SetMatrixSize(grid, 5);
-  EXPECT_EQ(grid.Cell(0, 4), "4");  // renumbered
-  EXPECT_EQ(grid.Cell(5, 5), "0.5");  // shown again
+  EXPECT_EQ(grid.Cell(0, 4), "4");   // renumbered
+  EXPECT_EQ(grid.Cell(5, 5), "0.5"); // shown again
 }
 
 TEST(MatrixText, PasteText) {
   struct {
     const char *Name;
     std::string Text;
-    int Size;                  // grid size afterwards, starting from a new window
-    std::vector<Row> Rows;     // the first rows afterwards, as many cells as each gives
+    int Size;              // grid size afterwards, starting from a new window
+    std::vector<Row> Rows; // the first rows afterwards, as many cells as each gives
   } cases[] = {
       {"3 x 3 into a new window replaces its cells and leaves the rest",
-       "M\ta\tb\tc\r\na\t\t\t\r\nb\t1\t\t\r\nc\t2\t3\t\r\n", 6,
-       {{"M", "a", "b", "c", "4", "5"}, {"a", "", "", "", ""}, {"b", "1", "", ""},
-        {"c", "2", "3", ""}, {"4", "", "", "", "", ""}}},
-      {"two TABs make an empty cell, a trailing TAB one more", "x\t\ty\t\r\n", 6,
+       "M\ta\tb\tc\r\na\t\t\t\r\nb\t1\t\t\r\nc\t2\t3\t\r\n",
+       6,
+       {{"M", "a", "b", "c", "4", "5"},
+        {"a", "", "", "", ""},
+        {"b", "1", "", ""},
+        {"c", "2", "3", ""},
+        {"4", "", "", "", "", ""}}},
+      {"two TABs make an empty cell, a trailing TAB one more",
+       "x\t\ty\t\r\n",
+       6,
        {{"x", "", "y", "", "4", "5"}}},
-      {"a line without TAB splits at spaces", "Demo Matrix A B\r\n", 6,
+      {"a line without TAB splits at spaces",
+       "Demo Matrix A B\r\n",
+       6,
        {{"Demo", "Matrix", "A", "B", "4", "5"}}},
-      {"a line with TAB keeps its spaces", "Demo Matrix\tHomo sapiens\r\n", 6,
+      {"a line with TAB keeps its spaces",
+       "Demo Matrix\tHomo sapiens\r\n",
+       6,
        {{"Demo Matrix", "Homo sapiens", "2", "3", "4", "5"}}},
-      {"LF and CR alone end lines too", "a\tb\nc\td\re\tf\r\n", 6,
+      {"LF and CR alone end lines too",
+       "a\tb\nc\td\re\tf\r\n",
+       6,
        {{"a", "b", "2"}, {"c", "d", ""}, {"e", "f", ""}}},
       {"a last line without line end is read", "a\tb\r\nc\td", 6, {{"a", "b"}, {"c", "d"}}},
       {"empty text changes nothing", "", 6, {{"", "1", "2", "3", "4", "5"}}},
@@ -140,8 +152,7 @@ TEST(MatrixText, DemoShrinksTheGridAndKeepsHiddenCells) {
   PasteDemo(grid);
   EXPECT_EQ(grid.ColCount(), 6);
   EXPECT_EQ(grid.RowCount(), 6);
-  EXPECT_EQ(row(grid, 0, 6), (Row{"Demo Matrix", "Human", "Chimpanzee", "Gorilla", "Orangutan",
-                                   "Gibbon"}));
+  EXPECT_EQ(row(grid, 0, 6), (Row{"Demo Matrix", "Human", "Chimpanzee", "Gorilla", "Orangutan", "Gibbon"}));
   EXPECT_EQ(row(grid, 5, 6), (Row{"Gibbon", "0.212", "0.225", "0.225", "0.222", ""}));
   EXPECT_EQ(grid.Cell(3, 1), "upper");
   EXPECT_EQ(grid.Cell(7, 7), "x");

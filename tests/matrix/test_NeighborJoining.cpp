@@ -22,7 +22,7 @@ TPhyloTree joined(const std::vector<std::string> &names, const std::vector<doubl
 // The length of the path between two nodes of a tree given by each node's
 // parent (-1 at the root) and the length of the branch above it.
 double pathLength(const std::vector<int> &parent, const std::vector<double> &length, int a, int b) {
-  std::map<int, double> up;  // ancestor of a -> distance from a
+  std::map<int, double> up; // ancestor of a -> distance from a
   double sum = 0;
   for (int x = a; x >= 0; x = parent[x]) {
     up[x] = sum;
@@ -73,11 +73,10 @@ TEST(NeighborJoining, DemoMatrixBranchLengths) {
   }
   EXPECT_NEAR(nodes[6].Length, 0.038875, 1e-12);
   EXPECT_NEAR(nodes[7].Length, 0.007875, 1e-12);
-  EXPECT_EQ(nodes[8].Length, 0.0);  // the tree is rooted at the last join
+  EXPECT_EQ(nodes[8].Length, 0.0); // the tree is rooted at the last join
   EXPECT_EQ(nodes[0].Child1, 9);
-  EXPECT_EQ(NewickText(tree),
-            "((Human:0.042375,Chimpanzee:0.052625):0.007875,Gorilla:0.060125,"
-            "(Orangutan:0.0971666666666667,Gibbon:0.124833333333333):0.038875);");
+  EXPECT_EQ(NewickText(tree), "((Human:0.042375,Chimpanzee:0.052625):0.007875,Gorilla:0.060125,"
+                              "(Orangutan:0.0971666666666667,Gibbon:0.124833333333333):0.038875);");
 }
 
 TEST(NeighborJoining, SmallMatrices) {

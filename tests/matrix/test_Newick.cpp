@@ -26,9 +26,9 @@ TEST(Newick, WritesHeightsAsBranchLengths) {
 TEST(Newick, QuotesNamesReadersWouldChange) {
   struct {
     const char *Name, *Written;
-  } cases[] = {{"Human", "Human"},      {"seq 1.txt", "'seq 1.txt'"}, {"a_b", "'a_b'"},
-               {"x(1)", "'x(1)'"},      {"a:b", "'a:b'"},             {"a,b;", "'a,b;'"},
-               {"[c]", "'[c]'"},        {"/data/s1.fa", "/data/s1.fa"}};
+  } cases[] = {
+      {"Human", "Human"}, {"seq 1.txt", "'seq 1.txt'"}, {"a_b", "'a_b'"}, {"x(1)", "'x(1)'"},
+      {"a:b", "'a:b'"},   {"a,b;", "'a,b;'"},           {"[c]", "'[c]'"}, {"/data/s1.fa", "/data/s1.fa"}};
   for (const auto &c : cases)
     EXPECT_EQ(NewickName(c.Name), c.Written);
 }

@@ -26,15 +26,21 @@ TEST_P(PhylipRead, NamesAndLowerTriangle) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PhylipRead,
-    ::testing::Values(
-        ReadCase{"SquareStrictNames", "    3\nHomo sap  0 0.1 0.2\nPan       0.1 0 0.3\nGorilla   0.2 0.3 0\n",
-                 {"Homo sap", "Pan", "Gorilla"}, {0.1, 0.2, 0.3}},
-        ReadCase{"NameOfTenTouchesItsNumber", "2\nChimpanzee0 0.5\nGorilla_go0.5 0\n",
-                 {"Chimpanzee", "Gorilla_go"}, {0.5}},
-        ReadCase{"LowerTriangleRelaxedNames", "3\r\nHomo_sapiens_long\r\nPan_troglodytes 0.1\r\nGorilla 0.2 0.3\r\n",
-                 {"Homo_sapiens_long", "Pan_troglodytes", "Gorilla"}, {0.1, 0.2, 0.3}},
-        ReadCase{"WrappedRows", "3\na 0 1\n  2\nb 1 0\n3\nc 2 3 0\n", {"a", "b", "c"}, {1, 2, 3}},
-        ReadCase{"OneTaxon", "1\nsolo 0\n", {"solo"}, {}}),
+    ::testing::Values(ReadCase{"SquareStrictNames",
+                               "    3\nHomo sap  0 0.1 0.2\nPan       0.1 0 0.3\nGorilla   0.2 0.3 0\n",
+                               {"Homo sap", "Pan", "Gorilla"},
+                               {0.1, 0.2, 0.3}},
+                      ReadCase{"NameOfTenTouchesItsNumber",
+                               "2\nChimpanzee0 0.5\nGorilla_go0.5 0\n",
+                               {"Chimpanzee", "Gorilla_go"},
+                               {0.5}},
+                      ReadCase{"LowerTriangleRelaxedNames",
+                               "3\r\nHomo_sapiens_long\r\nPan_troglodytes 0.1\r\nGorilla 0.2 0.3\r\n",
+                               {"Homo_sapiens_long", "Pan_troglodytes", "Gorilla"},
+                               {0.1, 0.2, 0.3}},
+                      ReadCase{
+                          "WrappedRows", "3\na 0 1\n  2\nb 1 0\n3\nc 2 3 0\n", {"a", "b", "c"}, {1, 2, 3}},
+                      ReadCase{"OneTaxon", "1\nsolo 0\n", {"solo"}, {}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(PhylipRead, RefusesBrokenFiles) {

@@ -67,7 +67,7 @@ TEST(PhyloTree, JoinsTheClosestPairFirst) {
   struct {
     const char *Name;
     TTextGrid Grid;
-    std::vector<TJoin> Joins;  // the same under both methods
+    std::vector<TJoin> Joins; // the same under both methods
   } cases[] = {
       {"one taxon", matrix({{"", "a"}, {"a"}}), {}},
       {"two taxa", matrix({{"", "a", "b"}, {"a"}, {"b", "0.7"}}), {{1, 2, 0.7}}},
@@ -75,12 +75,13 @@ TEST(PhyloTree, JoinsTheClosestPairFirst) {
        matrix({{""}, {"a"}, {"b", "1"}, {"c", "5", "5"}, {"d", "5", "5", "1"}}),
        {{1, 2, 1}, {3, 4, 1}, {5, 6, 5}}},
       {"equal distances in one row: leftmost first",
-       matrix({{""}, {"a"}, {"b", "5"}, {"c", "2", "2"}}), {{1, 3, 2}, {2, 4, 3.5}}},
+       matrix({{""}, {"a"}, {"b", "5"}, {"c", "2", "2"}}),
+       {{1, 3, 2}, {2, 4, 3.5}}},
       {"an empty cell is distance 0",
-       matrix({{""}, {"a"}, {"b", "1"}, {"c", "2", ""}}), {{2, 3, 0}, {1, 4, 1.5}}},
+       matrix({{""}, {"a"}, {"b", "1"}, {"c", "2", ""}}),
+       {{2, 3, 0}, {1, 4, 1.5}}},
       {"the upper triangle is ignored",
-       matrix({{"", "1", "2", "3"}, {"a", "9", "0", "0"}, {"b", "1", "9", "0"},
-               {"c", "2", "3", "9"}}),
+       matrix({{"", "1", "2", "3"}, {"a", "9", "0", "0"}, {"b", "1", "9", "0"}, {"c", "2", "3", "9"}}),
        {{1, 2, 1}, {3, 4, 2.5}}},
   };
   for (const auto &c : cases)
@@ -105,8 +106,12 @@ TEST(PhyloTree, DemoUnderBothMethods) {
 TEST(PhyloTree, NewDistancesKeepFifteenDigits) {
   // The mean of 0.1 and 0.1999999999999999 lies just below 0.15 but is kept as
   // 0.15, so the earlier pair (d, e) at 0.15 wins the tie.
-  TTextGrid grid = matrix({{""}, {"a"}, {"b", "0.01"}, {"c", "0.1", "0.1999999999999999"},
-                           {"d", "0.9", "0.9", "0.9"}, {"e", "0.9", "0.9", "0.9", "0.15"}});
+  TTextGrid grid = matrix({{""},
+                           {"a"},
+                           {"b", "0.01"},
+                           {"c", "0.1", "0.1999999999999999"},
+                           {"d", "0.9", "0.9", "0.9"},
+                           {"e", "0.9", "0.9", "0.9", "0.15"}});
   for (TTreeMethod method : {TTreeMethod::UPGMA, TTreeMethod::WPGMA})
     EXPECT_EQ(joins(grid, method),
               (std::vector<TJoin>{{1, 2, 0.01}, {4, 5, 0.15}, {3, 6, 0.15}, {7, 8, 0.9}}));
@@ -185,8 +190,8 @@ TEST(TreeLayout, DemoAt300x300) {
   tree.LayoutTree();
   struct {
     int Node, X, Y;
-  } expected[] = {{2, 230, 64},  {1, 230, 112}, {3, 230, 160}, {4, 230, 208}, {5, 230, 256},
-                  {6, 188, 88},  {7, 146, 124}, {8, 104, 166}, {9, 62, 211},  {0, 20, 211}};
+  } expected[] = {{2, 230, 64}, {1, 230, 112}, {3, 230, 160}, {4, 230, 208}, {5, 230, 256},
+                  {6, 188, 88}, {7, 146, 124}, {8, 104, 166}, {9, 62, 211},  {0, 20, 211}};
   for (const auto &e : expected) {
     EXPECT_EQ(tree.TreeNodes[e.Node].X, e.X) << tree.TreeNodes[e.Node].Label;
     EXPECT_EQ(tree.TreeNodes[e.Node].Y, e.Y) << tree.TreeNodes[e.Node].Label;
@@ -215,7 +220,9 @@ namespace {
 // The positions a tree reports while it is built.
 class TPositions : public TProgress {
 public:
-  void Position(std::int64_t done, std::int64_t total) override { Done.push_back(static_cast<double>(done) / total); }
+  void Position(std::int64_t done, std::int64_t total) override {
+    Done.push_back(static_cast<double>(done) / total);
+  }
   std::vector<double> Done;
 };
 
@@ -258,7 +265,9 @@ TEST(TreeLayout, ToScalePlacesNodesByTheirDistanceFromTheRoot) {
   tree.LayoutTree();
   // The farthest taxon, B at 4, stands at the plot's right edge.
   const int left = TPhyloTree::ScaleLeft, right = tree.PlotRight();
-  const auto x = [&](double depth) { return left + static_cast<int>(std::lround(depth * (right - left) / 4)); };
+  const auto x = [&](double depth) {
+    return left + static_cast<int>(std::lround(depth * (right - left) / 4));
+  };
   EXPECT_EQ(tree.TreeNodes[1].X, x(2));
   EXPECT_EQ(tree.TreeNodes[2].X, x(4));
   EXPECT_EQ(tree.TreeNodes[3].X, x(2));

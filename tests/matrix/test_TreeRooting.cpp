@@ -54,7 +54,8 @@ TPhyloTree randomNeighborJoining(unsigned seed, int n) {
   return tree;
 }
 
-void expectSameDistances(const std::vector<std::vector<double>> &a, const std::vector<std::vector<double>> &b) {
+void expectSameDistances(const std::vector<std::vector<double>> &a,
+                         const std::vector<std::vector<double>> &b) {
   ASSERT_EQ(a.size(), b.size());
   for (std::size_t i = 1; i < a.size(); ++i)
     for (std::size_t j = 1; j < a.size(); ++j)
@@ -79,7 +80,8 @@ TEST(TreeRooting, MidpointHalvesTheLongestPathAndKeepsEveryDistance) {
     EXPECT_NEAR(deepest, longest / 2, 1e-9) << seed;
     // Children still come before their parents.
     for (std::size_t i = tree.LeafCount + 1; i < tree.TreeNodes.size(); ++i)
-      EXPECT_TRUE(tree.TreeNodes[i].Child1 < static_cast<int>(i) && tree.TreeNodes[i].Child2 < static_cast<int>(i));
+      EXPECT_TRUE(tree.TreeNodes[i].Child1 < static_cast<int>(i) &&
+                  tree.TreeNodes[i].Child2 < static_cast<int>(i));
   }
 }
 

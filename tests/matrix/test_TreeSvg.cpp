@@ -74,7 +74,7 @@ TEST(TreeSvg, SupportValuesAreDrawnBesideInnerNodes) {
   const std::set<std::string> texts = svgTexts(name);
   EXPECT_TRUE(texts.count("67"));
   EXPECT_TRUE(texts.count("13"));
-  EXPECT_EQ(texts.size(), 7u);  // four taxa, the two values and the title
+  EXPECT_EQ(texts.size(), 7u); // four taxa, the two values and the title
 }
 
 } // namespace

@@ -32,8 +32,7 @@ TEST(HostileProjectFile, GarbageDuplicatesAndHugeNumbersKeepTheRest) {
        "[Quorvant Project Properties]\r\nProject Name=First\r\nproject name=Second\r\n"
        "[Project Window]\r\nMain.Left=1\r\nMain.Left=2\r\n",
        "First", 1},
-      {"huge integer",
-       "[Project Window]\r\nMain.Left=99999999999999999999999999\r\n", "Untitled", 10},
+      {"huge integer", "[Project Window]\r\nMain.Left=99999999999999999999999999\r\n", "Untitled", 10},
       {"integer beyond 32 bits", "[Project Window]\r\nMain.Left=4294967306\r\n", "Untitled", 10},
       {"not a number", "[Project Window]\r\nMain.Left=12px\r\n", "Untitled", 10},
       {"empty file", "", "Untitled", 10},
@@ -77,7 +76,7 @@ TEST(HostileTreeFile, OddLinesReadAsFarAsTheyGo) {
     const char *Name;
     std::string Text;
     std::size_t Groups;
-    std::size_t Sequences;  // of the last group
+    std::size_t Sequences; // of the last group
     bool Ok;
   } cases[] = {
       {"only TAB lines", "\t\r\n\t\r\n\t\r\n", 0, 0, true},
@@ -103,8 +102,9 @@ TEST(HostileTreeFile, MillionEntries) {
   for (int g = 0; g < 1000; ++g) {
     groups[g].Caption = "Group " + std::to_string(g);
     for (int s = 0; s < 1000; ++s)
-      groups[g].Sequences.push_back({"seq " + std::to_string(s), "/data/genomes/g" + std::to_string(g) +
-                                                                   "/sequence" + std::to_string(s) + ".txt"});
+      groups[g].Sequences.push_back(
+          {"seq " + std::to_string(s),
+           "/data/genomes/g" + std::to_string(g) + "/sequence" + std::to_string(s) + ".txt"});
   }
   TTempDir dir;
   const std::string file = dir.File("big.qvp_tv");

@@ -68,7 +68,9 @@ TEST_F(Project, EntriesStaySortedAndChangesSetModified) {
     Files groups;
   } cases[] = {
       {"a group added", [](TProject &p) { EXPECT_EQ(p.AddGroup("A"), 0u); }, true, {"A", "a", "B"}},
-      {"an equal caption after its twin", [](TProject &p) { EXPECT_EQ(p.AddGroup("B"), 2u); }, true,
+      {"an equal caption after its twin",
+       [](TProject &p) { EXPECT_EQ(p.AddGroup("B"), 2u); },
+       true,
        {"a", "B", "B"}},
       {"an empty group removed",
        [](TProject &p) {
@@ -76,10 +78,14 @@ TEST_F(Project, EntriesStaySortedAndChangesSetModified) {
          p.Modified = false;
          p.RemoveGroup(empty);
        },
-       false, {"a", "B"}},
+       false,
+       {"a", "B"}},
       {"a group with sequences removed", [](TProject &p) { p.RemoveGroup(0); }, true, {"B"}},
       {"a sequence removed", [](TProject &p) { p.RemoveSequence(1, 0); }, true, {"a", "B"}},
-      {"a sequence added", [](TProject &p) { EXPECT_EQ(p.AddSequence(0, "A0", "/f/A0"), 0u); }, true, {"a", "B"}},
+      {"a sequence added",
+       [](TProject &p) { EXPECT_EQ(p.AddSequence(0, "A0", "/f/A0"), 0u); },
+       true,
+       {"a", "B"}},
       {"a renamed group sorts again", [](TProject &p) { p.RenameGroup(0, "z"); }, false, {"B", "z"}},
   };
   for (const auto &c : cases) {

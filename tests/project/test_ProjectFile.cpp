@@ -13,11 +13,10 @@ std::string textOf(const TOutcome &failed) { return failed ? failed->Text() : st
 
 TEST(ProjectFile, WritesPlainLinesAndKeepsForeignKeys) {
   TTempDir dir;
-  const std::string file = dir.Write("p.qvp",
-                                     "; notes of the user\r\n"
-                                     "[Other]\r\nKeep=this one\r\n"
-                                     "[quorvant project properties]\r\n"
-                                     "project name=Old\r\nAuthor=someone\r\n");
+  const std::string file = dir.Write("p.qvp", "; notes of the user\r\n"
+                                              "[Other]\r\nKeep=this one\r\n"
+                                              "[quorvant project properties]\r\n"
+                                              "project name=Old\r\nAuthor=someone\r\n");
   TRecProjectSettings settings;
   settings.ProjectName = "Genomes of 2003";
   settings.Description = "first run\r\nof two lines";
@@ -28,9 +27,9 @@ TEST(ProjectFile, WritesPlainLinesAndKeepsForeignKeys) {
   ASSERT_FALSE(failed) << textOf(failed);
 
   const std::string text = TTempDir::Read(file);
-  for (const char *line : {"Keep=this one", "Author=someone", "Description=first run  of two lines\r\n",
-                           "Main.Left=10", "Main.WindowState=Normal", "Project.Height=321",
-                           "PanelSequence.Width=177", "; notes of the user"})
+  for (const char *line :
+       {"Keep=this one", "Author=someone", "Description=first run  of two lines\r\n", "Main.Left=10",
+        "Main.WindowState=Normal", "Project.Height=321", "PanelSequence.Width=177", "; notes of the user"})
     EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
   EXPECT_EQ(text.find(" = "), std::string::npos) << text;
   // The program's own keys in the order of the file layout.
@@ -56,12 +55,12 @@ TEST(ProjectFile, ReadingRules) {
     std::string state;
   } cases[] = {
       {"keys of any case, values trimmed",
-       "[QUORVANT PROJECT PROPERTIES]\nPROJECT NAME =  Alpha  \n[project window]\nmain.left= 42\n",
-       "Alpha", 42, 99, "Normal"},
-      {"missing keys read as defaults", "[Project Window]\nMain.WindowState=Maximized\n",
-       "Untitled", 10, 99, "Maximized"},
-      {"numbers that do not parse", "[Project Window]\nMain.Left=12px\nPanelSequence.Width=\n",
-       "Untitled", 10, 99, "Normal"},
+       "[QUORVANT PROJECT PROPERTIES]\nPROJECT NAME =  Alpha  \n[project window]\nmain.left= 42\n", "Alpha",
+       42, 99, "Normal"},
+      {"missing keys read as defaults", "[Project Window]\nMain.WindowState=Maximized\n", "Untitled", 10, 99,
+       "Maximized"},
+      {"numbers that do not parse", "[Project Window]\nMain.Left=12px\nPanelSequence.Width=\n", "Untitled",
+       10, 99, "Normal"},
       {"empty file", "", "Untitled", 10, 99, "Normal"},
   };
   for (const auto &c : cases) {

@@ -122,9 +122,11 @@ TEST_F(ProjectForm, LayoutComesFromTheProjectFile) {
   for (const auto &c : cases) {
     const std::string file = Dir.Write("l.qvp", "[Project Window]\r\nMain.Left=30\r\nMain.Top=40\r\n"
                                                 "Main.Width=800\r\nMain.Height=600\r\n"
-                                                "Main.WindowState=" + c.state + "\r\n"
-                                                "Project.Left=5\r\nProject.Width=420\r\n"
-                                                "Project.Height=77\r\nPanelSequence.Width=150\r\n");
+                                                "Main.WindowState=" +
+                                                    c.state +
+                                                    "\r\n"
+                                                    "Project.Left=5\r\nProject.Width=420\r\n"
+                                                    "Project.Height=77\r\nPanelSequence.Width=150\r\n");
     QWidget *frame = Project->parentWidget();
     const int height = frame->height();
     ASSERT_TRUE(Project->OpenProject(file));
@@ -142,8 +144,8 @@ TEST_F(ProjectForm, LayoutComesFromTheProjectFile) {
 TEST_F(ProjectForm, DeletedDefaultFolderBeepsAndTakesTheProjectFolder) {
   TScriptedUserInterface ui;
   const std::string gone = Dir.File("gone/");
-  const std::string file = Dir.Write(
-      "d.qvp", "[Quorvant Project Properties]\r\nDefault Path=" + gone + "\r\n");
+  const std::string file =
+      Dir.Write("d.qvp", "[Quorvant Project Properties]\r\nDefault Path=" + gone + "\r\n");
   ASSERT_TRUE(Project->OpenProject(file));
   EXPECT_EQ(ui.Beeps(), 1);
   EXPECT_EQ(Project->getDefaultPath(), Dir.Path() + "/");
@@ -164,11 +166,10 @@ TEST_F(ProjectForm, MissingTreeFileGivesOneEmptyGroup) {
 TEST_F(ProjectForm, FailedOpenSaysWhatCouldNotBeRead) {
   struct {
     const char *name;
-    std::string tree;  // empty: the tree file is a folder
+    std::string tree; // empty: the tree file is a folder
     std::string groups;
   } cases[] = {
-      {"sequence on the last line", "A\r\n\ta.txt\r\n\t\t/d/a.txt\r\nB\r\n\tb.txt\r\n",
-       "A{a.txt}|B{}"},
+      {"sequence on the last line", "A\r\n\ta.txt\r\n\t\t/d/a.txt\r\nB\r\n\tb.txt\r\n", "A{a.txt}|B{}"},
       {"unreadable tree file", "", ""},
   };
   for (const auto &c : cases) {
@@ -250,7 +251,7 @@ TEST_F(ProjectForm, AddSequenceChoosesTheGroup) {
   const std::string file = Dir.Write("s.txt", "S");
   struct {
     const char *name;
-    QString select;  // group to click, "b/x" for a sequence of b; empty: nothing selected
+    QString select; // group to click, "b/x" for a sequence of b; empty: nothing selected
     std::string group;
   } cases[] = {
       {"nothing selected: first in tree order", "", "a"},
@@ -340,8 +341,8 @@ TEST_F(ProjectForm, ModifiedExactlyByTheChangesThatCount) {
          QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
                            grid->visualRect(grid->model()->index(2, 1)).center());
          QLineEdit *editor = nullptr;
-         ASSERT_TRUE(QTest::qWaitFor(
-             [&] { return (editor = grid->findChild<QLineEdit *>()) != nullptr; }, 2000));
+         ASSERT_TRUE(
+             QTest::qWaitFor([&] { return (editor = grid->findChild<QLineEdit *>()) != nullptr; }, 2000));
          QTest::keyClicks(editor, "d");
          QTest::keyClick(editor, Qt::Key_Return);
          QApplication::processEvents();
@@ -394,7 +395,8 @@ TEST_F(ProjectForm, EveryNodeSelectsItsOwnFileAfterRenames) {
     EXPECT_EQ(Project->getSelectedFiles(), children) << g;
   }
   // Equal captions keep the order they had: the first "G" is the first group.
-  EXPECT_EQ(Project->getGroupSequenceList("G"), (Files{Dir.File("one/b"), Dir.File("one/c"), Dir.File("one/a")}));
+  EXPECT_EQ(Project->getGroupSequenceList("G"),
+            (Files{Dir.File("one/b"), Dir.File("one/c"), Dir.File("one/a")}));
 }
 
 TEST_F(ProjectForm, RenamedGroupSortsAgainAndKeysWork) {
@@ -442,9 +444,8 @@ TEST_F(ProjectForm, ListAndMemoShowTheFiles) {
   EXPECT_TRUE(list->isColumnHidden(1));
 
   clickTree(node("G", "lost.txt"));
-  EXPECT_EQ(Project->Memo1->toPlainText(),
-            QString::fromStdString("Sequence = lost.txt\nFile = " + Dir.File("lost.txt") +
-                                   "\nFile NOT Found"));
+  EXPECT_EQ(Project->Memo1->toPlainText(), QString::fromStdString("Sequence = lost.txt\nFile = " +
+                                                                  Dir.File("lost.txt") + "\nFile NOT Found"));
   EXPECT_EQ(Project->getSelectedFiles(), Files{Dir.File("lost.txt")});
   clickTree(node("G", "found.txt"));
   EXPECT_TRUE(Project->Memo1->toPlainText().contains("Size = 8 bytes\nDate = "));
@@ -475,7 +476,7 @@ TEST_F(ProjectForm, ListOpensTheSelectedSequenceInAWindow) {
 TEST_F(ProjectForm, DefaultPathRowOpensAFolderChooser) {
   TScriptedUserInterface ui;
   Project->PageControlProject->setCurrentIndex(1);
-  Project->sgProjectPropertiesDblClick(2);  // Description: nothing happens
+  Project->sgProjectPropertiesDblClick(2); // Description: nothing happens
   EXPECT_TRUE(ui.Events.empty());
   ui.TextAnswers = {std::nullopt, Dir.Path() + "/chosen"};
   Project->sgProjectPropertiesDblClick(3);
@@ -522,8 +523,8 @@ TEST_F(ProjectForm, CloseQuestion) {
     EXPECT_EQ(Project->CloseQuery(), c.closes);
     EXPECT_EQ(ui.Texts("question"), Files{"Save changes to Project " + Project->ProjectFileName + "?"});
     EXPECT_EQ(std::filesystem::exists(Dir.File("c.qvp")), c.answer == TAnswer::Yes && !c.saveFails);
-    EXPECT_EQ(ui.Messages(), c.saveFails ? Files{"Error saving project " + Project->ProjectFileName}
-                                         : Files{});
+    EXPECT_EQ(ui.Messages(),
+              c.saveFails ? Files{"Error saving project " + Project->ProjectFileName} : Files{});
     EXPECT_EQ(Project->Modified, !(c.answer == TAnswer::Yes && !c.saveFails));
   }
 }
@@ -748,7 +749,8 @@ TEST_F(ProjectForm, RelativeTreeFileNamesAreFoundAndShownInFullAfterTheDefaultPa
   EXPECT_EQ(Project->getSelectedFiles(), Files{x});
   EXPECT_EQ(Project->getGroupSequenceList("G"), Files{x});
   clickTree(node("G", "x"));
-  EXPECT_TRUE(Project->Memo1->toPlainText().contains(QString::fromStdString("File = " + x + "\nSize = 8 bytes")));
+  EXPECT_TRUE(
+      Project->Memo1->toPlainText().contains(QString::fromStdString("File = " + x + "\nSize = 8 bytes")));
   EXPECT_EQ(Project->getSelectedFiles(), Files{x});
 }
 
@@ -757,7 +759,8 @@ TEST_F(ProjectForm, RelativeTreeFileNamesAreFoundAndShownInFullAfterTheDefaultPa
 // Names that differ only at their end stay told apart in the List view:
 // every name is drawn whole.
 TEST_F(ProjectForm, ListViewShowsWholeNames) {
-  const std::vector<std::string> names = {"New_1_logistic-map-surrogate_1.txt", "New_1_logistic-map-surrogate_2.txt",
+  const std::vector<std::string> names = {"New_1_logistic-map-surrogate_1.txt",
+                                          "New_1_logistic-map-surrogate_2.txt",
                                           "New_1_logistic-map-surrogate_10.txt"};
   for (const std::string &name : names)
     Project->AddSequenceToGroup(Dir.Write(name, "ab"), "Surrogates");

@@ -40,8 +40,7 @@ protected:
   }
   void clickLine(int row) {
     QListWidget *list = Dialog->lbSelectSequences;
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualItemRect(list->item(row)).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
   }
   QStringList lines() const {
     QStringList texts;

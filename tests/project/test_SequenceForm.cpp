@@ -218,9 +218,7 @@ TEST_F(SequenceForm, WordWrapOffKeepsLongLinesOnOneLine) {
   TformSequence *form = generatedWindow({std::string(2000, 'A')}, "long.txt", false);
   form->parentWidget()->resize(400, 300);
   QApplication::processEvents();
-  auto visualLines = [form] {
-    return form->MemoSequence->document()->firstBlock().layout()->lineCount();
-  };
+  auto visualLines = [form] { return form->MemoSequence->document()->firstBlock().layout()->lineCount(); };
   EXPECT_TRUE(form->WordWrap1->isChecked());
   EXPECT_GT(visualLines(), 1);
   EXPECT_EQ(form->MemoSequence->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
@@ -253,7 +251,6 @@ TEST_F(SequenceForm, BringsItsSequenceAndEditMenus) {
   EXPECT_FALSE(form->Print1->isEnabled());
   EXPECT_FALSE(form->Printersetup1->isEnabled());
 }
-
 
 TEST_F(SequenceForm, EditorKeysWorkDespiteTheMainWindowsShortcuts) {
   // Ctrl+A is also Add to Project; in the editor it selects the text.
@@ -314,8 +311,7 @@ TEST_P(SequenceViews, KeysMoveTheCaretAndCopyTheSelection) {
   for (const TStep &step : steps) {
     QTest::keyClick(editor, step.Key, step.Modifiers);
     EXPECT_EQ(form->Panels[0]->text().toStdString(), step.Place) << step.Key;
-    EXPECT_EQ(form->Panels[3]->text().toStdString(),
-              "Characters to cursor: " + std::to_string(step.ToCursor))
+    EXPECT_EQ(form->Panels[3]->text().toStdString(), "Characters to cursor: " + std::to_string(step.ToCursor))
         << step.Key;
     if (step.Modifiers & Qt::ShiftModifier) {
       QTest::keyClick(editor, Qt::Key_C, Qt::ControlModifier);
@@ -358,10 +354,9 @@ TEST_P(SequenceViews, TypingAndDeletingAreSaved) {
   EXPECT_EQ(form->Text(), "\nC\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Views, SequenceViews, testing::Bool(),
-                         [](const testing::TestParamInfo<bool> &info) {
-                           return info.param ? "BigTextView" : "TextEditor";
-                         });
+INSTANTIATE_TEST_SUITE_P(Views, SequenceViews, testing::Bool(), [](const testing::TestParamInfo<bool> &info) {
+  return info.param ? "BigTextView" : "TextEditor";
+});
 
 // The big view takes over only above the threshold, and a click there places
 // the caret as in the editor.
@@ -377,9 +372,9 @@ TEST_F(SequenceForm, TextsAboveTheThresholdGoToTheBigView) {
   EXPECT_EQ(form->MemoSequence->toPlainText(), "");
   TBigTextView *view = form->BigSequence;
   const QFontMetrics metrics = view->fontMetrics();
-  QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
-                    QPoint(metrics.horizontalAdvance("fghi") + 1,
-                           metrics.lineSpacing() * 2 + metrics.lineSpacing() / 2));
+  QTest::mouseClick(
+      view->viewport(), Qt::LeftButton, {},
+      QPoint(metrics.horizontalAdvance("fghi") + 1, metrics.lineSpacing() * 2 + metrics.lineSpacing() / 2));
   EXPECT_EQ(form->Panels[0]->text(), "Line 3: Col 5");
   EXPECT_EQ(form->Panels[1]->text(), "Lines: 3");
   EXPECT_EQ(form->Panels[2]->text(), "Characters: 14");

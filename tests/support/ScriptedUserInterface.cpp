@@ -17,8 +17,8 @@ std::vector<std::string> TScriptedUserInterface::Texts(const std::string &kind) 
 }
 
 int TScriptedUserInterface::Beeps() const {
-  return static_cast<int>(std::count_if(Events.begin(), Events.end(),
-                                        [](const TEvent &e) { return e.Kind == "beep"; }));
+  return static_cast<int>(
+      std::count_if(Events.begin(), Events.end(), [](const TEvent &e) { return e.Kind == "beep"; }));
 }
 
 void TScriptedUserInterface::Clear() {
@@ -26,18 +26,13 @@ void TScriptedUserInterface::Clear() {
   FileDialogs.clear();
 }
 
-void TScriptedUserInterface::AnswerFiles(std::vector<std::string> files,
-                                         std::string selectedFilter) {
+void TScriptedUserInterface::AnswerFiles(std::vector<std::string> files, std::string selectedFilter) {
   FileAnswers.push_back({std::move(files), std::move(selectedFilter)});
 }
 
-void TScriptedUserInterface::ShowMessage(const std::string &text) {
-  Events.push_back({"message", text});
-}
+void TScriptedUserInterface::ShowMessage(const std::string &text) { Events.push_back({"message", text}); }
 
-void TScriptedUserInterface::ShowError(const std::string &text) {
-  Events.push_back({"error", text});
-}
+void TScriptedUserInterface::ShowError(const std::string &text) { Events.push_back({"error", text}); }
 
 bool TScriptedUserInterface::AskYesNo(const std::string &text) {
   Events.push_back({"question", text});
@@ -101,8 +96,7 @@ std::optional<std::string> TScriptedUserInterface::ChooseFolder(const std::strin
   return nextText("folder", caption);
 }
 
-std::optional<std::string> TScriptedUserInterface::InputBox(const std::string &caption,
-                                                            const std::string &,
+std::optional<std::string> TScriptedUserInterface::InputBox(const std::string &caption, const std::string &,
                                                             const std::string &) {
   return nextText("input", caption);
 }

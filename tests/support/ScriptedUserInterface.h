@@ -13,7 +13,7 @@
 class TScriptedUserInterface : public TUserInterface {
 public:
   struct TEvent {
-    std::string Kind;  // message, error, question, beep, open, save, folder, input, font
+    std::string Kind; // message, error, question, beep, open, save, folder, input, font
     std::string Text;
   };
 
@@ -21,10 +21,10 @@ public:
   ~TScriptedUserInterface() override;
 
   std::vector<TEvent> Events;
-  std::deque<TAnswer> Answers;                    // AskYesNo, AskYesNoCancel
-  std::deque<TFileDialogResult> FileAnswers;      // OpenFiles, SaveFile
-  std::deque<std::optional<std::string>> TextAnswers;  // ChooseFolder, InputBox, ChooseFont
-  std::vector<TFileDialogOptions> FileDialogs;    // the options of each file dialog shown
+  std::deque<TAnswer> Answers;                        // AskYesNo, AskYesNoCancel
+  std::deque<TFileDialogResult> FileAnswers;          // OpenFiles, SaveFile
+  std::deque<std::optional<std::string>> TextAnswers; // ChooseFolder, InputBox, ChooseFont
+  std::vector<TFileDialogOptions> FileDialogs;        // the options of each file dialog shown
 
   // Texts of the events of one kind, in order.
   std::vector<std::string> Texts(const std::string &kind) const;
@@ -43,8 +43,7 @@ public:
   void Beep() override;
   TFileDialogResult OpenFiles(const TFileDialogOptions &options) override;
   TFileDialogResult SaveFile(const TFileDialogOptions &options) override;
-  std::optional<std::string> ChooseFolder(const std::string &caption,
-                                          const std::string &startDir) override;
+  std::optional<std::string> ChooseFolder(const std::string &caption, const std::string &startDir) override;
   std::optional<std::string> InputBox(const std::string &caption, const std::string &prompt,
                                       const std::string &defaultText) override;
   std::optional<std::string> ChooseFont(const std::string &current) override;

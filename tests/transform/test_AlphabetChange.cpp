@@ -19,8 +19,7 @@ TEST(AlphabetChange, OldAlphabetOfTwoFilesPutsCodeFormsFirstInTextOrder) {
   EXPECT_EQ(TAlphabetChange::BuildOldAlphabet({a}, errors),
             (std::vector<std::string>{code(10), code(13), "A", "C", "G", "T"}));
   EXPECT_EQ(TAlphabetChange::BuildOldAlphabet({a, b}, errors),
-            (std::vector<std::string>{code(10), code(13), code(32), code(9), "#", "A", "C", "G",
-                                      "T"}));
+            (std::vector<std::string>{code(10), code(13), code(32), code(9), "#", "A", "C", "G", "T"}));
   EXPECT_EQ(errors, "");
 }
 
@@ -28,8 +27,7 @@ TEST(AlphabetChange, MissingSourceIsReportedWhenTheAlphabetIsBuilt) {
   TTempDir dir;
   TScriptedUserInterface ui;
   std::string errors;
-  auto cells = TAlphabetChange::BuildOldAlphabet({dir.File("gone.txt"), dir.Write("a", "xy")},
-                                                 errors);
+  auto cells = TAlphabetChange::BuildOldAlphabet({dir.File("gone.txt"), dir.Write("a", "xy")}, errors);
   EXPECT_EQ(cells, (std::vector<std::string>{"x", "y"}));
   EXPECT_EQ(errors, "Couldn't load " + dir.File("gone.txt") + "\r\n");
   EXPECT_EQ(ui.Messages(), (std::vector<std::string>{"Sequence File not found: " + dir.File("gone.txt")}));
@@ -72,8 +70,8 @@ TEST(AlphabetChange, TranslationKeepsOnlyReplacedBytes) {
   };
   for (const auto &c : cases) {
     std::string source = dir.Write("s.txt", c.Source);
-    ASSERT_TRUE(TAlphabetChange::TranslateFile(
-        source, dir.File("t.txt"), TAlphabetChange::BuildTranslation(old, c.Cells)));
+    ASSERT_TRUE(TAlphabetChange::TranslateFile(source, dir.File("t.txt"),
+                                               TAlphabetChange::BuildTranslation(old, c.Cells)));
     EXPECT_EQ(TTempDir::Read(dir.File("t.txt")), c.Expected);
   }
 }
@@ -86,14 +84,11 @@ TEST(AlphabetChange, TwoSourcesTimesThreeAlphabetsWriteAndRegisterSix) {
   std::vector<std::string> registered;
   std::string errors = TAlphabetChange::WriteNewAlphabets(
       sources, {"A", "C"}, alphabets,
-      [&](std::size_t i, std::size_t r) {
-        return dir.File(alphabets[r].Name + "_" + std::to_string(i));
-      },
+      [&](std::size_t i, std::size_t r) { return dir.File(alphabets[r].Name + "_" + std::to_string(i)); },
       [&](const std::string &t) { registered.push_back(t); });
   EXPECT_EQ(errors, "");
-  EXPECT_EQ(registered, (std::vector<std::string>{dir.File("N1_0"), dir.File("N2_0"),
-                                                  dir.File("N3_0"), dir.File("N1_1"),
-                                                  dir.File("N2_1"), dir.File("N3_1")}));
+  EXPECT_EQ(registered, (std::vector<std::string>{dir.File("N1_0"), dir.File("N2_0"), dir.File("N3_0"),
+                                                  dir.File("N1_1"), dir.File("N2_1"), dir.File("N3_1")}));
   const char *contents[] = {"xy", "y", "z", "yx", "y", "z"};
   for (std::size_t k = 0; k < registered.size(); ++k)
     EXPECT_EQ(TTempDir::Read(registered[k]), contents[k]);
@@ -106,13 +101,11 @@ TEST(AlphabetChange, FailedPairsGiveErrorLinesAndAreStillRegistered) {
   std::vector<std::string> registered;
   std::string errors = TAlphabetChange::WriteNewAlphabets(
       {gone, good}, {"A", "C"}, {{"N", {"x", "y"}}},
-      [&](std::size_t i, std::size_t) {
-        return i == 0 ? dir.File("out0") : dir.File("missing/out1");
-      },
+      [&](std::size_t i, std::size_t) { return i == 0 ? dir.File("out0") : dir.File("missing/out1"); },
       [&](const std::string &t) { registered.push_back(t); });
-  EXPECT_EQ(errors, "File error changing alphabet from \"" + gone + "\" to \"" +
-                        dir.File("out0") + "\"\r\nFile error changing alphabet from \"" + good +
-                        "\" to \"" + dir.File("missing/out1") + "\"\r\n");
+  EXPECT_EQ(errors, "File error changing alphabet from \"" + gone + "\" to \"" + dir.File("out0") +
+                        "\"\r\nFile error changing alphabet from \"" + good + "\" to \"" +
+                        dir.File("missing/out1") + "\"\r\n");
   EXPECT_EQ(registered.size(), 2u);
   EXPECT_FALSE(std::ifstream(dir.File("out0")).good());
 }

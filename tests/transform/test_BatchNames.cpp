@@ -18,21 +18,16 @@ struct TTemplateCase {
 
 TEST(BatchNames, TargetNamesFromTemplates) {
   const TTemplateCase cases[] = {
-      {"/out/%AlphabetName%_%FileName%.txt", "/seq/abc.txt", "%AlphabetName%", "New_1",
-       "/out/New_1_abc.txt"},
+      {"/out/%AlphabetName%_%FileName%.txt", "/seq/abc.txt", "%AlphabetName%", "New_1", "/out/New_1_abc.txt"},
       // Only the first occurrence of the extension text goes.
-      {"/out/%FileName%_%AlphabetName%.txt", "/seq/x.txt.txt", "%AlphabetName%", "A",
-       "/out/x.txt_A.txt"},
-      {"/out/%FileName%_%FileName%.txt", "/seq/abc.txt", "%AlphabetName%", "A",
-       "A/out/abc_%FileName%.txt"},
-      {"/out/s_%SurrogateNumber%.txt", "/seq/abc.txt", "%SurrogateNumber%", "3",
-       "abc/out/s_3.txt"},
-      {"/out/%FileName%_%SurrogateNumber%", "/seq/noext", "%SurrogateNumber%", "12",
-       "/out/noext_12"},
+      {"/out/%FileName%_%AlphabetName%.txt", "/seq/x.txt.txt", "%AlphabetName%", "A", "/out/x.txt_A.txt"},
+      {"/out/%FileName%_%FileName%.txt", "/seq/abc.txt", "%AlphabetName%", "A", "A/out/abc_%FileName%.txt"},
+      {"/out/s_%SurrogateNumber%.txt", "/seq/abc.txt", "%SurrogateNumber%", "3", "abc/out/s_3.txt"},
+      {"/out/%FileName%_%SurrogateNumber%", "/seq/noext", "%SurrogateNumber%", "12", "/out/noext_12"},
   };
   for (const TTemplateCase &c : cases) {
-    std::string target = FillTemplate(
-        c.Template, {{"%FileName%", FileNameValue(c.Source)}, {c.SecondName, c.SecondValue}});
+    std::string target =
+        FillTemplate(c.Template, {{"%FileName%", FileNameValue(c.Source)}, {c.SecondName, c.SecondValue}});
     EXPECT_EQ(target, c.Expected) << c.Template << " with " << c.Source;
   }
 }
@@ -53,8 +48,8 @@ TEST(BatchNames, SourceTargetFoundThroughOtherSpellings) {
   std::filesystem::create_directory(dir.File("sub"));
   std::filesystem::create_symlink(source, dir.File("link.txt"));
   std::filesystem::create_hard_link(source, dir.File("hard.txt"));
-  const std::string same[] = {source, dir.File("sub/../a.txt"), dir.File("./a.txt"),
-                              dir.File("link.txt"), dir.File("hard.txt")};
+  const std::string same[] = {source, dir.File("sub/../a.txt"), dir.File("./a.txt"), dir.File("link.txt"),
+                              dir.File("hard.txt")};
   for (const std::string &target : same)
     EXPECT_EQ(FindSourceTarget({dir.File("other"), source}, {dir.File("new.txt"), target}), target);
   EXPECT_EQ(FindSourceTarget({source}, {dir.File("a.txt.txt"), dir.File("sub/a.txt")}), "");

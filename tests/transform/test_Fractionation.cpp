@@ -13,7 +13,7 @@ TEST(Fractionation, FractionText) {
     std::int64_t Start, Length;
     const char *Expected;
   } cases[] = {{1, 3, "abc"}, {4, 100, "defghij"}, {0, 2, "ab"}, {-5, 2, "ab"},
-               {10, 1, "j"}, {11, 1, ""},         {3, 0, ""},   {3, -1, ""}};
+               {10, 1, "j"},  {11, 1, ""},         {3, 0, ""},   {3, -1, ""}};
   for (const auto &c : cases)
     EXPECT_EQ(TFractionation::FractionText("abcdefghij", c.Start, c.Length), c.Expected)
         << c.Start << "," << c.Length;
@@ -39,9 +39,9 @@ TEST(Fractionation, CellNumbers) {
     const char *Text;
     bool Ok;
     std::int64_t Value;
-  } cases[] = {{"100", true, 100}, {"-3", true, -3}, {" +7 ", true, 7}, {"$1F", true, 31},
-               {"-$10", true, -16}, {"", false, 0},  {"1e3", false, 0}, {"$", false, 0},
-               {"x$1", false, 0},  {"$G", false, 0}};
+  } cases[] = {{"100", true, 100},  {"-3", true, -3}, {" +7 ", true, 7}, {"$1F", true, 31},
+               {"-$10", true, -16}, {"", false, 0},   {"1e3", false, 0}, {"$", false, 0},
+               {"x$1", false, 0},   {"$G", false, 0}};
   for (const auto &c : cases) {
     std::int64_t value = 0;
     EXPECT_EQ(TFractionation::TryCellToInt(c.Text, value), c.Ok) << c.Text;
@@ -57,14 +57,13 @@ TEST(Fractionation, WritesRowsUntilTheFirstFailure) {
   struct {
     std::vector<TFractionation::TRecFraction> Rows;
     bool Ok;
-    std::size_t Written;  // rows written before the run stopped
+    std::size_t Written; // rows written before the run stopped
   } cases[] = {
       // A missing folder one level deep is created.
       {{{"1", "4", dir.File("new/w1")}, {"20", "5", dir.File("new/w2")}}, true, 2},
       // Two levels below a missing folder: the first row stops the run.
       {{{"1", "4", dir.File("gone/deeper/w1")}, {"1", "4", dir.File("w2")}}, false, 0},
-      {{{"1", "4", dir.File("a1")}, {"x", "4", dir.File("a2")}, {"1", "4", dir.File("a3")}},
-       false, 1},
+      {{{"1", "4", dir.File("a1")}, {"x", "4", dir.File("a2")}, {"1", "4", dir.File("a3")}}, false, 1},
       {{{"1", "4", dir.File("b1")}, {"1", "", dir.File("b2")}}, false, 1},
   };
   for (const auto &c : cases) {

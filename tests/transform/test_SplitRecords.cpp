@@ -37,9 +37,11 @@ TEST_F(SplitRecords, OneFilePerRecordRegisteredInTheGroup) {
   EXPECT_EQ(main->SplitFastaRecords1->text(), "Split FASTA records");
   EXPECT_EQ(form->windowTitle(), "Split FASTA records");
   EXPECT_EQ(form->PanelTitle->text(), "Use 2 Sequences from group \"Genomes\"");
-  EXPECT_EQ(form->cbSaveSequenceFileAs->currentText(), QString::fromStdString(dir.Path() + "/%FileName%_%SeqName%.txt"));
+  EXPECT_EQ(form->cbSaveSequenceFileAs->currentText(),
+            QString::fromStdString(dir.Path() + "/%FileName%_%SeqName%.txt"));
   form->cbAddSequenceToGroup->setEditText("Records");
-  const std::vector<std::string> expected = {dir.File("a_x1.txt"), dir.File("a_x2.txt"), dir.File("b_x1.txt")};
+  const std::vector<std::string> expected = {dir.File("a_x1.txt"), dir.File("a_x2.txt"),
+                                             dir.File("b_x1.txt")};
   EXPECT_EQ(form->targetFileNames(), expected);
   form->ButtonSave->click();
   std::string report;

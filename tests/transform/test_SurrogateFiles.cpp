@@ -27,8 +27,8 @@ void run(TRun &run, const std::vector<std::string> &sources, TCharacterSet set, 
   run.Result = TSurrogateFiles::WriteSurrogates(
       sources, ExcludedBytes(set), count, preserve,
       [&](std::size_t i, int j) {
-        return folder + "/" + std::filesystem::path(sources[i]).stem().string() + "_" +
-               std::to_string(j) + ".txt";
+        return folder + "/" + std::filesystem::path(sources[i]).stem().string() + "_" + std::to_string(j) +
+               ".txt";
       },
       [&](const std::string &t) { run.Registered.push_back(t); }, run.Status);
 }
@@ -36,8 +36,8 @@ void run(TRun &run, const std::vector<std::string> &sources, TCharacterSet set, 
 TEST(SurrogateFiles, TwoSourcesThreeEachInOrder) {
   TTempDir dir;
   TRun r;
-  run(r, {dir.Write("a.txt", "ACGT"), dir.Write("b.txt", "AC")}, TCharacterSet::ControlExceptCrLf,
-      3, dir.Path());
+  run(r, {dir.Write("a.txt", "ACGT"), dir.Write("b.txt", "AC")}, TCharacterSet::ControlExceptCrLf, 3,
+      dir.Path());
   std::vector<std::string> expected;
   for (const char *name : {"a_1", "a_2", "a_3", "b_1", "b_2", "b_3"})
     expected.push_back(dir.File(std::string(name) + ".txt"));
@@ -46,8 +46,7 @@ TEST(SurrogateFiles, TwoSourcesThreeEachInOrder) {
   std::string report;
   for (const std::string &t : expected)
     report += t + "\r\n";
-  EXPECT_EQ(TSurrogateFiles::Message(r.Result),
-            "6 surrogate sequence files created: \r\n\r\n" + report);
+  EXPECT_EQ(TSurrogateFiles::Message(r.Result), "6 surrogate sequence files created: \r\n\r\n" + report);
   EXPECT_EQ(r.Status.Texts[0], (std::vector<std::string>{"Generating Surrogates"}));
   EXPECT_EQ(r.Status.Texts[1], (std::vector<std::string>{"From a.txt", "From b.txt"}));
   EXPECT_EQ(r.Status.Texts[2].back(), "To b_3.txt");
@@ -100,14 +99,13 @@ TEST(SurrogateFiles, EmptyMissingAndUnwritable) {
   {
     TRun r;
     std::string gone = dir.File("gone.txt");
-    run(r, {gone, dir.Write("a.txt", "AC")}, TCharacterSet::ControlExceptCrLf, 2,
-        dir.File("nofolder"));
+    run(r, {gone, dir.Write("a.txt", "AC")}, TCharacterSet::ControlExceptCrLf, 2, dir.File("nofolder"));
     EXPECT_EQ(r.Result.Count, 0);
     EXPECT_TRUE(r.Registered.empty());
     EXPECT_EQ(TSurrogateFiles::Message(r.Result),
-              "0 surrogate sequence files created: \r\n\r\nCouldn't load " + gone +
-                  "\r\nIO Error 2 in " + dir.File("nofolder/a_1.txt") + "\r\nIO Error 2 in " +
-                  dir.File("nofolder/a_2.txt") + "\r\n");
+              "0 surrogate sequence files created: \r\n\r\nCouldn't load " + gone + "\r\nIO Error 2 in " +
+                  dir.File("nofolder/a_1.txt") + "\r\nIO Error 2 in " + dir.File("nofolder/a_2.txt") +
+                  "\r\n");
     EXPECT_FALSE(std::filesystem::exists(dir.File("nofolder")));
   }
 }
@@ -129,8 +127,9 @@ TEST(SurrogateFiles, PairsAreKeptAndTooShortSourcesReported) {
   };
   for (const std::string &file : r.Registered)
     EXPECT_EQ(pairs(TTempDir::Read(file)), pairs(text)) << file;
-  EXPECT_NE(r.Result.Report.find(dir.File("short.txt") +
-                                 ": 2 symbols are too few for \"Pairs and Symbols\" surrogates (at least 3 needed)"),
+  EXPECT_NE(r.Result.Report.find(
+                dir.File("short.txt") +
+                ": 2 symbols are too few for \"Pairs and Symbols\" surrogates (at least 3 needed)"),
             std::string::npos)
       << r.Result.Report;
   EXPECT_FALSE(std::filesystem::exists(dir.File("short_1.txt")));

@@ -264,8 +264,8 @@ TEST_F(ChangeAlphabet, MissingSourceReportedAtShowingAndAtSave) {
   std::string gone = dir.File("gone.txt");
   select({good, gone});
   form->show();
-  EXPECT_EQ(ui->Messages(), (std::vector<std::string>{"Sequence File not found: " + gone,
-                                                      "Couldn't load " + gone + "\r\n"}));
+  EXPECT_EQ(ui->Messages(),
+            (std::vector<std::string>{"Sequence File not found: " + gone, "Couldn't load " + gone + "\r\n"}));
   EXPECT_EQ(form->EditOldAlphabetSize->text(), "2");
   type(1, 1, 2, 1, 'q');
   ui->Clear();
@@ -310,8 +310,8 @@ protected:
   }
   using TRow = std::vector<QString>;
   TRow row(int r) const {
-    return {form->sgFractions->Cells(1, r), form->sgFractions->Cells(2, r),
-            form->sgFractions->Cells(3, r), form->sgFractions->Cells(4, r)};
+    return {form->sgFractions->Cells(1, r), form->sgFractions->Cells(2, r), form->sgFractions->Cells(3, r),
+            form->sgFractions->Cells(4, r)};
   }
   void confirm(int col, int r, const QString &text) {
     form->sgFractions->SetCell(col, r, text);
@@ -326,8 +326,7 @@ TEST_F(Fractionate, GeneratedRowsFromWindowAndOverlap) {
   EXPECT_EQ(form->PanelTitle->text(), "Use \"seq.txt\" Sequence from group \"Seqs\"");
   EXPECT_EQ(form->EditLength->text(), "1000");
   EXPECT_EQ(form->seWindow->maximum(), 1000);
-  EXPECT_EQ(form->cbSaveSequenceFileAs->currentText(),
-            QString::fromStdString(dir.Path() + "/%SeqName%"));
+  EXPECT_EQ(form->cbSaveSequenceFileAs->currentText(), QString::fromStdString(dir.Path() + "/%SeqName%"));
   confirm(1, 1, "1");
   confirm(2, 1, "100");
   EXPECT_EQ(row(1), (TRow{"1", "100", "100", "w1"}));
@@ -356,7 +355,7 @@ TEST_F(Fractionate, SaveWritesCrLfLinesAndRegisters) {
   confirm(1, 1, "1");
   confirm(2, 1, "5");
   form->seCount->setValue(3);
-  form->sgFractions->SetCell(1, 3, "50");  // beyond the end
+  form->sgFractions->SetCell(1, 3, "50"); // beyond the end
   EXPECT_EQ(form->sgFractions->Cells(5, 1), QString::fromUtf8("AC\u00b7GT"));
   form->cbAddSequenceToGroup->setEditText("Windows");
   form->ButtonFileNames->click();
@@ -367,9 +366,8 @@ TEST_F(Fractionate, SaveWritesCrLfLinesAndRegisters) {
   EXPECT_EQ(ui->Messages(), (std::vector<std::string>{list}));
   ui->Clear();
   form->ButtonSave->click();
-  EXPECT_EQ(ui->Messages(), (std::vector<std::string>{
-                                "3 sequence files created: \r\n\r\n" + expected[0] + "\r\n" +
-                                expected[1] + "\r\n" + expected[2] + "\r\n"}));
+  EXPECT_EQ(ui->Messages(), (std::vector<std::string>{"3 sequence files created: \r\n\r\n" + expected[0] +
+                                                      "\r\n" + expected[1] + "\r\n" + expected[2] + "\r\n"}));
   EXPECT_EQ(TTempDir::Read(expected[0]), "AC\r\nGT\r\n");
   // Positions 6 to 10: the line break that ends "GT", then "AC".
   EXPECT_EQ(TTempDir::Read(expected[1]), "\r\nAC\r\n");
@@ -389,7 +387,10 @@ TEST_F(Fractionate, FailuresAndRefusals) {
     std::function<void()> Change;
     std::string Message;
   } cases[] = {
-      {[&] { form->cbSaveSequenceFileAs->setEditText(QString::fromStdString(dir.Path() + "/gone/deeper/%SeqName%")); },
+      {[&] {
+         form->cbSaveSequenceFileAs->setEditText(
+             QString::fromStdString(dir.Path() + "/gone/deeper/%SeqName%"));
+       },
        "Error creating sequence " + dir.File("gone/deeper/w1")},
       {[&] {
          form->cbSaveSequenceFileAs->setCurrentIndex(0);
@@ -418,8 +419,7 @@ TEST_F(Fractionate, ChangeFolderAndTheFileNamesButton) {
   form->show();
   ui->TextAnswers.push_back(std::nullopt);
   form->sbChangeFolder->click();
-  EXPECT_EQ(form->cbSaveSequenceFileAs->currentText(),
-            QString::fromStdString(dir.Path() + "/%SeqName%"));
+  EXPECT_EQ(form->cbSaveSequenceFileAs->currentText(), QString::fromStdString(dir.Path() + "/%SeqName%"));
   ui->TextAnswers.push_back("/new");
   form->sbChangeFolder->click();
   EXPECT_EQ(form->cbSaveSequenceFileAs->currentText(), "/new/%SeqName%");
@@ -520,22 +520,25 @@ TEST_F(Surrogates, MissingFolderAndSourceAsTarget) {
   select({source});
   form->show();
   form->seCount->setValue(2);
-  form->cbSaveSequenceFileAs->setEditText(QString::fromStdString(dir.Path() + "/nofolder/%FileName%_%SurrogateNumber%"));
+  form->cbSaveSequenceFileAs->setEditText(
+      QString::fromStdString(dir.Path() + "/nofolder/%FileName%_%SurrogateNumber%"));
   form->ButtonSave->click();
-  EXPECT_EQ(ui->Messages(), (std::vector<std::string>{
-                                "0 surrogate sequence files created: \r\n\r\nIO Error 2 in " +
-                                dir.File("nofolder/s_1") + "\r\nIO Error 2 in " +
-                                dir.File("nofolder/s_2") + "\r\n"}));
+  EXPECT_EQ(ui->Messages(),
+            (std::vector<std::string>{"0 surrogate sequence files created: \r\n\r\nIO Error 2 in " +
+                                      dir.File("nofolder/s_1") + "\r\nIO Error 2 in " +
+                                      dir.File("nofolder/s_2") + "\r\n"}));
   EXPECT_EQ(project->getGroupSequenceList("New group"), std::vector<std::string>{});
 
   // The second surrogate would replace its own source.
   ui->Clear();
-  form->cbSaveSequenceFileAs->setEditText(QString::fromStdString(dir.Path() + "/%FileName%.%SurrogateNumber%"));
+  form->cbSaveSequenceFileAs->setEditText(
+      QString::fromStdString(dir.Path() + "/%FileName%.%SurrogateNumber%"));
   fs::rename(source, dir.File("s.2"));
   project->AddSequenceToGroup(dir.File("s.2"), "Other");
   form->hide();
   form->show();
-  form->cbSaveSequenceFileAs->setEditText(QString::fromStdString(dir.Path() + "/%FileName%.%SurrogateNumber%"));
+  form->cbSaveSequenceFileAs->setEditText(
+      QString::fromStdString(dir.Path() + "/%FileName%.%SurrogateNumber%"));
   form->ButtonSave->click();
   ASSERT_EQ(ui->Messages().size(), 1u);
   EXPECT_NE(ui->Messages()[0].find(dir.File("s.2")), std::string::npos);

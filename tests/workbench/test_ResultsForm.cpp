@@ -88,7 +88,7 @@ TEST_F(ResultsForm, CopyOnTheImageTabPutsTheImageOnTheClipboard) {
   results->SetImage(image);
   results->SetActiveTab(results->tsImage);
   results->Copy1Click();
-  EXPECT_TRUE(UI->Events.empty());  // no save dialog
+  EXPECT_TRUE(UI->Events.empty()); // no save dialog
   const QImage copied = QApplication::clipboard()->image();
   EXPECT_EQ(copied.size(), QSize(20, 10));
   EXPECT_EQ(copied.pixelColor(3, 3), QColor(Qt::red));
@@ -102,7 +102,7 @@ TEST_F(ResultsForm, CopyToFileWritesGridTextAndImage) {
   struct TCase {
     QWidget *Tab;
     std::string File;
-    std::string Bytes;  // empty: an image file
+    std::string Bytes; // empty: an image file
     const char *Status;
   };
   const std::vector<TCase> cases = {
@@ -151,7 +151,8 @@ TEST_F(ResultsForm, CopyToFileWritesGridTextAndImage) {
 // tabs' files, while sequence symbols stay one byte each; the written text
 // reads back as the window showed it.
 TEST_F(ResultsForm, CopyToFileKeepsNamesBeyondLatin1) {
-  const std::string name = Dir.Write("\xD0\x94\xD0\x9D\xD0\x9A-\xE5\xBA\x8F\xE5\x88\x97-\xC3\xA9.txt", "\xE9\xE9");
+  const std::string name =
+      Dir.Write("\xD0\x94\xD0\x9D\xD0\x9A-\xE5\xBA\x8F\xE5\x88\x97-\xC3\xA9.txt", "\xE9\xE9");
   auto *results = new TformResults(Main.get());
   TStringGrid *grid = results->StringGrid1;
   grid->SetColCount(2);
