@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "analysis/AlgorithmicDistanceCalc.h"
 
 #include "analysis/RunPool.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "analysis/CalcCommands.h"
 
 #include "analysis/AlgorithmicDistanceCalc.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The Calc menu's commands, run by the main window's entries of the same names.

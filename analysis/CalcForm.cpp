@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "analysis/CalcForm.h"
 
 #include "core/QtUserInterface.h"

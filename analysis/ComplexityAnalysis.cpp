@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "analysis/ComplexityAnalysis.h"
 
 #include "analysis/ProgressRelay.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "analysis/DistanceRuns.h"
 
 #include "analysis/ContentHash.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "analysis/EntropyAnalysis.h"
 
 #include "grammar/ComplexityReport.h"

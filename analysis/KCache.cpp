@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "analysis/KCache.h"
 
 #include "analysis/ContentHash.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "analysis/KTable.h"
 
 #include "core/Globals.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Calc > Complexity Profile: K of every window along one sequence, as a line
 // plot on the Image tab and a table on the Grid tab.
 

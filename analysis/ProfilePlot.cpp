@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "analysis/ProfilePlot.h"
 
 #include "core/Globals.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "analysis/ProgressRelay.h"
 
 void TProgressRelay::Status(int panel, const std::string &text) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "analysis/RunPool.h"
 
 #include "analysis/WorkerMessages.h"

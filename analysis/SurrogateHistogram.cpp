@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "analysis/SurrogateHistogram.h"
 
 #include "core/Globals.h"

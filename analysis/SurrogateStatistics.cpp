@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "analysis/SurrogateStatistics.h"
 
 #include "analysis/RunPool.h"

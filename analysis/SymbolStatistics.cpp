@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "analysis/SymbolStatistics.h"
 
 #include "core/UserInterface.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "analysis/TreeBootstrap.h"
 
 #include "analysis/AlgorithmicDistanceCalc.h"

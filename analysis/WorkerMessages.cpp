@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "analysis/WorkerMessages.h"
 
 TWorkerMessages::TWorkerMessages() : FPrevious(UI()), FOwner(std::this_thread::get_id()) {}

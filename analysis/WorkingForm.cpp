@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "analysis/WorkingForm.h"
 
 #include "core/QtUserInterface.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "analysis/WorkingProgress.h"
 
 #include "analysis/WorkingForm.h"

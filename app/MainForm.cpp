@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/MainForm.h"
 
 #include "analysis/CalcCommands.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/MainWorkbench.h"
 
 #include "analysis/CalcForm.h"

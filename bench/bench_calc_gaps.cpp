@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How long the calling thread (the windows' thread in the program) goes
 // without hearing from a Calc analysis on one huge file: the windows process
 // events only when the analysis reports, so the longest gap is the longest

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The algorithmic distance of 10 sequences of 2,000 symbols each, as the
 // Algorithmic Distance command computes it: every sequence and every pair
 // compressed by the grammar engine (N + N(N+1)/2 = 65 runs). Prints the time

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The algorithmic distance of 20 random DNA sequences of 10^5 symbols
 // (N + N(N+1)/2 = 230 engine runs) with the runs on 1 worker thread, on 2 and
 // on every core, in one process: whole-run seconds and the speed-up over one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Generation and partition of a long Gaussian series into 4 symbols with
 // equal frequency, as the Generate dialog does on OK: the values are written
 // as text, read back, sorted and mapped. Prints the time of each phase, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // 10^7 values from every source, cut into 4 symbols of equal frequency and
 // written in one line, by quorvant-cli generate as a whole process, against
 // the numpy script bench/generate_numpy.py doing the same for Gaussian

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The grammar engines on long inputs: whole-run seconds and peak memory per
 // input symbol of each run, measured in a child process of its own so that
 // one run's peak does not hide the next, beside the compressors a user would

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Opening, saving and listing a large project in the project window, shown
 // offscreen: N sequences in 20 groups, files that exist. Prints the seconds
 // of each step for N and N/10 and the ratio (about 10 when the cost grows

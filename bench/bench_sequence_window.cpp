@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sequence window on a one-line file of N random symbols, shown in the
 // main window (offscreen unless QT_QPA_PLATFORM says otherwise): the time the
 // GUI thread is blocked while the file opens and first paints, the CPU used

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A distance matrix of 200 random DNA sequences of 10^4 symbols (20,300
 // engine runs) through quorvant-cli: one process on every core, 8 shard
 // processes at once and their merge, and a second run that finds every K in

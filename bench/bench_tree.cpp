@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Trees of random distance matrices, timed as whole processes that read the
 // same PHYLIP file (parse included), each side by side with its peer in the
 // same run: quorvant-cli tree against scipy's linkage (average for UPGMA,

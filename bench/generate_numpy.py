@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The peer of bench_generate_peer: 10^7 Gaussian values (or the count
 given), cut at their quantiles into 4 symbols of equal frequency, written
 in one line to a file, as quorvant-cli generate --output symbols-line does."""

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The peer of bench_tree: reads a PHYLIP distance matrix (square or lower
 triangular, names of 10 characters or relaxed) and builds scipy's linkage
 with the method given (average for UPGMA, weighted for WPGMA), the whole

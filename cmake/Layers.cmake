@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The layers, checked when the build is configured: a feature's window
 # library links its own computation and the workbench, never another
 # feature's windows; the workbench links no feature's windows; neither a

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Checks every quoted include of the program's libraries against their link
 graph. Reads the table that CMake writes (one library a line: name, source
 folder, sources, direct links, TAB-separated, lists ';'-separated; folders

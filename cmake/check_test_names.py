@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Lists the tests of a build folder through ctest and fails on a name that
 is longer than 120 characters or that holds what changes from build to build
 (the bytes or the address of a parameter)."""

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/LineReader.h"
 
 #include "core/FileIO.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/PlainIconProvider.h"
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/QtUserInterface.h"
 
 #include <QApplication>

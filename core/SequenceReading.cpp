@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/SequenceReading.h"
 
 #include "core/Globals.h"

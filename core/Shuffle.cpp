@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/Shuffle.h"
 
 #include "core/Random.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/UserInterface.h"
 
 #include <cstdio>

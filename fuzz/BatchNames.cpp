@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Templates, source names and placeholder values from any bytes, filled as
 // the batch dialogs fill them, moved to another folder and previewed.
 #include "FuzzSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any text read as a matrix file, written back and read again, run through
 // the statistics and the calculator, then turned into a UPGMA, a WPGMA and a
 // neighbor-joining tree, laid out and written in Newick notation. The same

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any bytes read as a project file and as its tree file. What was read must
 // survive a save and a new read unchanged, both into a new file and over the
 // old one, whose other keys are kept.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any bytes, loaded as a sequence file under one of the character sets (the
 // first byte picks it), compressed by the reference engine and the fast one.
 // The loaded sequence must hold exactly the bytes that are not excluded, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Sequence menu's Generate command of the main window.
 
 #include "generate/GenerateCommands.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The Sequence menu's Generate command, run by the main window's entry of the same name.

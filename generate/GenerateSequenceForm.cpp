@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "generate/GenerateSequenceForm.h"
 
 #include "core/Globals.h"

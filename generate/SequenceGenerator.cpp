@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "generate/SequenceGenerator.h"
 
 #include "core/Globals.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "grammar/ComplexityProfile.h"
 
 #include "grammar/FastGrammar.h"

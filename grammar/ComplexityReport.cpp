@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "grammar/ComplexityReport.h"
 
 #include "core/Globals.h"

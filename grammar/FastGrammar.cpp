@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "grammar/FastGrammar.h"
 
 #include "core/Globals.h"

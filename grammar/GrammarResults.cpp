@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "grammar/GrammarResults.h"
 
 #include "core/Globals.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "matrix/FastNeighborJoining.h"
 
 #include "core/Globals.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "matrix/HeatMap.h"
 
 #include "matrix/PhyloTree.h"

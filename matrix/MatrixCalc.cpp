@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "matrix/MatrixCalc.h"
 
 #include "core/Globals.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window's Matrix menu.
 
 #include "matrix/MatrixCommands.h"

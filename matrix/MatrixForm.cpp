@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "matrix/MatrixForm.h"
 
 #include "workbench/ResultsForm.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "matrix/MatrixStatistics.h"
 
 #include "core/Globals.h"

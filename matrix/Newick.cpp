@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "matrix/Newick.h"
 
 #include "core/Globals.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The results window's Matrix menu: a square block of its grid goes to a new
 // matrix window, or on to a tree as well.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "matrix/StringGridCells.h"
 
 #include "core/StringGrid.h"

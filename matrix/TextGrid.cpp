@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "matrix/TextGrid.h"
 
 std::string TTextGrid::Cell(int col, int row) const {

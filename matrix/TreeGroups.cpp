@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "matrix/TreeGroups.h"
 
 #include "core/Globals.h"

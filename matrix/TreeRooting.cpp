@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "matrix/TreeRooting.h"
 
 #include <algorithm>

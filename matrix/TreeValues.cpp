@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "matrix/TreeValues.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "project/BigTextView.h"
 
 #include "project/LatinText.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "project/LatinText.h"
 
 QString BytesToText(const char *bytes, std::size_t size) {

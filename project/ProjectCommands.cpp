@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The project commands of the File menu.
 #include "project/ProjectCommands.h"
 

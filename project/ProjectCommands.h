@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The project commands of the File menu and the Sequence menu's Open and Add

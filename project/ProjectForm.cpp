@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "project/ProjectForm.h"
 
 #include "core/Globals.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "project/ProjectNode.h"
 
 #include "core/QtUserInterface.h"

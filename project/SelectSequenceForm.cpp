@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "project/SelectSequenceForm.h"
 
 #include "core/QtUserInterface.h"

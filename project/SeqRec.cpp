@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "project/SeqRec.h"
 
 #include <sys/stat.h>

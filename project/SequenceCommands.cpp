@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Sequence menu's Open and Add to Project commands of the main window.
 
 #include "project/ProjectCommands.h"

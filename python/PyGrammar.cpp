@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "PyGrammar.h"
 
 #include "grammar/ComplexityReport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "PyInput.h"
 
 #include "PyUserInterface.h"

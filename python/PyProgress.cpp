@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "PyProgress.h"
 
 namespace py = pybind11;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "PyUserInterface.h"
 
 #include <utility>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Python module: plain functions over the computation libraries, numpy
 // arrays in and out. Long work runs without the interpreter lock and stops
 // through TPyProgress when Ctrl+C is pressed.

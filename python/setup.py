@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Builds and installs the quorvant package through the project's CMake build.
 
     python3 -m venv --system-site-packages ENV

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what the benchmarks read or time against (bzip2, xz, zstd, the
 # bacterial genome of Debian's any2fasta-examples, scipy and PHYLIP for the
 # trees), builds, and runs the grammar engine, distance, tree and generation

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what is missing, builds, and starts the program in the sample
 # project's folder, where it opens that project.
 set -euo pipefail

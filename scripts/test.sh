@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what is missing, builds, and runs every test: once in the normal
 # build, then each fuzz target for a few seconds, then every test again built
 # with AddressSanitizer and UndefinedBehaviorSanitizer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "transform/BatchDialog.h"
 
 #include "workbench/CommandLock.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "transform/ChangeAlphabetForm.h"
 
 #include "core/Globals.h"

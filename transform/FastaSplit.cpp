@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "transform/FastaSplit.h"
 
 #include "core/Globals.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "transform/FractionateSequenceForm.h"
 
 #include "core/Globals.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "transform/GenerateSurrogatesForm.h"
 
 #include "core/Globals.h"

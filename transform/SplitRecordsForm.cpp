@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "transform/SplitRecordsForm.h"
 
 #include "core/FastaRecords.h"

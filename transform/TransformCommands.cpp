@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "transform/TransformCommands.h"
 
 #include "core/UserInterface.h"

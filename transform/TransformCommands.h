@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The Edit menu's batch transformations, run by the main window's entries of

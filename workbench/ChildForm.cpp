@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "workbench/ChildForm.h"
 
 #include <QCloseEvent>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "workbench/CommandLock.h"
 
 #include "workbench/Workbench.h"

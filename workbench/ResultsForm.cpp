@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "workbench/ResultsForm.h"
 
 #include "core/Globals.h"

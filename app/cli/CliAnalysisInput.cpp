@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/CliAnalysisInput.h"
 
 #include "cli/CliCommands.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/CliArgs.h"
 
 TCliArgs &TCliArgs::Option(const std::string &name) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // quorvant-cli distance: the algorithmic distance D, the relative distance d
 // and the similarity factor s between sequence files, in the layout of the
 // Algorithmic Distance command's grid.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // quorvant-cli entropy: length, alphabet size and normalised Shannon entropy
 // of sequence files, the figures of the Entropy command.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // quorvant-cli generate: a numeric series from one of the sources, written as
 // numbers or cut into the symbols of an alphabet, in the layout of the files
 // the Generate dialog writes (CR LF after every line, "." as decimal point).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/CliGui.h"
 
 #include <cstdio>

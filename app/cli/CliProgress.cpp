@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/CliProgress.h"
 
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/CliProjectInput.h"
 
 #include "cli/CliCommands.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // quorvant-cli support: how firmly the sequences' distance tree holds each of
 // its groups, by a block bootstrap of the sequences.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // quorvant-cli surrogates: the algorithmic redundancy of sequence files
 // against random surrogates, the figures of the Surrogate Statistics command.
 

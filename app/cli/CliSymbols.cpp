@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // quorvant-cli symbols: the alphabet of one file with the count of each
 // byte, the table of the Symbol Statistics command.
 

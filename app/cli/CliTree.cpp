@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // quorvant-cli tree: the tree of a matrix text file (the matrix window's
 // format, titles included, or PHYLIP), as Newick text and optionally as a
 // picture like the one the Build Tree tab draws.

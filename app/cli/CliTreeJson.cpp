@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/CliTreeJson.h"
 
 #include "cli/CliJson.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/CliCommands.h"
 #include "core/FileIO.h"
 #include "cli/CliOutput.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Quorvant's grammar complexity engine, distances and trees for Python.
 
 The functions run the same code as the program and ``quorvant-cli``, so the

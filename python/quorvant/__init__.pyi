@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Type stubs of the quorvant package."""
 
 import os

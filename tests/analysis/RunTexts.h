@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Texts and settings shared by the tests of the distance and surrogate runs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "AnalysisFixture.h"
 
 #include "analysis/CalcForm.h"

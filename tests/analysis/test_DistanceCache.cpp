@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Algorithmic Distance command with the K cache the user opts into.
 
 #include "AnalysisFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The runs of the distance computation on worker threads.
 
 #include "ReferenceK.h"

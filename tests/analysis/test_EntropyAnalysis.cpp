@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "analysis/EntropyAnalysis.h"
 #include "core/Globals.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The K cache of the distance computation.
 
 #include "RunTexts.h"

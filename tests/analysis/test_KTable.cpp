@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The K tables of sharded distance computations.
 
 #include "RunTexts.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pool of worker threads the distance and surrogate runs share.
 
 #include "analysis/RunPool.h"

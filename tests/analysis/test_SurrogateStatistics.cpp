@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ReferenceK.h"
 #include "RunTexts.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Inputs that are not what they seem, through every reader of sequence
 // files: odd names and non-files on the command line, and devices in the
 // windows and transformations.

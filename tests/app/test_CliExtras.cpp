@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // FASTA records, complexity profiles, PHYLIP input, neighbor joining, SVG
 // pictures and JSON documents of quorvant-cli, each checked against the
 // figures the program gives by another road.

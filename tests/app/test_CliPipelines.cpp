@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line in shell pipelines: standard input and output, one exit
 // status and message shape for every subcommand, names that are unique and
 // safe in every format, and the reading options of FASTA files.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // quorvant-cli distance across processes: shards run by GNU parallel, their
 // merge, the K cache, and the thread count of distance and surrogates.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What cmake --install puts into a prefix besides the programs: man pages
 // that man renders, the bash completion, the project file type and the
 // desktop entry that opens a project.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/MainForm.h"
 
 #include "support/ScriptedUserInterface.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Out of memory on the command line: each command says what it could not do
 // for want of memory and ends with status 1, under a lowered address-space
 // limit (ulimit -v).

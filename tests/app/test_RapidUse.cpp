@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Impatient users: a second command while one runs, windows closed in the
 // middle of a run, and the program closed during an analysis.
 #include "analysis/AnalysisFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // FIFOs, devices, folders and sockets where a regular file is expected,
 // through every reader: the windows' loaders refuse each with a message and
 // never block; the command line refuses devices, sockets and folders and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every kind of file the program replaces, saved where the write must fail:
 // the old file stays as it was, no temporary file is left behind, and the
 // user hears about it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sequence files as they lie on real disks: devices, empty files, odd names,
 // pipes, and files larger than the memory the program may take.
 #include "core/FileIO.h"

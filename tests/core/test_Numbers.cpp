@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/Numbers.h"
 
 #include <QLocale>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reading of sequence files: raw sets byte for byte, FASTA letters with
 // case folding and dropped letters, gzip members and the FASTQ layout.
 

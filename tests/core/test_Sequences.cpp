@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/Sequences.h"
 
 #include "support/ScriptedUserInterface.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/StringGrid.h"
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Ten million values from every source, and the widest alphabet of the
 // partition, finish in seconds and give what was asked for.
 #include "generate/SequenceGenerator.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "grammar/ComplexityReport.h"
 #include "grammar/FastGrammar.h"
 #include "grammar/GrammarCalc.h"

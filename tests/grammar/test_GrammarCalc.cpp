@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "grammar/GrammarCalc.h"
 
 #include "support/TempDir.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Matrix texts as users type or paste them: ragged rows, very wide lines,
 // NUL bytes, the other locale's numbers, and matrices too small to hold a
 // distance. Each reads without harm and says where it stops.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "MatrixWindowFixture.h"
 
 #include "matrix/MatrixForm.h"

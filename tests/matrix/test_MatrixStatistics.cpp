@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "DemoMatrix.h"
 
 #include "core/Globals.h"

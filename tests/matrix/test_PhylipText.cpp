@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "matrix/MatrixText.h"
 #include "matrix/PhylipText.h"
 #include "matrix/TextGrid.h"

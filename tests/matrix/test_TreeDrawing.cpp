@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "matrix/MatrixText.h"
 #include "matrix/TextGrid.h"
 #include "matrix/TreeDrawing.h"

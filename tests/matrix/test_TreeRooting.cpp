@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "matrix/MatrixText.h"
 #include "matrix/Newick.h"
 #include "matrix/PhyloTree.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Project and tree files that were edited by hand, cut short, or are huge.
 #include "project/ProjectFile.h"
 #include "project/TreeFile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ProjectFixture.h"
 
 #include "analysis/CalcForm.h"

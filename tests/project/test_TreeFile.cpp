@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "project/TreeFile.h"
 
 #include "support/TempDir.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ScriptedUserInterface.h"
 
 #include <gtest/gtest.h>

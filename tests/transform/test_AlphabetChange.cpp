@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "transform/AlphabetChange.h"
 
 #include "support/ScriptedUserInterface.h"

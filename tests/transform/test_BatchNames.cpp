@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "transform/BatchNames.h"
 
 #include "support/TempDir.h"

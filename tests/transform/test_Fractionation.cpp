@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "transform/Fractionation.h"
 
 #include "support/TempDir.h"

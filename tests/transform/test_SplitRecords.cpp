@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "TransformFormsFixture.h"
 
 #include "transform/SplitRecordsForm.h"

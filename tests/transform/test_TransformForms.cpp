@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "TransformFormsFixture.h"
 
 #include "analysis/CalcForm.h"

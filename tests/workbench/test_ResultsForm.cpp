@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "analysis/AnalysisFixture.h"
 
 #include "core/QtUserInterface.h"
