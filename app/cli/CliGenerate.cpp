@@ -15,7 +15,6 @@
 #include "generate/SequenceGenerator.h"
 
 #include <cstdio>
-#include <map>
 
 namespace {
 
@@ -109,35 +108,14 @@ int RunGenerate(const std::vector<std::string> &args) {
   if (!cli.Positional().empty())
     return usage("unexpected argument " + cli.Positional().front());
 
-  static const std::map<std::string, int> sources = {
-      {"white", smWhiteNoise},       {"exponential", smExponentialNoise},
-      {"gaussian", smGaussianNoise}, {"logistic", smLogisticMap},
-      {"henon-x", smHenonX},         {"henon-y", smHenonY},
-      {"lorenz-x", smLorenzX},       {"lorenz-y", smLorenzY},
-      {"lorenz-z", smLorenzZ},       {"sine", smSineWave},
-      {"bernoulli", smBernoulli}};
-  static const std::map<std::string, TOutputMode> outputs = {{"numbers", TOutputMode::Numbers},
-                                                             {"symbols-lines", TOutputMode::SymbolsPerLine},
-                                                             {"symbols-line", TOutputMode::SymbolsInLine}};
-  static const std::map<std::string, TPartitionMethod> partitions = {
-      {"frequency", TPartitionMethod::EqualFrequency},
-      {"intervals", TPartitionMethod::EqualIntervals},
-      {"rms", TPartitionMethod::MultiplesOfRMS}};
-
   TSequenceGenerator generator(".");
   TRecGenerateSettings &settings = generator.Settings;
-  auto source = sources.find(cli.Value("source", "white"));
-  if (source == sources.end())
+  if (!SourceFromName(cli.Value("source", "white"), settings.Source))
     return usage("unknown source " + cli.Value("source"));
-  settings.Source = source->second;
-  auto output = outputs.find(cli.Value("output", "numbers"));
-  if (output == outputs.end())
+  if (!OutputModeFromName(cli.Value("output", "numbers"), settings.Output))
     return usage("unknown output mode " + cli.Value("output"));
-  settings.Output = output->second;
-  auto partition = partitions.find(cli.Value("partition", "frequency"));
-  if (partition == partitions.end())
+  if (!PartitionFromName(cli.Value("partition", "frequency"), settings.Partition))
     return usage("unknown partition " + cli.Value("partition"));
-  settings.Partition = partition->second;
   settings.Length = cli.Value("length", settings.Length);
   settings.AlphabetSize = cli.Value("alphabet-size", settings.AlphabetSize);
   settings.BernoulliN = cli.Value("n", settings.BernoulliN);
@@ -155,22 +133,10 @@ int RunGenerate(const std::vector<std::string> &args) {
     if (!message.empty())
       return usage(message);
     if (symbols) {
-      std::int64_t size = ReadWholeNumber(settings.AlphabetSize);
-      std::string alphabet = cli.Value("alphabet");
-      if (alphabet.empty())
-        settings.Alphabet = AlphabetChoices(size).front();
-      else if (alphabet == "printable")
-        settings.Alphabet = PrintableChoice;
-      else {
-        bool known = false;
-        for (const std::string &entry : AlphabetList())
-          known = known || entry == alphabet;
-        if (!known)
-          return usage("unknown alphabet " + alphabet);
-        if (static_cast<std::int64_t>(alphabet.size()) < size)
-          return usage("alphabet " + alphabet + " has fewer than " + std::to_string(size) + " letters");
-        settings.Alphabet = alphabet;
-      }
+      const std::string refused = AlphabetChoiceFromName(
+          cli.Value("alphabet"), ReadWholeNumber(settings.AlphabetSize), settings.Alphabet);
+      if (!refused.empty())
+        return usage(refused);
     }
     if (cli.Has("seed")) {
       std::int64_t seed = ReadWholeNumber(cli.Value("seed"));
