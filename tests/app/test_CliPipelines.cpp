@@ -5,6 +5,7 @@
 
 #include "CliRun.h"
 
+#include "support/Sanitized.h"
 #include "support/TempDir.h"
 
 #include "analysis/ProfilePlot.h"
@@ -23,12 +24,6 @@
 #include <map>
 
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool Sanitized = true;
-#else
-constexpr bool Sanitized = false;
-#endif
 
 const std::string Fasta = ">Homo sapiens\nACGTACGTTTGACCA\nACGT\n>Pan troglodytes\nACGTACGTTTGACCT\nACGA\n"
                           ">Gorilla\nACGAACGTTAGACCT\n>Mus\nTTTTGGGGCCCCAAAAGT\n";

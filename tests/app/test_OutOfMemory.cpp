@@ -4,6 +4,7 @@
 // limit (ulimit -v).
 #include "CliRun.h"
 
+#include "support/Sanitized.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -14,12 +15,6 @@
 #include <vector>
 
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool Sanitized = true;
-#else
-constexpr bool Sanitized = false;
-#endif
 
 TEST(OutOfMemory, EveryCommandSaysWhatItCouldNotDoAndEndsWithStatusOne) {
   if (Sanitized)

@@ -4,6 +4,7 @@
 #include "core/FileIO.h"
 #include "core/Sequences.h"
 
+#include "support/Sanitized.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TempDir.h"
 
@@ -89,12 +90,6 @@ TEST(HostileSequenceFile, PipeIsReadToItsEnd) {
   EXPECT_EQ(s.Count, 4000u);
   EXPECT_TRUE(ui.Events.empty());
 }
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool Sanitized = true;
-#else
-constexpr bool Sanitized = false;
-#endif
 
 // A file too large for the memory the process may take: a message, and the
 // sequence is what it was before. Run in a child under a lowered

@@ -3,6 +3,8 @@
 #include "grammar/FastGrammar.h"
 #include "grammar/GrammarCalc.h"
 
+#include "support/Sanitized.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -20,18 +22,6 @@
 #include <unistd.h>
 
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool Sanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool Sanitized = true;
-#else
-constexpr bool Sanitized = false;
-#endif
-#else
-constexpr bool Sanitized = false;
-#endif
 
 TSequence sequenceOf(const std::string &text) {
   TSequence sequence;
