@@ -115,6 +115,18 @@ int fill(int fd, const std::string &data, mode_t mode, bool durable) {
   return error;
 }
 
+// Closes the complete temporary `temp` and puts it in the place of `target`;
+// on any failure the temporary is removed and the target stays as it was.
+int closeAndRename(int fd, int error, const std::string &temp, const std::string &target) {
+  if (::close(fd) != 0 && error == 0)
+    error = errno;
+  if (error == 0 && ::rename(temp.c_str(), target.c_str()) != 0)
+    error = errno;
+  if (error != 0)
+    ::unlink(temp.c_str());
+  return error;
+}
+
 // The unnamed way: the file has no name until it is complete, and then only
 // for the moment between link and rename.
 // Returns -1 when the file system has no unnamed temporary files.
@@ -135,13 +147,7 @@ int writeUnnamed(const std::string &target, const std::string &data, mode_t mode
     // Without /proc the named way still works.
     return error == ENOENT ? -1 : error;
   }
-  if (::close(fd) != 0)
-    error = errno;
-  if (error == 0 && ::rename(temp.c_str(), target.c_str()) != 0)
-    error = errno;
-  if (error != 0)
-    ::unlink(temp.c_str());
-  return error;
+  return closeAndRename(fd, error, temp, target);
 }
 
 int writeNamed(const std::string &target, const std::string &data, mode_t mode, bool durable) {
@@ -150,14 +156,7 @@ int writeNamed(const std::string &target, const std::string &data, mode_t mode, 
   const int fd = ::open(temp.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
   if (fd < 0)
     return errno;
-  int error = fill(fd, data, mode, durable);
-  if (::close(fd) != 0 && error == 0)
-    error = errno;
-  if (error == 0 && ::rename(temp.c_str(), target.c_str()) != 0)
-    error = errno;
-  if (error != 0)
-    ::unlink(temp.c_str());
-  return error;
+  return closeAndRename(fd, fill(fd, data, mode, durable), temp, target);
 }
 
 std::uint64_t hashOf(std::string_view bytes) {
