@@ -12,6 +12,9 @@
 #include <cstring>
 #include <new>
 #include <sys/mman.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -1161,8 +1164,15 @@ bool TFastGrammar::run(const TSequence &sequence, std::vector<std::uint16_t> *re
     FStride = 2;
     for (std::uint32_t x = 0; x < FLength; ++x)
       sym(x) = sequence.Symbols[x];
-    if (release)
+    if (release) {
       std::vector<std::uint16_t>().swap(*release);
+#ifdef __GLIBC__
+      // Where earlier frees raised the allocator's mmap threshold (a long
+      // running program, a forked child), the symbols came from the heap,
+      // which keeps freed memory: give it back, or it adds to the peak.
+      malloc_trim(0);
+#endif
+    }
     FLiveLength = FLength;
     FTerminalAlphabet = sequence.Alphabet;
     FTerminalCount = static_cast<std::uint32_t>(sequence.Alphabet.size());
