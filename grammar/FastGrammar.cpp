@@ -20,8 +20,6 @@ namespace {
 
 constexpr std::uint32_t GapBit = 0x80000000u;
 constexpr std::uint32_t None = 0xFFFFFFFFu;
-// The pair record beside a node whose occurrence is not counted.
-constexpr std::uint32_t NotListed = 0xFFFFFFFFu;
 // Counts from n / 64 (at most this) on share the last bucket, which is
 // searched linearly: it never holds more than 64 pairs, or n / HighCount.
 constexpr std::uint32_t HighCount = 65536;
@@ -245,6 +243,9 @@ struct TFastGrammar::TPairPhase {
 
   TFastGrammar &g;
   std::uint32_t lastNode;
+  // The link of a node whose occurrence is not counted: all ones of the
+  // link's width, which no record reaches.
+  std::uint32_t notListed = 0xFFFFFFu;
   std::vector<TRec> recs;
   std::vector<std::uint32_t> freeRecs;
   // The occurrence arrays, each in sequence order. An array never grows: the
@@ -282,9 +283,23 @@ struct TFastGrammar::TPairPhase {
         high(std::clamp(grammar.FLength / 64, 4u, HighCount)), top(high - 1), bucket(high + 1, None) {}
 
   // Beside each node's symbol: the record of the pair it starts while that
-  // occurrence is counted, else NotListed. Once the pair stops being
-  // tracked the number goes stale; the record's symbols tell.
-  std::uint32_t &link(std::uint32_t x) { return g.FTable[std::size_t{x} * 2 + 1]; }
+  // occurrence is counted, else notListed. Once the pair stops being
+  // tracked the number goes stale; the record's symbols tell. Read and
+  // written within the slot: a word reaching into the next slot would wait
+  // for a store to it.
+  typedef std::uint16_t THalf __attribute__((aligned(1)));
+  std::uint32_t link(std::uint32_t x) const {
+    return *reinterpret_cast<const TWord *>(g.slotAt(x) + g.FSlotBytes - 4) >> (8 * (8 - g.FSlotBytes));
+  }
+  void setLink(std::uint32_t x, std::uint32_t id) {
+    std::uint8_t *at = g.slotAt(x) + 4;
+    if (g.FSlotBytes == 8) {
+      *reinterpret_cast<TWord *>(at) = id;
+    } else {
+      *reinterpret_cast<THalf *>(at) = static_cast<std::uint16_t>(id);
+      *reinterpret_cast<THalf *>(at + 1) = static_cast<std::uint16_t>(id >> 8);
+    }
+  }
 
   std::uint32_t *occurrences(const TRec &p) { return arena.data() + p.at; }
   std::uint32_t arraySize(const TRec &p) const { return arena.data()[p.at - 1]; }
@@ -377,6 +392,10 @@ struct TFastGrammar::TPairPhase {
       freeRecs.pop_back();
     } else {
       id = static_cast<std::uint32_t>(recs.size());
+      if (id == g.FNarrowRecords && g.FSlotBytes == 7) {
+        g.widenSlots();
+        notListed = None;
+      }
       recs.emplace_back();
     }
     recs[id] = TRec{};
@@ -408,7 +427,7 @@ struct TFastGrammar::TPairPhase {
   // The record counting the occurrence of (s, t) at u, if any.
   std::uint32_t countedAt(std::uint32_t u, TSymbol s, TSymbol t) {
     const std::uint32_t id = link(u);
-    if (id == NotListed)
+    if (id == notListed)
       return None;
     const TRec &p = recs[id];
     if (p.state == Free || p.a != s || p.b != t)
@@ -422,7 +441,7 @@ struct TFastGrammar::TPairPhase {
     if (id == None)
       return;
     assert(recs[id].state != Chosen);
-    link(u) = NotListed;
+    setLink(u, notListed);
     --recs[id].count;
     countFell(id);
   }
@@ -456,14 +475,14 @@ struct TFastGrammar::TPairPhase {
     for (std::uint32_t u = y;;) {
       // The pair at u is counted; the one at v overlaps it.
       const std::uint32_t v = g.next(u), after = g.next(v);
-      link(u) = NotListed;
+      setLink(u, notListed);
       if (after == 0 || g.sym(after) != b) {
         --p.count;
         break;
       }
       from = lastEntryOf(occ, size, from, u);
       occ[from] = v;
-      link(v) = id;
+      setLink(v, id);
       const std::uint32_t beyond = g.next(after);
       if (beyond == 0 || g.sym(beyond) != b)
         break;
@@ -479,7 +498,7 @@ struct TFastGrammar::TPairPhase {
     if (p == q && u != 0 && slot != None) {
       std::uint32_t w = g.prev(u);
       if (g.sym(w) == p && link(w) == slot) {
-        link(u) = NotListed; // overlaps the counted pair before it
+        setLink(u, notListed); // overlaps the counted pair before it
         return;
       }
     }
@@ -488,7 +507,7 @@ struct TFastGrammar::TPairPhase {
       recs[slot].state = Fresh;
       fresh.push_back(slot);
     }
-    link(u) = slot;
+    setLink(u, slot);
     ++recs[slot].count;
   }
 
@@ -618,14 +637,14 @@ struct TFastGrammar::TPairPhase {
         recs[ids[k]].at = allocate(ids[k], counts[k]);
       }
     walk([&](std::uint32_t x, std::size_t k, bool counted) {
-      link(x) = NotListed;
+      setLink(x, notListed);
       if (!counted || ids[k] == None)
         return;
       TRec &p = recs[ids[k]];
       occurrences(p)[p.count++] = x;
-      link(x) = ids[k];
+      setLink(x, ids[k]);
     });
-    link(lastNode) = NotListed;
+    setLink(lastNode, notListed);
     for (std::uint32_t id : ids)
       if (id != None)
         bucketLink(id);
@@ -635,9 +654,9 @@ struct TFastGrammar::TPairPhase {
   // or the marks of the gaps next to it lie. A prefetch never faults, so
   // the addresses need no bounds.
   void prefetchNode(std::uint32_t x) const {
-    const auto at = reinterpret_cast<std::uintptr_t>(&g.FTable[std::size_t{x} * 2]);
-    __builtin_prefetch(reinterpret_cast<const void *>(at - 8));
-    __builtin_prefetch(reinterpret_cast<const void *>(at + 16));
+    const std::uint8_t *at = g.slotAt(x);
+    __builtin_prefetch(at - 8);
+    __builtin_prefetch(at + 16);
   }
 
   // With the lines around x at hand: the nodes on either side of it.
@@ -703,7 +722,7 @@ struct TFastGrammar::TPairPhase {
       const std::uint32_t x = occ[k];
       if (link(x) != id)
         continue;
-      link(x) = NotListed;
+      setLink(x, notListed);
       const std::uint32_t y = g.next(x);
       // A pair that ends with the last symbol of the list stays.
       if (y == lastNode)
@@ -718,7 +737,7 @@ struct TFastGrammar::TPairPhase {
         shiftRun(y, b);
       else
         removeAt(y, b, c);
-      g.sym(x) = rule;
+      g.setSym(x, rule);
       rewritten.push_back(x);
       g.unlink(y);
       --g.FLiveLength;
@@ -738,13 +757,13 @@ struct TFastGrammar::TPairPhase {
         p.at = allocate(f, p.count);
     }
     // A node before a rewritten one may be the one rewritten just before.
-    std::uint32_t last = NotListed;
+    std::uint32_t last = None;
     auto place = [&](std::uint32_t u) {
       if (u == last)
         return;
       last = u;
       const std::uint32_t f = link(u);
-      if (f == NotListed || recs[f].state != Fresh)
+      if (f == notListed || recs[f].state != Fresh)
         return;
       TRec &p = recs[f];
       occurrences(p)[p.head++] = u;
@@ -778,12 +797,16 @@ struct TFastGrammar::TPairPhase {
   // anew from the counted occurrences, without stale entries.
   void compactNodes() {
     // Without a branch: live and dead nodes mix at random.
+    // A slot is copied as its first and last four bytes, which may overlap.
     std::uint32_t q = 0, limit = 0;
-    std::uint32_t *slots = g.FTable.get();
+    const std::size_t tail = g.FSlotBytes - 4;
     for (std::uint32_t p = 0; p < g.FLength; ++p) {
-      const std::uint32_t live = g.live(p);
+      const std::uint32_t head = g.sym(p);
+      const std::uint32_t end = *reinterpret_cast<const TWord *>(g.slotAt(p) + tail);
+      const std::uint32_t live = (head & GapBit) == 0;
       limit += live & (p < g.FFindLimit);
-      std::memcpy(slots + std::size_t{q} * 2, slots + std::size_t{p} * 2, 2 * sizeof(std::uint32_t));
+      g.setSym(q, head);
+      *reinterpret_cast<TWord *>(g.slotAt(q) + tail) = end;
       q += live;
     }
     g.FLength = q;
@@ -1061,7 +1084,7 @@ struct TFastGrammar::TSubsequencePhase {
     touched.clear();
     eachWindow([&](std::uint32_t u, std::uint64_t key) { unpair(u, key); });
     for (std::uint32_t p : {p1, p2}) {
-      g.sym(p) = r;
+      g.setSym(p, r);
       for (std::uint32_t k = 1; k < length; ++k)
         g.unlink(g.next(p));
       g.FLiveLength -= length - 1;
@@ -1156,14 +1179,14 @@ bool TFastGrammar::run(const TSequence &sequence, std::vector<std::uint16_t> *re
     {
       // No huge pages: where the kernel compacts memory to find them, the
       // faults cost more than the translation misses they save.
-      void *table = std::malloc(std::size_t{FLength} * 2 * sizeof(std::uint32_t));
+      void *table = std::malloc(std::size_t{FLength} * 7);
       if (!table)
         throw std::bad_alloc();
-      FTable.reset(static_cast<std::uint32_t *>(table));
+      FTable.reset(static_cast<std::uint8_t *>(table));
     }
-    FStride = 2;
+    FSlotBytes = 7;
     for (std::uint32_t x = 0; x < FLength; ++x)
-      sym(x) = sequence.Symbols[x];
+      setSym(x, sequence.Symbols[x]);
     if (release) {
       std::vector<std::uint16_t>().swap(*release);
 #ifdef __GLIBC__
@@ -1225,7 +1248,7 @@ void TFastGrammar::reset() {
   FTerminalCount = 0;
   FTerminalAlphabet.clear();
   FTable.reset();
-  FStride = 1;
+  FSlotBytes = 4;
   FRuleStart.assign(1, 0);
   FRuleText = {};
   FRuleFrequency = {};
@@ -1239,23 +1262,46 @@ TSymbol TFastGrammar::addRule(std::uint32_t frequency, std::span<const TSymbol> 
   return static_cast<TSymbol>(FRuleFrequency.size() - 1);
 }
 
-void TFastGrammar::TFree::operator()(std::uint32_t *p) const { std::free(p); }
+void TFastGrammar::TFree::operator()(std::uint8_t *p) const { std::free(p); }
+
+void TFastGrammar::widenSlots() {
+  void *wide = std::realloc(FTable.get(), std::size_t{FLength} * 8);
+  if (!wide)
+    throw std::bad_alloc();
+  (void)FTable.release();
+  FTable.reset(static_cast<std::uint8_t *>(wide));
+  // From the end: slot x of 8 bytes covers only 7-byte slots from x on.
+  for (std::uint32_t x = FLength; x-- > 0;) {
+    FSlotBytes = 7;
+    const std::uint32_t s = sym(x);
+    std::uint32_t link = *reinterpret_cast<const TWord *>(slotAt(x) + 3) >> 8;
+    if (link == 0xFFFFFFu)
+      link = None;
+    FSlotBytes = 8;
+    setSym(x, s);
+    *reinterpret_cast<TWord *>(slotAt(x) + 4) = link;
+  }
+}
 
 void TFastGrammar::dropLinks() {
-  for (std::size_t i = 0; i < FLength; ++i)
-    FTable[i] = FTable[i * FStride];
-  FStride = 1;
+  const std::size_t wide = FSlotBytes;
+  for (std::uint32_t x = 0; x < FLength; ++x) {
+    FSlotBytes = wide;
+    const std::uint32_t s = sym(x);
+    FSlotBytes = 4;
+    setSym(x, s);
+  }
   shrinkTable();
 }
 
 void TFastGrammar::shrinkTable() {
-  if (void *shrunk = std::realloc(FTable.get(), std::size_t{FLength} * FStride * sizeof(std::uint32_t))) {
+  if (void *shrunk = std::realloc(FTable.get(), std::size_t{FLength} * FSlotBytes)) {
     (void)FTable.release();
-    FTable.reset(static_cast<std::uint32_t *>(shrunk));
+    FTable.reset(static_cast<std::uint8_t *>(shrunk));
   }
 }
 
-std::uint32_t TFastGrammar::next(std::uint32_t x) const {
+inline std::uint32_t TFastGrammar::next(std::uint32_t x) const {
   std::uint32_t y = x + 1;
   if (y == FLength)
     return 0;
@@ -1267,19 +1313,19 @@ std::uint32_t TFastGrammar::next(std::uint32_t x) const {
   return y;
 }
 
-std::uint32_t TFastGrammar::prev(std::uint32_t x) const {
+inline std::uint32_t TFastGrammar::prev(std::uint32_t x) const {
   std::uint32_t y = (x == 0 ? FLength : x) - 1;
   if (sym(y) & GapBit)
     y = (sym(y) & ~GapBit) - 1;
   return y;
 }
 
-void TFastGrammar::unlink(std::uint32_t y) {
+inline void TFastGrammar::unlink(std::uint32_t y) {
   std::uint32_t start = (sym(y - 1) & GapBit) ? sym(y - 1) & ~GapBit : y;
   std::uint32_t end = (y + 1 < FLength && (sym(y + 1) & GapBit)) ? sym(y + 1) & ~GapBit : y;
-  sym(y) = GapBit;
-  sym(start) = GapBit | end;
-  sym(end) = GapBit | start;
+  setSym(y, GapBit);
+  setSym(start, GapBit | end);
+  setSym(end, GapBit | start);
 }
 
 std::span<const TSymbol> TFastGrammar::RuleSymbols(TSymbol r) const {

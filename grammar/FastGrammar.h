@@ -7,6 +7,7 @@
 #include "grammar/GrammarCalc.h"
 #include "grammar/GrammarResults.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -26,8 +27,13 @@
 //
 // Pair phase: beside its symbol each node holds the record of the pair it
 // starts while that occurrence is counted (the non-overlapping ones of each
-// run). Every pair counted 3 times or more has an array of its occurrences
-// in sequence order; an occurrence taken away only clears the node's record
+// run): a slot is a 32-bit symbol and a 24-bit record number, 7 bytes at
+// any byte address (both read and written within the slot, so that a
+// store to one slot never delays a read of the next), and becomes 8 bytes,
+// converted in place, once more than 2^24 - 1 records are needed; only
+// the symbols, 4 bytes, stay for the subsequence phase. Every pair counted
+// 3 times or more has an array of its occurrences in sequence order; an
+// occurrence taken away only clears the node's record
 // number, so its entry goes stale and is skipped when the array is read.
 // The occurrences a step makes are collected and copied into exact arrays at
 // its end; when a run of equal symbols loses its first node, each counted
@@ -69,6 +75,10 @@ public:
   // flag; null (the default) never stops.
   void SetStop(const std::atomic<bool> *stop) { FStop = stop; }
   bool Stopped() const { return FStopped; }
+
+  // How many pair records 7-byte node slots name before they widen to 8
+  // bytes (at most 2^24 - 1); tests lower it to widen on short inputs.
+  void SetNarrowRecordLimit(std::uint32_t records) { FNarrowRecords = std::min(records, 0xFFFFFFu); }
 
   // False without a grammar; Failure then says why, unless the sequence
   // merely had fewer than 2 symbols or the run was stopped.
@@ -117,20 +127,28 @@ private:
   std::uint32_t prev(std::uint32_t x) const;
   void unlink(std::uint32_t y);
   bool live(std::uint32_t x) const { return (sym(x) & 0x80000000u) == 0; }
-  std::uint32_t &sym(std::uint32_t x) { return FTable[std::size_t{x} * FStride]; }
-  std::uint32_t sym(std::uint32_t x) const { return FTable[std::size_t{x} * FStride]; }
+  // Slots are FSlotBytes apart, at any byte: words of the table alias
+  // no member but 32-bit ones.
+  typedef std::uint32_t TWord __attribute__((aligned(1)));
+  std::uint8_t *slotAt(std::uint32_t x) const { return FTable.get() + std::size_t{x} * FSlotBytes; }
+  std::uint32_t sym(std::uint32_t x) const { return *reinterpret_cast<const TWord *>(slotAt(x)); }
+  void setSym(std::uint32_t x, std::uint32_t s) { *reinterpret_cast<TWord *>(slotAt(x)) = s; }
+  // Gives the links of the pair phase 32 bits: 8-byte slots.
+  void widenSlots();
   // Keeps only the node slots once the pair phase no longer needs its links.
   void dropLinks();
   // Gives back the slots past FLength.
   void shrinkTable();
 
   struct TFree {
-    void operator()(std::uint32_t *p) const;
+    void operator()(std::uint8_t *p) const;
   };
-  // The node slots, every FStride-th word; the pair phase keeps the links of
-  // its occurrence lists between them.
-  std::unique_ptr<std::uint32_t[], TFree> FTable;
-  std::size_t FStride = 1;
+  // The node slots: each a 32-bit symbol, which the pair phase follows with
+  // the link of the node to its pair's record, 24 bits (slots of 7 bytes)
+  // until more records are needed, then 32 (8 bytes).
+  std::unique_ptr<std::uint8_t[], TFree> FTable;
+  std::size_t FSlotBytes = 4;
+  std::uint32_t FNarrowRecords = 0xFFFFFFu;
   std::uint32_t FLength = 0;    // number of node slots
   std::uint32_t FFindLimit = 0; // FindPair never starts a pair at this node or later
   std::uint32_t FLiveLength = 0;

@@ -349,6 +349,37 @@ TEST(FastGrammar, ASequenceHandedOverGivesTheSameGrammar) {
   EXPECT_EQ(sequence.GetAlphabet(), "misp_");
 }
 
+// Node slots start with 24-bit links and widen when the records outgrow
+// them: wherever that happens in a run, the grammar stays the same.
+TEST(FastGrammar, WidensItsNodeSlotsWithoutChangingTheGrammar) {
+  TCorpus corpus(20261224);
+  TGrammar reference;
+  TFastGrammar fast;
+  for (std::uint32_t limit : {0u, 1u, 3u, 40u}) {
+    fast.SetNarrowRecordLimit(limit);
+    for (int i = 0; i < 2000; ++i) {
+      const std::string text = corpus.Next();
+      reference.Run(sequenceOf(text));
+      fast.Run(sequenceOf(text));
+      const std::string diff = difference(reference, fast);
+      ASSERT_TRUE(diff.empty()) << "limit " << limit << ", \"" << printable(text) << "\": " << diff;
+    }
+  }
+  std::mt19937_64 random(7);
+  std::string dna(50000, 'A');
+  for (char &c : dna)
+    c = "ACGT"[random() & 3];
+  TFastGrammar narrow;
+  ASSERT_TRUE(narrow.Run(sequenceOf(dna)));
+  for (std::uint32_t limit : {100u, 5000u}) {
+    TFastGrammar widened;
+    widened.SetNarrowRecordLimit(limit);
+    ASSERT_TRUE(widened.Run(sequenceOf(dna)));
+    EXPECT_EQ(grammarOf(widened), grammarOf(narrow)) << limit;
+    EXPECT_EQ(widened.GetK(), narrow.GetK()) << limit;
+  }
+}
+
 // The stop flag ends a run in either phase, the object runs again once it is
 // cleared, and an unset flag changes nothing.
 TEST(FastGrammar, StopsARunWhenItsFlagIsSet) {
