@@ -12,6 +12,9 @@
 #include <cstring>
 #include <new>
 #include <sys/mman.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -218,6 +221,175 @@ private:
 };
 
 } // namespace
+
+// ---------------------------------------------------------------------------
+// Scan phase
+
+// While the most frequent pair is dense (one occurrence in every few dozen
+// nodes) and every symbol fits a byte, a step rewrites the list in one pass
+// over a byte a node: its stretches between occurrences move as blocks, and
+// the counts change only around each rewritten occurrence. Following each
+// occurrence through the node table costs more there, and the first steps
+// of a long input are the ones that rewrite most of it.
+struct TFastGrammar::TScanPhase {
+  // A step rewrites the list while its pair occurs once in this many nodes
+  // or more often: a pass costs about what following the occurrences of a
+  // pair this sparse does, and the node table made after it is smaller.
+  static constexpr std::uint32_t Density = 2048;
+
+  TFastGrammar &g;
+  std::vector<std::uint8_t> list;
+  std::vector<std::uint32_t> counts; // by first symbol * 256 + second
+  // The input's second last node is still in the list, just before its last.
+  bool secondLastLive = true;
+
+  explicit TScanPhase(TFastGrammar &grammar) : g(grammar), counts(256 * 256, 0) {}
+
+  std::uint32_t &count(std::uint32_t s, std::uint32_t t) { return counts[s * 256 + t]; }
+
+  template <typename TSymbols> void load(const TSymbols &symbols, std::uint32_t n) {
+    list.resize(n);
+    bool skip = false;
+    std::uint32_t b = static_cast<std::uint8_t>(symbols[0]);
+    list[0] = static_cast<std::uint8_t>(b);
+    for (std::uint32_t x = 1; x < n; ++x) {
+      if ((x & 0xFFFFF) == 0)
+        g.checkStop();
+      const std::uint32_t a = b;
+      b = static_cast<std::uint8_t>(symbols[x]);
+      list[x] = static_cast<std::uint8_t>(b);
+      // In a run of equal symbols every second pair counts.
+      const bool counted = a != b || !skip;
+      skip = a == b && counted;
+      count(a, b) += counted;
+    }
+  }
+
+  // The pair of the next step, or false when the node table takes over.
+  bool select(std::uint32_t &a, std::uint32_t &b) {
+    const std::uint32_t symbols = static_cast<std::uint32_t>(g.FRuleFrequency.size());
+    if (symbols >= 256)
+      return false;
+    std::uint32_t best = 0;
+    for (std::uint32_t s = 0; s < symbols; ++s)
+      for (std::uint32_t t = 0; t < symbols; ++t)
+        best = std::max(best, count(s, t));
+    if (best < 3 || std::uint64_t{best} * Density < list.size())
+      return false;
+    // The pair that appears first among the most frequent: a pair's first
+    // adjacency is always counted, even in a run.
+    for (std::size_t k = 0;; ++k)
+      if (count(list[k], list[k + 1]) == best) {
+        a = list[k];
+        b = list[k + 1];
+        return true;
+      }
+  }
+
+  // Replaces every occurrence of (a, b) from the left by r, as the reference
+  // does, never the pair that ends with the last node.
+  void rewrite(std::uint32_t a, std::uint32_t b, std::uint32_t r) {
+    std::uint8_t *s = list.data();
+    const std::size_t length = list.size(), end = length - 2;
+    std::size_t i = 0, o = 0;   // read and write positions, o <= i
+    std::uint32_t rRun = 0;     // r's at the end of the output
+    // The occurrence at j = i, the stretch before it written already.
+    auto edit = [&](std::size_t j) {
+      const std::uint32_t c = s[j + 2];
+      const bool hasLeft = o > 0;
+      const std::uint32_t w = hasLeft ? s[o - 1] : 256;
+      if (j + 1 == length - 2)
+        secondLastLive = false;
+      --count(a, b);
+      if (a == b) {
+        // w is never a: the run of a's starts at j and loses its first pair.
+        assert(w != a);
+        if (hasLeft)
+          --count(w, a);
+        if (c != a)
+          --count(a, c);
+      } else {
+        if (w == a) {
+          std::size_t run = 1;
+          while (run < o + 1 && s[o - run] == a)
+            ++run;
+          count(a, a) -= (run & 1) == 0;
+        } else if (hasLeft) {
+          --count(w, a);
+        }
+        if (c == b) {
+          std::size_t run = 1;
+          while (j + 1 + run < length && s[j + 1 + run] == b)
+            ++run;
+          count(b, b) -= (run & 1) == 0;
+        } else {
+          --count(b, c);
+        }
+      }
+      if (w == r) {
+        ++rRun; // r is new: the one before is the latest edit's
+        count(r, r) += (rRun & 1) == 0;
+      } else {
+        rRun = 1;
+        if (hasLeft)
+          ++count(w, r);
+      }
+      ++count(r, c);
+      s[o++] = static_cast<std::uint8_t>(r);
+      i = j + 2;
+    };
+#if defined(__SSE2__)
+    // Sixteen nodes at a time. Writing a whole block is safe where the
+    // output lags by 16 or more, or where the block is taken whole.
+    const __m128i first = _mm_set1_epi8(static_cast<char>(a)), second = _mm_set1_epi8(static_cast<char>(b));
+    while (i + 16 <= end) {
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i));
+      const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i + 1));
+      const unsigned found = static_cast<unsigned>(
+          _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(x, first), _mm_cmpeq_epi8(y, second))));
+      if (found == 0 || i - o >= 16)
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(s + o), x);
+      if (found == 0) {
+        i += 16;
+        o += 16;
+        continue;
+      }
+      const std::size_t k = static_cast<std::size_t>(std::countr_zero(found));
+      if (i - o < 16)
+        std::memmove(s + o, s + i, k);
+      i += k;
+      o += k;
+      edit(i);
+    }
+#endif
+    for (;;) {
+      std::size_t j = i;
+      while (j < end && !(s[j] == a && s[j + 1] == b))
+        ++j;
+      if (j >= end)
+        break;
+      std::memmove(s + o, s + i, j - i);
+      o += j - i;
+      i = j;
+      edit(j);
+    }
+    std::memmove(s + o, s + i, length - i);
+    list.resize(o + length - i);
+  }
+
+  void run() {
+    std::uint32_t a = 0, b = 0;
+    while (select(a, b)) {
+      ++g.FStep;
+      g.stepStatus();
+      g.checkStop();
+      const TSymbol rhs[2] = {a, b};
+      const std::uint32_t r = g.addRule(count(a, b), rhs);
+      rewrite(a, b, r);
+      g.FLiveLength = static_cast<std::uint32_t>(list.size());
+    }
+  }
+};
 
 // ---------------------------------------------------------------------------
 // Pair phase
@@ -586,7 +758,7 @@ struct TFastGrammar::TPairPhase {
   // times or more: one pass to count, one to write.
   // The node slots hold the terminals already.
   void build() {
-    const std::uint32_t t = std::max<std::uint32_t>(g.FTerminalCount, 1);
+    const std::uint32_t t = static_cast<std::uint32_t>(g.FRuleFrequency.size());
     std::vector<std::uint32_t> counts(std::size_t{t} * t, 0);
     // In a run of equal symbols every second pair counts.
     auto walk = [&](auto visit) {
@@ -1150,19 +1322,6 @@ bool TFastGrammar::run(const TSequence &sequence, std::vector<std::uint16_t> *re
   FLength = sequence.Count;
   FFindLimit = FLength - 2;
   try {
-    {
-      // No huge pages: where the kernel compacts memory to find them, the
-      // faults cost more than the translation misses they save.
-      void *table = std::malloc(std::size_t{FLength} * 2 * sizeof(std::uint32_t));
-      if (!table)
-        throw std::bad_alloc();
-      FTable.reset(static_cast<std::uint32_t *>(table));
-    }
-    FStride = 2;
-    for (std::uint32_t x = 0; x < FLength; ++x)
-      sym(x) = sequence.Symbols[x];
-    if (release)
-      std::vector<std::uint16_t>().swap(*release);
     FLiveLength = FLength;
     FTerminalAlphabet = sequence.Alphabet;
     FTerminalCount = static_cast<std::uint32_t>(sequence.Alphabet.size());
@@ -1170,6 +1329,24 @@ bool TFastGrammar::run(const TSequence &sequence, std::vector<std::uint16_t> *re
       addRule(1, std::span<const TSymbol>(&k, 1));
     FLastStatus = millisecondsNow();
     status(1, "Looking for pairs...");
+    {
+      TScanPhase scan(*this);
+      scan.load(sequence.Symbols, FLength);
+      if (release)
+        std::vector<std::uint16_t>().swap(*release);
+      scan.run();
+      FLength = static_cast<std::uint32_t>(scan.list.size());
+      FFindLimit = FLength - (scan.secondLastLive ? 2 : 1);
+      // No huge pages: where the kernel compacts memory to find them, the
+      // faults cost more than the translation misses they save.
+      void *table = std::malloc(std::size_t{FLength} * 2 * sizeof(std::uint32_t));
+      if (!table)
+        throw std::bad_alloc();
+      FTable.reset(static_cast<std::uint32_t *>(table));
+      FStride = 2;
+      for (std::uint32_t x = 0; x < FLength; ++x)
+        sym(x) = scan.list[x];
+    }
     {
       TPairPhase phase(*this);
       phase.run();
