@@ -10,6 +10,8 @@
 
 #include "core/UserInterface.h"
 
+#include <utility>
+
 bool TComplexityAnalysis::Run(const std::vector<std::string> &files,
                               const std::vector<std::string> &corpusFiles, const TByteSet &excluded,
                               TProgress &progress, const TRecAnalysisTexts &texts) {
@@ -70,7 +72,8 @@ bool TComplexityAnalysis::Run(const std::vector<std::string> &files,
         ShowFailure(reference.Failure);
       } else {
         fast.SetProgress(&relay);
-        succeeded = fast.Run(sequence);
+        // The report needs only the length: the engine takes the symbols.
+        succeeded = fast.Run(std::move(sequence));
         ShowFailure(fast.Failure);
       }
       const TGrammarResults &grammar = StepByStep ? static_cast<const TGrammarResults &>(reference) : fast;

@@ -15,6 +15,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -1332,8 +1335,15 @@ bool TFastGrammar::run(const TSequence &sequence, std::vector<std::uint16_t> *re
     {
       TScanPhase scan(*this);
       scan.load(sequence.Symbols, FLength);
-      if (release)
+      if (release) {
         std::vector<std::uint16_t>().swap(*release);
+#ifdef __GLIBC__
+        // Where earlier frees raised the allocator's mmap threshold (a long
+        // running program, a forked child), the symbols came from the heap,
+        // which keeps freed memory: give it back, or it adds to the peak.
+        malloc_trim(0);
+#endif
+      }
       scan.run();
       FLength = static_cast<std::uint32_t>(scan.list.size());
       FFindLimit = FLength - (scan.secondLastLive ? 2 : 1);

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -255,7 +256,9 @@ int RunComplexity(const std::vector<std::string> &args) {
     const bool useReference = engine == "reference" || reportOptions.StepByStep;
     const TGrammarResults &grammar = useReference ? static_cast<const TGrammarResults &>(reference) : fast;
     reference.SetStepByStep(reportOptions.StepByStep);
-    const bool ran = useReference ? reference.Run(sequence) : fast.Run(sequence);
+    // Only the length and the alphabet are needed after the run: the fast
+    // engine takes the symbols, so they do not add to its peak memory.
+    const bool ran = useReference ? reference.Run(sequence) : fast.Run(std::move(sequence));
     if (const TOutcome &failed = useReference ? reference.Failure : fast.Failure)
       CliFail("complexity", failed->Message);
     if (report) {
