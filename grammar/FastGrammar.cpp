@@ -33,6 +33,9 @@ constexpr std::uint32_t NoArray = 0xFFFFFFFFu;
 
 std::uint64_t pairKey(std::uint32_t a, std::uint32_t b) { return (std::uint64_t{a} << 32) | b; }
 
+// The multiplier of the pair hashes.
+constexpr std::uint64_t Golden = 0x9E3779B97F4A7C15ull;
+
 double daysNow() {
   using namespace std::chrono;
   return duration<double>(system_clock::now().time_since_epoch()).count() / 86400.0;
@@ -123,7 +126,7 @@ private:
   };
 
   std::size_t home(std::uint64_t key) const {
-    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> FShift);
+    return static_cast<std::size_t>((key * Golden) >> FShift);
   }
 
   std::vector<TSlot> FSlots;
@@ -154,73 +157,6 @@ public:
 private:
   std::size_t FBytes;
   std::uint32_t *FData = nullptr;
-};
-
-// How often each pair occurs, up to 2, in 8 bytes a pair: 31 bits for each
-// symbol and 2 for the count.
-class TPairTally {
-public:
-  explicit TPairTally(std::size_t expected) { resize(capacityFor(expected)); }
-
-  void add(std::uint64_t key) {
-    if ((FSize + 1) * 2 > FSlots.size())
-      resize(FSlots.size() * 2);
-    const std::uint64_t packed = pack(key);
-    for (std::size_t i = home(packed);; i = (i + 1) & FMask) {
-      std::uint64_t &slot = FSlots[i];
-      if (slot == Empty) {
-        slot = packed | 1;
-        ++FSize;
-        return;
-      }
-      if ((slot & ~std::uint64_t{3}) == packed) {
-        if ((slot & 3) < 2)
-          ++slot;
-        return;
-      }
-    }
-  }
-
-  template <typename TVisit> void forEach(TVisit visit) const {
-    for (std::uint64_t slot : FSlots)
-      if (slot != Empty)
-        visit(pairKey(static_cast<std::uint32_t>(slot >> 33),
-                      static_cast<std::uint32_t>(slot >> 2) & 0x7FFFFFFFu),
-              static_cast<std::uint32_t>(slot & 3));
-  }
-
-private:
-  static constexpr std::uint64_t Empty = ~std::uint64_t{0};
-
-  static std::uint64_t pack(std::uint64_t key) { return ((key >> 32) << 33) | ((key & 0x7FFFFFFFu) << 2); }
-  static std::size_t capacityFor(std::size_t expected) {
-    std::size_t capacity = 16;
-    while (capacity < expected * 2)
-      capacity *= 2;
-    return capacity;
-  }
-  std::size_t home(std::uint64_t packed) const {
-    return static_cast<std::size_t>((packed * 0x9E3779B97F4A7C15ull) >> FShift);
-  }
-
-  void resize(std::size_t capacity) {
-    std::vector<std::uint64_t> old(capacity, Empty);
-    std::swap(old, FSlots);
-    FMask = capacity - 1;
-    FShift = 64 - static_cast<unsigned>(std::countr_zero(capacity));
-    for (std::uint64_t slot : old)
-      if (slot != Empty)
-        for (std::size_t i = home(slot & ~std::uint64_t{3});; i = (i + 1) & FMask)
-          if (FSlots[i] == Empty) {
-            FSlots[i] = slot;
-            break;
-          }
-  }
-
-  std::vector<std::uint64_t> FSlots;
-  std::size_t FMask = 0;
-  unsigned FShift = 60;
-  std::size_t FSize = 0;
 };
 
 } // namespace
@@ -1110,44 +1046,90 @@ struct TFastGrammar::TSubsequencePhase {
   }
 
   void build() {
+    // The counted pairs go into partitions by the top bits of their hash,
+    // the bits the pair map places them by, in list order: each partition
+    // is counted in a table that stays in cache, and its pairs counted
+    // twice go into one stretch of the map. Two sequential walks and
+    // sequential reads instead of a random access per pair.
+    unsigned shift = 64;
+    while (shift > 48 && (std::uint64_t{g.FLiveLength} >> (64 - shift)) > 4096)
+      --shift;
+    auto partOf = [&](std::uint64_t key) {
+      return shift == 64 ? std::size_t{0} : static_cast<std::size_t>((key * Golden) >> shift);
+    };
+    const std::size_t partitions = std::size_t{1} << (64 - shift);
+    std::vector<std::uint32_t> starts(partitions + 1, 0);
+    walkPairs(0, None, [&](std::uint32_t, std::uint64_t key) { ++starts[partOf(key) + 1]; });
+    std::uint32_t largest = 0;
+    for (std::size_t k = 0; k < partitions; ++k) {
+      largest = std::max(largest, starts[k + 1]);
+      starts[k + 1] += starts[k];
+    }
+    g.checkStop();
+    std::vector<std::uint64_t> keys(starts[partitions]);
+    std::vector<std::uint32_t> nodes(starts[partitions]);
     {
-      // Two bit maps by hash let only pairs that may occur twice into the
-      // tally: most pairs of a compressed list occur once.
-      std::size_t bits = 64;
-      while (bits < std::size_t{g.FLiveLength} * 8)
-        bits *= 2;
-      std::vector<std::uint64_t> seen(bits / 64, 0), again(bits / 64, 0);
-      auto bitOf = [&](std::uint64_t key) { return ((key * 0x9E3779B97F4A7C15ull) >> 20) & (bits - 1); };
-      walkPairs(0, None, [&](std::uint32_t, std::uint64_t key) {
-        std::size_t b = bitOf(key);
-        std::uint64_t mask = std::uint64_t{1} << (b % 64);
-        if (seen[b / 64] & mask)
-          again[b / 64] |= mask;
-        seen[b / 64] |= mask;
-      });
-      seen = {};
-      g.checkStop();
-      TPairTally tally(g.FLiveLength / 16);
-      walkPairs(0, None, [&](std::uint32_t, std::uint64_t key) {
-        std::size_t b = bitOf(key);
-        if (again[b / 64] & (std::uint64_t{1} << (b % 64)))
-          tally.add(key);
-      });
-      std::size_t twice = 0;
-      tally.forEach([&](std::uint64_t, std::uint32_t count) { twice += count == 2; });
-      g.checkStop();
-      pairs.rehash(twice);
-      tally.forEach([&](std::uint64_t key, std::uint32_t count) {
-        if (count == 2)
-          pairs.insert(key, TPairRec{});
+      std::vector<std::uint32_t> fill(starts.begin(), starts.end() - 1);
+      walkPairs(0, None, [&](std::uint32_t u, std::uint64_t key) {
+        const std::uint32_t at = fill[partOf(key)]++;
+        keys[at] = key;
+        nodes[at] = u;
       });
     }
-    walkPairs(0, None, [&](std::uint32_t u, std::uint64_t key) {
-      if (TPairRec *e = pairs.find(key)) {
-        (e->count == 0 ? e->occ1 : e->occ2) = u;
-        ++e->count;
+    g.checkStop();
+    struct TTwice {
+      std::uint64_t key;
+      std::uint32_t first, second; // entries in list order
+    };
+    std::vector<TTwice> twice;
+    {
+      // A slot is empty unless it carries the partition's stamp.
+      struct TSlot {
+        std::uint64_t key = 0;
+        std::uint32_t stamp = 0, count = 0, first = 0, second = 0;
+      };
+      std::size_t capacity = 16;
+      while (capacity < std::size_t{largest} * 2)
+        capacity *= 2;
+      std::vector<TSlot> table(capacity);
+      const unsigned tableShift = 64 - static_cast<unsigned>(std::countr_zero(capacity));
+      for (std::size_t k = 0; k < partitions; ++k) {
+        const std::uint32_t stamp = static_cast<std::uint32_t>(k + 1);
+        for (std::uint32_t e = starts[k]; e < starts[k + 1]; ++e) {
+          const std::uint64_t key = keys[e];
+          // The low bits of the hash: the top ones are the partition's.
+          for (std::size_t i = ((key * Golden) << (64 - shift) >> tableShift) & (capacity - 1);;
+               i = (i + 1) & (capacity - 1)) {
+            TSlot &slot = table[i];
+            if (slot.stamp != stamp) {
+              slot = TSlot{key, stamp, 1, e, e};
+              break;
+            }
+            if (slot.key == key) {
+              if (slot.count++ == 1)
+                slot.second = e;
+              break;
+            }
+          }
+        }
+        for (std::uint32_t e = starts[k]; e < starts[k + 1]; ++e) {
+          const std::uint64_t key = keys[e];
+          for (std::size_t i = ((key * Golden) << (64 - shift) >> tableShift) & (capacity - 1);;
+               i = (i + 1) & (capacity - 1)) {
+            const TSlot &slot = table[i];
+            if (slot.key == key) {
+              if (slot.count == 2 && slot.first == e)
+                twice.push_back(TTwice{key, slot.first, slot.second});
+              break;
+            }
+          }
+        }
       }
-    });
+    }
+    pairs.rehash(twice.size());
+    for (const TTwice &t : twice)
+      pairs.insert(t.key, TPairRec{2, nodes[t.first], nodes[t.second], UnknownLength});
+    g.checkStop();
     // Last first, so that the candidate one node along is known first;
     // offers look pairs up but add none, so the records stay in place.
     std::vector<std::pair<std::uint32_t, TPairRec *>> order;

@@ -52,6 +52,9 @@
 // buckets, O(n log n) at worst.
 //
 // Subsequence phase: every pair counted twice keeps its two occurrences.
+// They are found by sorting the counted pairs into partitions by hash, in
+// two walks of the list; each partition is counted in a table that stays in
+// cache.
 // Candidates wait in a heap by an upper bound of their length, found at the
 // start from the candidate one node further along the same two occurrences
 // (walking the list backwards), so all bounds cost O(list length). The top
