@@ -225,15 +225,72 @@ struct TFastGrammar::TScanPhase {
       }
   }
 
-  // Replaces every occurrence of (a, b) from the left by r, as the reference
-  // does, never the pair that ends with the last node.
-  void rewrite(std::uint32_t a, std::uint32_t b, std::uint32_t r) {
+  // The pairs of one pass: each the choice of the step after the one before
+  // it, and none sharing a symbol with another, so that their rewrites do
+  // not meet and may be done together.
+  static constexpr std::uint32_t MostPairs = 4;
+  std::uint32_t firsts[MostPairs], seconds[MostPairs], rules[MostPairs];
+  std::uint32_t pairCount = 0;
+
+  // Adds the choices of the following steps that are already certain: a
+  // pair of no symbol the pass rewrites keeps its count, and every other
+  // count after the pass is at most the count of a pair that shares a
+  // symbol with the pass and is not rewritten, or of a rewritten pair of
+  // two equal symbols (aaa becomes ra). A pair counted more than all of
+  // these, and more than every other such pair, is the next step's.
+  void extend() {
+    const std::uint32_t symbols = static_cast<std::uint32_t>(g.FRuleFrequency.size());
+    bool touched[256] = {};
+    touched[firsts[0]] = touched[seconds[0]] = true;
+    while (pairCount < MostPairs && symbols + pairCount < 256) {
+      std::uint32_t bound = 1;
+      for (std::uint32_t k = 0; k < pairCount; ++k)
+        if (firsts[k] == seconds[k])
+          bound = std::max(bound, count(firsts[k], seconds[k]));
+      std::uint32_t best = 0, bestFirst = 0, bestSecond = 0;
+      bool unique = false;
+      for (std::uint32_t s = 0; s < symbols; ++s)
+        for (std::uint32_t t = 0; t < symbols; ++t) {
+          const std::uint32_t c = count(s, t);
+          if (touched[s] || touched[t]) {
+            bool chosen = false;
+            for (std::uint32_t k = 0; k < pairCount; ++k)
+              chosen |= firsts[k] == s && seconds[k] == t;
+            if (!chosen)
+              bound = std::max(bound, c);
+          } else if (c > best) {
+            best = c;
+            bestFirst = s;
+            bestSecond = t;
+            unique = true;
+          } else if (c == best) {
+            unique = false;
+          }
+        }
+      if (!unique || best <= bound || best < 3 || std::uint64_t{best} * Density < list.size())
+        return;
+      firsts[pairCount] = bestFirst;
+      seconds[pairCount] = bestSecond;
+      touched[bestFirst] = touched[bestSecond] = true;
+      ++pairCount;
+    }
+  }
+
+  // Replaces every occurrence of each pair of the pass from the left by its
+  // rule, as the reference does, never the pair that ends with the last
+  // node. The counts follow the list as it is at each occurrence.
+  void rewrite() {
     std::uint8_t *s = list.data();
     const std::size_t length = list.size(), end = length - 2;
-    std::size_t i = 0, o = 0;   // read and write positions, o <= i
-    std::uint32_t rRun = 0;     // r's at the end of the output
+    std::size_t i = 0, o = 0; // read and write positions, o <= i
+    std::uint32_t run = 0;    // new symbols at the end of the output
+    std::uint8_t pairOf[256];
+    for (std::uint32_t k = 0; k < pairCount; ++k)
+      pairOf[firsts[k]] = static_cast<std::uint8_t>(k);
     // The occurrence at j = i, the stretch before it written already.
     auto edit = [&](std::size_t j) {
+      const std::uint32_t k = pairOf[s[j]];
+      const std::uint32_t a = firsts[k], b = seconds[k], r = rules[k];
       const std::uint32_t c = s[j + 2];
       const bool hasLeft = o > 0;
       const std::uint32_t w = hasLeft ? s[o - 1] : 256;
@@ -249,27 +306,27 @@ struct TFastGrammar::TScanPhase {
           --count(a, c);
       } else {
         if (w == a) {
-          std::size_t run = 1;
-          while (run < o + 1 && s[o - run] == a)
-            ++run;
-          count(a, a) -= (run & 1) == 0;
+          std::size_t length = 1;
+          while (length < o + 1 && s[o - length] == a)
+            ++length;
+          count(a, a) -= (length & 1) == 0;
         } else if (hasLeft) {
           --count(w, a);
         }
         if (c == b) {
-          std::size_t run = 1;
-          while (j + 1 + run < length && s[j + 1 + run] == b)
-            ++run;
-          count(b, b) -= (run & 1) == 0;
+          std::size_t length = 1;
+          while (j + 1 + length < list.size() && s[j + 1 + length] == b)
+            ++length;
+          count(b, b) -= (length & 1) == 0;
         } else {
           --count(b, c);
         }
       }
       if (w == r) {
-        ++rRun; // r is new: the one before is the latest edit's
-        count(r, r) += (rRun & 1) == 0;
+        ++run; // r is new: the one before is the latest edit's
+        count(r, r) += (run & 1) == 0;
       } else {
-        rRun = 1;
+        run = 1;
         if (hasLeft)
           ++count(w, r);
       }
@@ -277,15 +334,27 @@ struct TFastGrammar::TScanPhase {
       s[o++] = static_cast<std::uint8_t>(r);
       i = j + 2;
     };
+    auto at = [&](std::size_t j) {
+      for (std::uint32_t k = 0; k < pairCount; ++k)
+        if (s[j] == firsts[k] && s[j + 1] == seconds[k])
+          return true;
+      return false;
+    };
 #if defined(__SSE2__)
     // Sixteen nodes at a time. Writing a whole block is safe where the
     // output lags by 16 or more, or where the block is taken whole.
-    const __m128i first = _mm_set1_epi8(static_cast<char>(a)), second = _mm_set1_epi8(static_cast<char>(b));
+    __m128i first[MostPairs], second[MostPairs];
+    for (std::uint32_t k = 0; k < pairCount; ++k) {
+      first[k] = _mm_set1_epi8(static_cast<char>(firsts[k]));
+      second[k] = _mm_set1_epi8(static_cast<char>(seconds[k]));
+    }
     while (i + 16 <= end) {
       const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i));
       const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i + 1));
-      const unsigned found = static_cast<unsigned>(
-          _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(x, first), _mm_cmpeq_epi8(y, second))));
+      __m128i hits = _mm_and_si128(_mm_cmpeq_epi8(x, first[0]), _mm_cmpeq_epi8(y, second[0]));
+      for (std::uint32_t k = 1; k < pairCount; ++k)
+        hits = _mm_or_si128(hits, _mm_and_si128(_mm_cmpeq_epi8(x, first[k]), _mm_cmpeq_epi8(y, second[k])));
+      const unsigned found = static_cast<unsigned>(_mm_movemask_epi8(hits));
       if (found == 0 || i - o >= 16)
         _mm_storeu_si128(reinterpret_cast<__m128i *>(s + o), x);
       if (found == 0) {
@@ -303,7 +372,7 @@ struct TFastGrammar::TScanPhase {
 #endif
     for (;;) {
       std::size_t j = i;
-      while (j < end && !(s[j] == a && s[j + 1] == b))
+      while (j < end && !at(j))
         ++j;
       if (j >= end)
         break;
@@ -317,14 +386,17 @@ struct TFastGrammar::TScanPhase {
   }
 
   void run() {
-    std::uint32_t a = 0, b = 0;
-    while (select(a, b)) {
-      ++g.FStep;
-      g.stepStatus();
+    while (select(firsts[0], seconds[0])) {
+      pairCount = 1;
+      extend();
       g.checkStop();
-      const TSymbol rhs[2] = {a, b};
-      const std::uint32_t r = g.addRule(count(a, b), rhs);
-      rewrite(a, b, r);
+      for (std::uint32_t k = 0; k < pairCount; ++k) {
+        ++g.FStep;
+        g.stepStatus();
+        const TSymbol rhs[2] = {firsts[k], seconds[k]};
+        rules[k] = g.addRule(count(firsts[k], seconds[k]), rhs);
+      }
+      rewrite();
       g.FLiveLength = static_cast<std::uint32_t>(list.size());
     }
   }

@@ -25,7 +25,10 @@
 // a 256 x 256 table, corrected around each rewritten occurrence from the
 // lengths of the runs of equal symbols there; the winner is the most
 // frequent pair whose first adjacency comes first (a pair's first adjacency
-// is always counted). The node table below is made from the list it leaves,
+// is always counted). Where the choices of the next steps are already
+// certain (pairs of other symbols counted more than any count the pass can
+// leave among the symbols it touches), up to four steps share one pass:
+// their rewrites never meet. The node table below is made from the list it leaves,
 // so it is only as long as the list then is. Cost per step: the list's
 // length in byte moves, plus the rewritten occurrences.
 //
