@@ -12,6 +12,9 @@
 #include <cstring>
 #include <new>
 #include <sys/mman.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -27,6 +30,9 @@ constexpr std::uint32_t UnknownLength = 0xFFFFFFFFu;
 constexpr std::uint32_t NoArray = 0xFFFFFFFFu;
 
 std::uint64_t pairKey(std::uint32_t a, std::uint32_t b) { return (std::uint64_t{a} << 32) | b; }
+
+// The multiplier of the pair hashes.
+constexpr std::uint64_t Golden = 0x9E3779B97F4A7C15ull;
 
 double daysNow() {
   using namespace std::chrono;
@@ -118,7 +124,7 @@ private:
   };
 
   std::size_t home(std::uint64_t key) const {
-    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> FShift);
+    return static_cast<std::size_t>((key * Golden) >> FShift);
   }
 
   std::vector<TSlot> FSlots;
@@ -151,74 +157,248 @@ private:
   std::uint32_t *FData = nullptr;
 };
 
-// How often each pair occurs, up to 2, in 8 bytes a pair: 31 bits for each
-// symbol and 2 for the count.
-class TPairTally {
-public:
-  explicit TPairTally(std::size_t expected) { resize(capacityFor(expected)); }
+} // namespace
 
-  void add(std::uint64_t key) {
-    if ((FSize + 1) * 2 > FSlots.size())
-      resize(FSlots.size() * 2);
-    const std::uint64_t packed = pack(key);
-    for (std::size_t i = home(packed);; i = (i + 1) & FMask) {
-      std::uint64_t &slot = FSlots[i];
-      if (slot == Empty) {
-        slot = packed | 1;
-        ++FSize;
-        return;
-      }
-      if ((slot & ~std::uint64_t{3}) == packed) {
-        if ((slot & 3) < 2)
-          ++slot;
-        return;
-      }
+// ---------------------------------------------------------------------------
+// Scan phase
+
+// While the most frequent pair is dense (one occurrence in every few dozen
+// nodes) and every symbol fits a byte, a step rewrites the list in one pass
+// over a byte a node: its stretches between occurrences move as blocks, and
+// the counts change only around each rewritten occurrence. Following each
+// occurrence through the node table costs more there, and the first steps
+// of a long input are the ones that rewrite most of it.
+struct TFastGrammar::TScanPhase {
+  // A step rewrites the list while its pair occurs once in this many nodes
+  // or more often: a pass costs about what following the occurrences of a
+  // pair this sparse does, and the node table made after it is smaller.
+  static constexpr std::uint32_t Density = 2048;
+
+  TFastGrammar &g;
+  std::vector<std::uint8_t> list;
+  std::vector<std::uint32_t> counts; // by first symbol * 256 + second
+  // The input's second last node is still in the list, just before its last.
+  bool secondLastLive = true;
+
+  explicit TScanPhase(TFastGrammar &grammar) : g(grammar), counts(256 * 256, 0) {}
+
+  std::uint32_t &count(std::uint32_t s, std::uint32_t t) { return counts[s * 256 + t]; }
+
+  template <typename TSymbols> void load(const TSymbols &symbols, std::uint32_t n) {
+    list.resize(n);
+    bool skip = false;
+    std::uint32_t b = static_cast<std::uint8_t>(symbols[0]);
+    list[0] = static_cast<std::uint8_t>(b);
+    for (std::uint32_t x = 1; x < n; ++x) {
+      if ((x & 0xFFFFF) == 0)
+        g.checkStop();
+      const std::uint32_t a = b;
+      b = static_cast<std::uint8_t>(symbols[x]);
+      list[x] = static_cast<std::uint8_t>(b);
+      // In a run of equal symbols every second pair counts.
+      const bool counted = a != b || !skip;
+      skip = a == b && counted;
+      count(a, b) += counted;
     }
   }
 
-  template <typename TVisit> void forEach(TVisit visit) const {
-    for (std::uint64_t slot : FSlots)
-      if (slot != Empty)
-        visit(pairKey(static_cast<std::uint32_t>(slot >> 33),
-                      static_cast<std::uint32_t>(slot >> 2) & 0x7FFFFFFFu),
-              static_cast<std::uint32_t>(slot & 3));
+  // The pair of the next step, or false when the node table takes over.
+  bool select(std::uint32_t &a, std::uint32_t &b) {
+    const std::uint32_t symbols = static_cast<std::uint32_t>(g.FRuleFrequency.size());
+    if (symbols >= 256)
+      return false;
+    std::uint32_t best = 0;
+    for (std::uint32_t s = 0; s < symbols; ++s)
+      for (std::uint32_t t = 0; t < symbols; ++t)
+        best = std::max(best, count(s, t));
+    if (best < 3 || std::uint64_t{best} * Density < list.size())
+      return false;
+    // The pair that appears first among the most frequent: a pair's first
+    // adjacency is always counted, even in a run.
+    for (std::size_t k = 0;; ++k)
+      if (count(list[k], list[k + 1]) == best) {
+        a = list[k];
+        b = list[k + 1];
+        return true;
+      }
   }
 
-private:
-  static constexpr std::uint64_t Empty = ~std::uint64_t{0};
+  // The pairs of one pass: each the choice of the step after the one before
+  // it, and none sharing a symbol with another, so that their rewrites do
+  // not meet and may be done together.
+  static constexpr std::uint32_t MostPairs = 4;
+  std::uint32_t firsts[MostPairs], seconds[MostPairs], rules[MostPairs];
+  std::uint32_t pairCount = 0;
 
-  static std::uint64_t pack(std::uint64_t key) { return ((key >> 32) << 33) | ((key & 0x7FFFFFFFu) << 2); }
-  static std::size_t capacityFor(std::size_t expected) {
-    std::size_t capacity = 16;
-    while (capacity < expected * 2)
-      capacity *= 2;
-    return capacity;
-  }
-  std::size_t home(std::uint64_t packed) const {
-    return static_cast<std::size_t>((packed * 0x9E3779B97F4A7C15ull) >> FShift);
-  }
-
-  void resize(std::size_t capacity) {
-    std::vector<std::uint64_t> old(capacity, Empty);
-    std::swap(old, FSlots);
-    FMask = capacity - 1;
-    FShift = 64 - static_cast<unsigned>(std::countr_zero(capacity));
-    for (std::uint64_t slot : old)
-      if (slot != Empty)
-        for (std::size_t i = home(slot & ~std::uint64_t{3});; i = (i + 1) & FMask)
-          if (FSlots[i] == Empty) {
-            FSlots[i] = slot;
-            break;
+  // Adds the choices of the following steps that are already certain: a
+  // pair of no symbol the pass rewrites keeps its count, and every other
+  // count after the pass is at most the count of a pair that shares a
+  // symbol with the pass and is not rewritten, or of a rewritten pair of
+  // two equal symbols (aaa becomes ra). A pair counted more than all of
+  // these, and more than every other such pair, is the next step's.
+  void extend() {
+    const std::uint32_t symbols = static_cast<std::uint32_t>(g.FRuleFrequency.size());
+    bool touched[256] = {};
+    touched[firsts[0]] = touched[seconds[0]] = true;
+    while (pairCount < MostPairs && symbols + pairCount < 256) {
+      std::uint32_t bound = 1;
+      for (std::uint32_t k = 0; k < pairCount; ++k)
+        if (firsts[k] == seconds[k])
+          bound = std::max(bound, count(firsts[k], seconds[k]));
+      std::uint32_t best = 0, bestFirst = 0, bestSecond = 0;
+      bool unique = false;
+      for (std::uint32_t s = 0; s < symbols; ++s)
+        for (std::uint32_t t = 0; t < symbols; ++t) {
+          const std::uint32_t c = count(s, t);
+          if (touched[s] || touched[t]) {
+            bool chosen = false;
+            for (std::uint32_t k = 0; k < pairCount; ++k)
+              chosen |= firsts[k] == s && seconds[k] == t;
+            if (!chosen)
+              bound = std::max(bound, c);
+          } else if (c > best) {
+            best = c;
+            bestFirst = s;
+            bestSecond = t;
+            unique = true;
+          } else if (c == best) {
+            unique = false;
           }
+        }
+      if (!unique || best <= bound || best < 3 || std::uint64_t{best} * Density < list.size())
+        return;
+      firsts[pairCount] = bestFirst;
+      seconds[pairCount] = bestSecond;
+      touched[bestFirst] = touched[bestSecond] = true;
+      ++pairCount;
+    }
   }
 
-  std::vector<std::uint64_t> FSlots;
-  std::size_t FMask = 0;
-  unsigned FShift = 60;
-  std::size_t FSize = 0;
-};
+  // Replaces every occurrence of each pair of the pass from the left by its
+  // rule, as the reference does, never the pair that ends with the last
+  // node. The counts follow the list as it is at each occurrence.
+  void rewrite() {
+    std::uint8_t *s = list.data();
+    const std::size_t length = list.size(), end = length - 2;
+    std::size_t i = 0, o = 0; // read and write positions, o <= i
+    std::uint32_t run = 0;    // new symbols at the end of the output
+    std::uint8_t pairOf[256];
+    for (std::uint32_t k = 0; k < pairCount; ++k)
+      pairOf[firsts[k]] = static_cast<std::uint8_t>(k);
+    // The occurrence at j = i, the stretch before it written already.
+    auto edit = [&](std::size_t j) {
+      const std::uint32_t k = pairOf[s[j]];
+      const std::uint32_t a = firsts[k], b = seconds[k], r = rules[k];
+      const std::uint32_t c = s[j + 2];
+      const bool hasLeft = o > 0;
+      const std::uint32_t w = hasLeft ? s[o - 1] : 256;
+      if (j + 1 == length - 2)
+        secondLastLive = false;
+      --count(a, b);
+      if (a == b) {
+        // w is never a: the run of a's starts at j and loses its first pair.
+        assert(w != a);
+        if (hasLeft)
+          --count(w, a);
+        if (c != a)
+          --count(a, c);
+      } else {
+        if (w == a) {
+          std::size_t length = 1;
+          while (length < o + 1 && s[o - length] == a)
+            ++length;
+          count(a, a) -= (length & 1) == 0;
+        } else if (hasLeft) {
+          --count(w, a);
+        }
+        if (c == b) {
+          std::size_t length = 1;
+          while (j + 1 + length < list.size() && s[j + 1 + length] == b)
+            ++length;
+          count(b, b) -= (length & 1) == 0;
+        } else {
+          --count(b, c);
+        }
+      }
+      if (w == r) {
+        ++run; // r is new: the one before is the latest edit's
+        count(r, r) += (run & 1) == 0;
+      } else {
+        run = 1;
+        if (hasLeft)
+          ++count(w, r);
+      }
+      ++count(r, c);
+      s[o++] = static_cast<std::uint8_t>(r);
+      i = j + 2;
+    };
+    auto at = [&](std::size_t j) {
+      for (std::uint32_t k = 0; k < pairCount; ++k)
+        if (s[j] == firsts[k] && s[j + 1] == seconds[k])
+          return true;
+      return false;
+    };
+#if defined(__SSE2__)
+    // Sixteen nodes at a time. Writing a whole block is safe where the
+    // output lags by 16 or more, or where the block is taken whole.
+    __m128i first[MostPairs], second[MostPairs];
+    for (std::uint32_t k = 0; k < pairCount; ++k) {
+      first[k] = _mm_set1_epi8(static_cast<char>(firsts[k]));
+      second[k] = _mm_set1_epi8(static_cast<char>(seconds[k]));
+    }
+    while (i + 16 <= end) {
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i));
+      const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i + 1));
+      __m128i hits = _mm_and_si128(_mm_cmpeq_epi8(x, first[0]), _mm_cmpeq_epi8(y, second[0]));
+      for (std::uint32_t k = 1; k < pairCount; ++k)
+        hits = _mm_or_si128(hits, _mm_and_si128(_mm_cmpeq_epi8(x, first[k]), _mm_cmpeq_epi8(y, second[k])));
+      const unsigned found = static_cast<unsigned>(_mm_movemask_epi8(hits));
+      if (found == 0 || i - o >= 16)
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(s + o), x);
+      if (found == 0) {
+        i += 16;
+        o += 16;
+        continue;
+      }
+      const std::size_t k = static_cast<std::size_t>(std::countr_zero(found));
+      if (i - o < 16)
+        std::memmove(s + o, s + i, k);
+      i += k;
+      o += k;
+      edit(i);
+    }
+#endif
+    for (;;) {
+      std::size_t j = i;
+      while (j < end && !at(j))
+        ++j;
+      if (j >= end)
+        break;
+      std::memmove(s + o, s + i, j - i);
+      o += j - i;
+      i = j;
+      edit(j);
+    }
+    std::memmove(s + o, s + i, length - i);
+    list.resize(o + length - i);
+  }
 
-} // namespace
+  void run() {
+    while (select(firsts[0], seconds[0])) {
+      pairCount = 1;
+      extend();
+      g.checkStop();
+      for (std::uint32_t k = 0; k < pairCount; ++k) {
+        ++g.FStep;
+        g.stepStatus();
+        const TSymbol rhs[2] = {firsts[k], seconds[k]};
+        rules[k] = g.addRule(count(firsts[k], seconds[k]), rhs);
+      }
+      rewrite();
+      g.FLiveLength = static_cast<std::uint32_t>(list.size());
+    }
+  }
+};
 
 // ---------------------------------------------------------------------------
 // Pair phase
@@ -608,7 +788,7 @@ struct TFastGrammar::TPairPhase {
   // times or more: one pass to count, one to write.
   // The node slots hold the terminals already.
   void build() {
-    const std::uint32_t t = std::max<std::uint32_t>(g.FTerminalCount, 1);
+    const std::uint32_t t = static_cast<std::uint32_t>(g.FRuleFrequency.size());
     std::vector<std::uint32_t> counts(std::size_t{t} * t, 0);
     // In a run of equal symbols every second pair counts.
     auto walk = [&](auto visit) {
@@ -961,44 +1141,90 @@ struct TFastGrammar::TSubsequencePhase {
   }
 
   void build() {
+    // The counted pairs go into partitions by the top bits of their hash,
+    // the bits the pair map places them by, in list order: each partition
+    // is counted in a table that stays in cache, and its pairs counted
+    // twice go into one stretch of the map. Two sequential walks and
+    // sequential reads instead of a random access per pair.
+    unsigned shift = 64;
+    while (shift > 48 && (std::uint64_t{g.FLiveLength} >> (64 - shift)) > 4096)
+      --shift;
+    auto partOf = [&](std::uint64_t key) {
+      return shift == 64 ? std::size_t{0} : static_cast<std::size_t>((key * Golden) >> shift);
+    };
+    const std::size_t partitions = std::size_t{1} << (64 - shift);
+    std::vector<std::uint32_t> starts(partitions + 1, 0);
+    walkPairs(0, None, [&](std::uint32_t, std::uint64_t key) { ++starts[partOf(key) + 1]; });
+    std::uint32_t largest = 0;
+    for (std::size_t k = 0; k < partitions; ++k) {
+      largest = std::max(largest, starts[k + 1]);
+      starts[k + 1] += starts[k];
+    }
+    g.checkStop();
+    std::vector<std::uint64_t> keys(starts[partitions]);
+    std::vector<std::uint32_t> nodes(starts[partitions]);
     {
-      // Two bit maps by hash let only pairs that may occur twice into the
-      // tally: most pairs of a compressed list occur once.
-      std::size_t bits = 64;
-      while (bits < std::size_t{g.FLiveLength} * 8)
-        bits *= 2;
-      std::vector<std::uint64_t> seen(bits / 64, 0), again(bits / 64, 0);
-      auto bitOf = [&](std::uint64_t key) { return ((key * 0x9E3779B97F4A7C15ull) >> 20) & (bits - 1); };
-      walkPairs(0, None, [&](std::uint32_t, std::uint64_t key) {
-        std::size_t b = bitOf(key);
-        std::uint64_t mask = std::uint64_t{1} << (b % 64);
-        if (seen[b / 64] & mask)
-          again[b / 64] |= mask;
-        seen[b / 64] |= mask;
-      });
-      seen = {};
-      g.checkStop();
-      TPairTally tally(g.FLiveLength / 16);
-      walkPairs(0, None, [&](std::uint32_t, std::uint64_t key) {
-        std::size_t b = bitOf(key);
-        if (again[b / 64] & (std::uint64_t{1} << (b % 64)))
-          tally.add(key);
-      });
-      std::size_t twice = 0;
-      tally.forEach([&](std::uint64_t, std::uint32_t count) { twice += count == 2; });
-      g.checkStop();
-      pairs.rehash(twice);
-      tally.forEach([&](std::uint64_t key, std::uint32_t count) {
-        if (count == 2)
-          pairs.insert(key, TPairRec{});
+      std::vector<std::uint32_t> fill(starts.begin(), starts.end() - 1);
+      walkPairs(0, None, [&](std::uint32_t u, std::uint64_t key) {
+        const std::uint32_t at = fill[partOf(key)]++;
+        keys[at] = key;
+        nodes[at] = u;
       });
     }
-    walkPairs(0, None, [&](std::uint32_t u, std::uint64_t key) {
-      if (TPairRec *e = pairs.find(key)) {
-        (e->count == 0 ? e->occ1 : e->occ2) = u;
-        ++e->count;
+    g.checkStop();
+    struct TTwice {
+      std::uint64_t key;
+      std::uint32_t first, second; // entries in list order
+    };
+    std::vector<TTwice> twice;
+    {
+      // A slot is empty unless it carries the partition's stamp.
+      struct TSlot {
+        std::uint64_t key = 0;
+        std::uint32_t stamp = 0, count = 0, first = 0, second = 0;
+      };
+      std::size_t capacity = 16;
+      while (capacity < std::size_t{largest} * 2)
+        capacity *= 2;
+      std::vector<TSlot> table(capacity);
+      const unsigned tableShift = 64 - static_cast<unsigned>(std::countr_zero(capacity));
+      for (std::size_t k = 0; k < partitions; ++k) {
+        const std::uint32_t stamp = static_cast<std::uint32_t>(k + 1);
+        for (std::uint32_t e = starts[k]; e < starts[k + 1]; ++e) {
+          const std::uint64_t key = keys[e];
+          // The low bits of the hash: the top ones are the partition's.
+          for (std::size_t i = ((key * Golden) << (64 - shift) >> tableShift) & (capacity - 1);;
+               i = (i + 1) & (capacity - 1)) {
+            TSlot &slot = table[i];
+            if (slot.stamp != stamp) {
+              slot = TSlot{key, stamp, 1, e, e};
+              break;
+            }
+            if (slot.key == key) {
+              if (slot.count++ == 1)
+                slot.second = e;
+              break;
+            }
+          }
+        }
+        for (std::uint32_t e = starts[k]; e < starts[k + 1]; ++e) {
+          const std::uint64_t key = keys[e];
+          for (std::size_t i = ((key * Golden) << (64 - shift) >> tableShift) & (capacity - 1);;
+               i = (i + 1) & (capacity - 1)) {
+            const TSlot &slot = table[i];
+            if (slot.key == key) {
+              if (slot.count == 2 && slot.first == e)
+                twice.push_back(TTwice{key, slot.first, slot.second});
+              break;
+            }
+          }
+        }
       }
-    });
+    }
+    pairs.rehash(twice.size());
+    for (const TTwice &t : twice)
+      pairs.insert(t.key, TPairRec{2, nodes[t.first], nodes[t.second], UnknownLength});
+    g.checkStop();
     // Last first, so that the candidate one node along is known first;
     // offers look pairs up but add none, so the records stay in place.
     std::vector<std::pair<std::uint32_t, TPairRec *>> order;
@@ -1176,26 +1402,6 @@ bool TFastGrammar::run(const TSequence &sequence, std::vector<std::uint16_t> *re
   FLength = sequence.Count;
   FFindLimit = FLength - 2;
   try {
-    {
-      // No huge pages: where the kernel compacts memory to find them, the
-      // faults cost more than the translation misses they save.
-      void *table = std::malloc(std::size_t{FLength} * 7);
-      if (!table)
-        throw std::bad_alloc();
-      FTable.reset(static_cast<std::uint8_t *>(table));
-    }
-    FSlotBytes = 7;
-    for (std::uint32_t x = 0; x < FLength; ++x)
-      setSym(x, sequence.Symbols[x]);
-    if (release) {
-      std::vector<std::uint16_t>().swap(*release);
-#ifdef __GLIBC__
-      // Where earlier frees raised the allocator's mmap threshold (a long
-      // running program, a forked child), the symbols came from the heap,
-      // which keeps freed memory: give it back, or it adds to the peak.
-      malloc_trim(0);
-#endif
-    }
     FLiveLength = FLength;
     FTerminalAlphabet = sequence.Alphabet;
     FTerminalCount = static_cast<std::uint32_t>(sequence.Alphabet.size());
@@ -1203,6 +1409,31 @@ bool TFastGrammar::run(const TSequence &sequence, std::vector<std::uint16_t> *re
       addRule(1, std::span<const TSymbol>(&k, 1));
     FLastStatus = millisecondsNow();
     status(1, "Looking for pairs...");
+    {
+      TScanPhase scan(*this);
+      scan.load(sequence.Symbols, FLength);
+      if (release) {
+        std::vector<std::uint16_t>().swap(*release);
+#ifdef __GLIBC__
+        // Where earlier frees raised the allocator's mmap threshold (a long
+        // running program, a forked child), the symbols came from the heap,
+        // which keeps freed memory: give it back, or it adds to the peak.
+        malloc_trim(0);
+#endif
+      }
+      scan.run();
+      FLength = static_cast<std::uint32_t>(scan.list.size());
+      FFindLimit = FLength - (scan.secondLastLive ? 2 : 1);
+      // No huge pages: where the kernel compacts memory to find them, the
+      // faults cost more than the translation misses they save.
+      void *table = std::malloc(std::size_t{FLength} * 7);
+      if (!table)
+        throw std::bad_alloc();
+      FTable.reset(static_cast<std::uint8_t *>(table));
+      FSlotBytes = 7;
+      for (std::uint32_t x = 0; x < FLength; ++x)
+        setSym(x, scan.list[x]);
+    }
     {
       TPairPhase phase(*this);
       phase.run();

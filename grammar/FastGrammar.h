@@ -19,6 +19,20 @@
 // same working list and K as TGrammar, for every input, in time close to
 // linear in the input length.
 //
+// Scan phase: while every symbol fits a byte and the most frequent pair
+// occurs at least once in 2048 nodes, the list is one byte a node and a
+// step rewrites it in one pass, sixteen nodes at a time, moving the
+// stretches between occurrences as blocks. The counts of all pairs live in
+// a 256 x 256 table, corrected around each rewritten occurrence from the
+// lengths of the runs of equal symbols there; the winner is the most
+// frequent pair whose first adjacency comes first (a pair's first adjacency
+// is always counted). Where the choices of the next steps are already
+// certain (pairs of other symbols counted more than any count the pass can
+// leave among the symbols it touches), up to four steps share one pass:
+// their rewrites never meet. The node table below is made from the list it leaves,
+// so it is only as long as the list then is. Cost per step: the list's
+// length in byte moves, plus the rewritten occurrences.
+//
 // Working list: one array of node slots; an unlinked node has the top bit set
 // and the first and last slot of each gap hold each other's node number, so
 // Next and Previous cost O(1). Node numbers follow the sequence order; once
@@ -47,6 +61,9 @@
 // buckets, O(n log n) at worst.
 //
 // Subsequence phase: every pair counted twice keeps its two occurrences.
+// They are found by sorting the counted pairs into partitions by hash, in
+// two walks of the list; each partition is counted in a table that stays in
+// cache.
 // Candidates wait in a heap by an upper bound of their length, found at the
 // start from the candidate one node further along the same two occurrences
 // (walking the list backwards), so all bounds cost O(list length). The top
@@ -110,6 +127,7 @@ public:
   std::uint64_t StepCount() const { return FStep; }
 
 private:
+  struct TScanPhase;
   struct TPairPhase;
   struct TSubsequencePhase;
 

@@ -315,10 +315,16 @@ TEST(EngineFailure, OutOfMemoryIsReturnedAndClearedByTheNextRun) {
       rlimit limit{bytes, bytes};
       if (kilobytes == 0 || ::setrlimit(RLIMIT_AS, &limit) != 0)
         ::_exit(10);
-      TSequence sequence = sequenceOf("ab");
-      sequence.Symbols.assign(Length, 0);
-      for (std::uint32_t i = 1; i < Length; i += 3)
-        sequence.Symbols[i] = 1;
+      // Random over 200 symbols: no pair is frequent enough to shrink the
+      // list before the node table is needed.
+      std::string letters;
+      for (int k = 0; k < 200; ++k)
+        letters += static_cast<char>(40 + k);
+      TSequence sequence = sequenceOf(letters);
+      std::mt19937 random(1);
+      sequence.Symbols.resize(Length);
+      for (std::uint16_t &symbol : sequence.Symbols)
+        symbol = static_cast<std::uint16_t>(random() % 200);
       sequence.Count = Length;
       bool second = false;
       const TOutcome failed = c.Run(sequence, second);
