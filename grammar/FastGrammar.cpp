@@ -1410,9 +1410,9 @@ bool TFastGrammar::run(const TSequence &sequence, std::vector<std::uint16_t> *re
     FLastStatus = millisecondsNow();
     status(1, "Looking for pairs...");
     {
-      TScanPhase scan(*this);
-      scan.load(sequence.Symbols, FLength);
-      if (release) {
+      auto releaseInput = [&] {
+        if (!release)
+          return;
         std::vector<std::uint16_t>().swap(*release);
 #ifdef __GLIBC__
         // Where earlier frees raised the allocator's mmap threshold (a long
@@ -1420,10 +1420,18 @@ bool TFastGrammar::run(const TSequence &sequence, std::vector<std::uint16_t> *re
         // which keeps freed memory: give it back, or it adds to the peak.
         malloc_trim(0);
 #endif
+      };
+      // An alphabet wider than a byte (integers from the Python package)
+      // goes to the node table as it is.
+      const bool wide = FTerminalCount > 256;
+      TScanPhase scan(*this);
+      if (!wide) {
+        scan.load(sequence.Symbols, FLength);
+        releaseInput();
+        scan.run();
+        FLength = static_cast<std::uint32_t>(scan.list.size());
+        FFindLimit = FLength - (scan.secondLastLive ? 2 : 1);
       }
-      scan.run();
-      FLength = static_cast<std::uint32_t>(scan.list.size());
-      FFindLimit = FLength - (scan.secondLastLive ? 2 : 1);
       // No huge pages: where the kernel compacts memory to find them, the
       // faults cost more than the translation misses they save.
       void *table = std::malloc(std::size_t{FLength} * 7);
@@ -1432,7 +1440,9 @@ bool TFastGrammar::run(const TSequence &sequence, std::vector<std::uint16_t> *re
       FTable.reset(static_cast<std::uint8_t *>(table));
       FSlotBytes = 7;
       for (std::uint32_t x = 0; x < FLength; ++x)
-        setSym(x, scan.list[x]);
+        setSym(x, wide ? sequence.Symbols[x] : scan.list[x]);
+      if (wide)
+        releaseInput();
     }
     {
       TPairPhase phase(*this);
