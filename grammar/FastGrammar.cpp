@@ -436,7 +436,6 @@ struct TFastGrammar::TPairPhase {
   std::size_t arenaUsed = 0, arenaGarbage = 0;
   std::size_t arenaLimit = 0; // compacted before it grows past this
   bool renumbering = false;   // the arrays are being made anew
-  bool rebuild = false;       // the nodes move together at the next step
   // Buckets by count. A pair stays in the bucket of a higher count it had
   // until that bucket comes to the top, where it moves down: counts only
   // fall, so nothing is ever chosen from the wrong bucket.
@@ -492,20 +491,15 @@ struct TFastGrammar::TPairPhase {
     if (arenaUsed + need > arenaLimit) {
       // Memory is touched up to the limit: it grows only when a compaction
       // would win back little. Each compaction moves every live entry, so
-      // it waits for an eighth of garbage. Stale entries are only known by
-      // the nodes: when they and the garbage come to an eighth, the nodes
-      // move together at the next step, which makes every array exact in
-      // one pass, and the limit grows by no more than this step needs.
-      if (!renumbering && !rebuild && std::size_t{g.FLength} <= arenaUsed * 4 && waste() * 8 >= arenaUsed)
-        rebuild = true;
-      if (!renumbering && ((!rebuild && arenaGarbage * 8 >= arenaUsed) || arenaUsed + need > arena.size()))
+      // it waits for an eighth of garbage. Stale entries stay until their
+      // arrays go or the nodes move together: finding them costs a pass
+      // over the nodes with a random access each, more than they cost.
+      if (!renumbering && (arenaGarbage * 8 >= arenaUsed || arenaUsed + need > arena.size()))
         compact();
       if (arenaUsed + need > arena.size())
         throw std::bad_alloc();
       if (arenaUsed + need > arenaLimit)
-        arenaLimit = rebuild
-                         ? arenaUsed + need
-                         : std::min(arena.size(), std::max(arenaLimit + arenaLimit / 8, arenaUsed + need));
+        arenaLimit = std::min(arena.size(), std::max(arenaLimit + arenaLimit / 8, arenaUsed + need));
     }
     arena.data()[arenaUsed] = id;
     arena.data()[arenaUsed + 1] = size;
@@ -517,16 +511,6 @@ struct TFastGrammar::TPairPhase {
     if (p.at != NoArray)
       arenaGarbage += std::size_t{arraySize(p)} + 2;
     p.at = NoArray;
-  }
-
-  // Words that making the arrays anew would win back: released arrays, and
-  // the entries of owned arrays beyond their counts, which are stale.
-  std::size_t waste() const {
-    std::size_t stale = arenaGarbage;
-    for (const TRec &p : recs)
-      if (p.state != Free && p.at != NoArray)
-        stale += arraySize(p) - std::min(arraySize(p), p.count);
-    return stale;
   }
 
   // Slides the arrays still owned to the front, in place.
@@ -997,7 +981,6 @@ struct TFastGrammar::TPairPhase {
     // old contents are not needed, so the new arrays take their place.
     arenaUsed = 0;
     arenaGarbage = 0;
-    rebuild = false;
     renumbering = true;
     for (std::uint32_t id = 0; id < recs.size(); ++id) {
       TRec &p = recs[id];
@@ -1036,7 +1019,7 @@ struct TFastGrammar::TPairPhase {
   void run() {
     build();
     for (;;) {
-      if (rebuild || std::uint64_t{g.FLiveLength} * 5 <= std::uint64_t{g.FLength} * 2)
+      if (std::uint64_t{g.FLiveLength} * 5 <= std::uint64_t{g.FLength} * 2)
         compactNodes();
       ++g.FStep;
       g.stepStatus();
