@@ -176,11 +176,12 @@ struct TFastGrammar::TScanPhase {
 
   TFastGrammar &g;
   std::vector<std::uint8_t> list;
-  std::vector<std::uint32_t> counts; // by first symbol * 256 + second
+  // By first symbol * 256 + second, and a row 256 for the pairs of no node.
+  std::vector<std::uint32_t> counts;
   // The input's second last node is still in the list, just before its last.
   bool secondLastLive = true;
 
-  explicit TScanPhase(TFastGrammar &grammar) : g(grammar), counts(256 * 256, 0) {}
+  explicit TScanPhase(TFastGrammar &grammar) : g(grammar), counts(257 * 256, 0) {}
 
   std::uint32_t &count(std::uint32_t s, std::uint32_t t) { return counts[s * 256 + t]; }
 
@@ -281,60 +282,63 @@ struct TFastGrammar::TScanPhase {
     std::uint8_t *s = list.data();
     const std::size_t length = list.size(), end = length - 2;
     std::size_t i = 0, o = 0; // read and write positions, o <= i
-    std::uint32_t run = 0;    // new symbols at the end of the output
+    std::uint32_t run = 0;    // new symbols at the end of the output, in a run
+    // Locals throughout: the byte stores could alias any member.
+    const std::uint32_t pairs = pairCount;
+    std::uint32_t a_[MostPairs], b_[MostPairs], r_[MostPairs];
     std::uint8_t pairOf[256];
-    for (std::uint32_t k = 0; k < pairCount; ++k)
+    for (std::uint32_t k = 0; k < pairs; ++k) {
+      a_[k] = firsts[k];
+      b_[k] = seconds[k];
+      r_[k] = rules[k];
       pairOf[firsts[k]] = static_cast<std::uint8_t>(k);
-    // The occurrence at j = i, the stretch before it written already.
-    auto edit = [&](std::size_t j) {
+    }
+    std::uint32_t *n = counts.data();
+    bool lastTaken = false;
+    // The occurrence at j = i, the stretch before it written already. With
+    // no node on the left, w names the row of counts no pair uses.
+    auto edit = [&](std::size_t j) __attribute__((always_inline)) {
       const std::uint32_t k = pairOf[s[j]];
-      const std::uint32_t a = firsts[k], b = seconds[k], r = rules[k];
+      const std::uint32_t a = a_[k], b = b_[k], r = r_[k];
       const std::uint32_t c = s[j + 2];
-      const bool hasLeft = o > 0;
-      const std::uint32_t w = hasLeft ? s[o - 1] : 256;
-      if (j + 1 == length - 2)
-        secondLastLive = false;
-      --count(a, b);
+      const std::uint32_t w = o > 0 ? s[o - 1] : 256;
+      lastTaken |= j + 1 == length - 2;
+      --n[a * 256 + b];
       if (a == b) {
         // w is never a: the run of a's starts at j and loses its first pair.
         assert(w != a);
-        if (hasLeft)
-          --count(w, a);
-        if (c != a)
-          --count(a, c);
+        --n[w * 256 + a];
+        n[a * 256 + c] -= c != a;
       } else {
         if (w == a) {
-          std::size_t length = 1;
-          while (length < o + 1 && s[o - length] == a)
-            ++length;
-          count(a, a) -= (length & 1) == 0;
-        } else if (hasLeft) {
-          --count(w, a);
+          std::size_t as = 1;
+          while (as < o + 1 && s[o - as] == a)
+            ++as;
+          n[a * 256 + a] -= (as & 1) == 0;
+        } else {
+          --n[w * 256 + a];
         }
         if (c == b) {
-          std::size_t length = 1;
-          while (j + 1 + length < list.size() && s[j + 1 + length] == b)
-            ++length;
-          count(b, b) -= (length & 1) == 0;
+          std::size_t bs = 1;
+          while (j + 1 + bs < length && s[j + 1 + bs] == b)
+            ++bs;
+          n[b * 256 + b] -= (bs & 1) == 0;
         } else {
-          --count(b, c);
+          --n[b * 256 + c];
         }
       }
-      if (w == r) {
-        ++run; // r is new: the one before is the latest edit's
-        count(r, r) += (run & 1) == 0;
-      } else {
-        run = 1;
-        if (hasLeft)
-          ++count(w, r);
-      }
-      ++count(r, c);
+      // r is new: a w equal to it is the latest edit's.
+      const bool same = w == r;
+      run = same ? run + 1 : 1;
+      n[r * 256 + r] += same && (run & 1) == 0;
+      n[w * 256 + r] += !same;
+      ++n[r * 256 + c];
       s[o++] = static_cast<std::uint8_t>(r);
       i = j + 2;
     };
     auto at = [&](std::size_t j) {
-      for (std::uint32_t k = 0; k < pairCount; ++k)
-        if (s[j] == firsts[k] && s[j + 1] == seconds[k])
+      for (std::uint32_t k = 0; k < pairs; ++k)
+        if (s[j] == a_[k] && s[j + 1] == b_[k])
           return true;
       return false;
     };
@@ -342,15 +346,15 @@ struct TFastGrammar::TScanPhase {
     // Sixteen nodes at a time. Writing a whole block is safe where the
     // output lags by 16 or more, or where the block is taken whole.
     __m128i first[MostPairs], second[MostPairs];
-    for (std::uint32_t k = 0; k < pairCount; ++k) {
-      first[k] = _mm_set1_epi8(static_cast<char>(firsts[k]));
-      second[k] = _mm_set1_epi8(static_cast<char>(seconds[k]));
+    for (std::uint32_t k = 0; k < pairs; ++k) {
+      first[k] = _mm_set1_epi8(static_cast<char>(a_[k]));
+      second[k] = _mm_set1_epi8(static_cast<char>(b_[k]));
     }
     while (i + 16 <= end) {
       const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i));
       const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i + 1));
       __m128i hits = _mm_and_si128(_mm_cmpeq_epi8(x, first[0]), _mm_cmpeq_epi8(y, second[0]));
-      for (std::uint32_t k = 1; k < pairCount; ++k)
+      for (std::uint32_t k = 1; k < pairs; ++k)
         hits = _mm_or_si128(hits, _mm_and_si128(_mm_cmpeq_epi8(x, first[k]), _mm_cmpeq_epi8(y, second[k])));
       const unsigned found = static_cast<unsigned>(_mm_movemask_epi8(hits));
       if (found == 0 || i - o >= 16)
@@ -381,6 +385,8 @@ struct TFastGrammar::TScanPhase {
     }
     std::memmove(s + o, s + i, length - i);
     list.resize(o + length - i);
+    if (lastTaken)
+      secondLastLive = false;
   }
 
   void run() {
