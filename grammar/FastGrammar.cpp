@@ -173,6 +173,9 @@ struct TFastGrammar::TScanPhase {
   // or more often: a pass costs about what following the occurrences of a
   // pair this sparse does, and the node table made after it is smaller.
   static constexpr std::uint32_t Density = 2048;
+  // Nor while the choice, which looks at every pair of symbols, costs more
+  // than following the occurrences: at most this many pairs an occurrence.
+  static constexpr std::uint32_t PairsPerOccurrence = 64;
 
   TFastGrammar &g;
   std::vector<std::uint8_t> list;
@@ -212,7 +215,8 @@ struct TFastGrammar::TScanPhase {
     for (std::uint32_t s = 0; s < symbols; ++s)
       for (std::uint32_t t = 0; t < symbols; ++t)
         best = std::max(best, count(s, t));
-    if (best < 3 || std::uint64_t{best} * Density < list.size())
+    if (best < 3 || std::uint64_t{best} * Density < list.size() ||
+        std::uint64_t{best} * PairsPerOccurrence < std::uint64_t{symbols} * symbols)
       return false;
     // The pair that appears first among the most frequent: a pair's first
     // adjacency is always counted, even in a run.
@@ -266,7 +270,8 @@ struct TFastGrammar::TScanPhase {
             unique = false;
           }
         }
-      if (!unique || best <= bound || best < 3 || std::uint64_t{best} * Density < list.size())
+      if (!unique || best <= bound || best < 3 || std::uint64_t{best} * Density < list.size() ||
+          std::uint64_t{best} * PairsPerOccurrence < std::uint64_t{symbols} * symbols)
         return;
       firsts[pairCount] = bestFirst;
       seconds[pairCount] = bestSecond;
@@ -432,6 +437,7 @@ struct TFastGrammar::TPairPhase {
   // The link of a node whose occurrence is not counted: all ones of the
   // link's width, which no record reaches.
   std::uint32_t notListed = 0xFFFFFFu;
+  std::vector<std::uint32_t> initialCounts;
   std::vector<TRec> recs;
   std::vector<std::uint32_t> freeRecs;
   // The occurrence arrays, each in sequence order. An array never grows: the
@@ -462,8 +468,10 @@ struct TFastGrammar::TPairPhase {
   // make millions of occurrences.
   std::vector<std::uint32_t> rewritten;
 
-  explicit TPairPhase(TFastGrammar &grammar)
-      : g(grammar), lastNode(grammar.FLength - 1),
+  // `counts`: how often each pair of the list is counted, by first symbol
+  // * 256 + second, as the scan phase leaves them.
+  TPairPhase(TFastGrammar &grammar, std::vector<std::uint32_t> counts)
+      : g(grammar), lastNode(grammar.FLength - 1), initialCounts(std::move(counts)),
         arena(std::min<std::size_t>(std::size_t{grammar.FLength} * 5 + (1u << 18), NoArray)),
         high(std::clamp(grammar.FLength / 64, 4u, HighCount)), top(high - 1), bucket(high + 1, None) {}
 
@@ -774,12 +782,12 @@ struct TFastGrammar::TPairPhase {
     }
   }
 
-  // Fills the node table from the input and tracks the pairs counted 3
-  // times or more: one pass to count, one to write.
-  // The node slots hold the terminals already.
+  // Tracks the pairs counted 3 times or more, in one pass over the nodes:
+  // the scan phase left the counts. The node slots hold the symbols already.
   void build() {
-    const std::uint32_t t = static_cast<std::uint32_t>(g.FRuleFrequency.size());
-    std::vector<std::uint32_t> counts(std::size_t{t} * t, 0);
+    constexpr std::uint32_t t = 256;
+    std::vector<std::uint32_t> counts = std::move(initialCounts);
+    counts.resize(std::size_t{t} * t);
     // In a run of equal symbols every second pair counts.
     auto walk = [&](auto visit) {
       bool skip = false;
@@ -794,7 +802,6 @@ struct TFastGrammar::TPairPhase {
         visit(x, std::size_t{a} * t + b, counted);
       }
     };
-    walk([&](std::uint32_t, std::size_t k, bool counted) { counts[k] += counted; });
     std::size_t total = 0;
     for (std::uint32_t c : counts)
       total += c >= 3 ? std::size_t{c} + 2 : 0;
@@ -1398,6 +1405,7 @@ bool TFastGrammar::run(const TSequence &sequence, std::vector<std::uint16_t> *re
       addRule(1, std::span<const TSymbol>(&k, 1));
     FLastStatus = millisecondsNow();
     status(1, "Looking for pairs...");
+    std::vector<std::uint32_t> counts;
     {
       TScanPhase scan(*this);
       scan.load(sequence.Symbols, FLength);
@@ -1422,9 +1430,10 @@ bool TFastGrammar::run(const TSequence &sequence, std::vector<std::uint16_t> *re
       FSlotBytes = 7;
       for (std::uint32_t x = 0; x < FLength; ++x)
         setSym(x, scan.list[x]);
+      counts = std::move(scan.counts);
     }
     {
-      TPairPhase phase(*this);
+      TPairPhase phase(*this, std::move(counts));
       phase.run();
     }
     dropLinks();
