@@ -469,7 +469,7 @@ struct TFastGrammar::TPairPhase {
   std::vector<std::uint32_t> rewritten;
 
   // `counts`: how often each pair of the list is counted, by first symbol
-  // * 256 + second, as the scan phase leaves them.
+  // * 256 + second, as the scan phase leaves them; empty without it.
   TPairPhase(TFastGrammar &grammar, std::vector<std::uint32_t> counts)
       : g(grammar), lastNode(grammar.FLength - 1), initialCounts(std::move(counts)),
         arena(std::min<std::size_t>(std::size_t{grammar.FLength} * 5 + (1u << 18), NoArray)),
@@ -782,10 +782,12 @@ struct TFastGrammar::TPairPhase {
     }
   }
 
-  // Tracks the pairs counted 3 times or more, in one pass over the nodes:
-  // the scan phase left the counts. The node slots hold the symbols already.
+  // Tracks the pairs counted 3 times or more, in one pass over the nodes
+  // where the scan phase left the counts, else two. The node slots hold the
+  // symbols already.
   void build() {
-    constexpr std::uint32_t t = 256;
+    const bool fromScan = !initialCounts.empty();
+    const std::uint32_t t = fromScan ? 256 : static_cast<std::uint32_t>(g.FRuleFrequency.size());
     std::vector<std::uint32_t> counts = std::move(initialCounts);
     counts.resize(std::size_t{t} * t);
     // In a run of equal symbols every second pair counts.
@@ -802,6 +804,8 @@ struct TFastGrammar::TPairPhase {
         visit(x, std::size_t{a} * t + b, counted);
       }
     };
+    if (!fromScan)
+      walk([&](std::uint32_t, std::size_t k, bool counted) { counts[k] += counted; });
     std::size_t total = 0;
     for (std::uint32_t c : counts)
       total += c >= 3 ? std::size_t{c} + 2 : 0;
@@ -1407,9 +1411,9 @@ bool TFastGrammar::run(const TSequence &sequence, std::vector<std::uint16_t> *re
     status(1, "Looking for pairs...");
     std::vector<std::uint32_t> counts;
     {
-      TScanPhase scan(*this);
-      scan.load(sequence.Symbols, FLength);
-      if (release) {
+      auto releaseInput = [&] {
+        if (!release)
+          return;
         std::vector<std::uint16_t>().swap(*release);
 #ifdef __GLIBC__
         // Where earlier frees raised the allocator's mmap threshold (a long
@@ -1417,10 +1421,18 @@ bool TFastGrammar::run(const TSequence &sequence, std::vector<std::uint16_t> *re
         // which keeps freed memory: give it back, or it adds to the peak.
         malloc_trim(0);
 #endif
+      };
+      // An alphabet wider than a byte (integers from the Python package)
+      // goes to the node table as it is.
+      const bool wide = FTerminalCount > 256;
+      TScanPhase scan(*this);
+      if (!wide) {
+        scan.load(sequence.Symbols, FLength);
+        releaseInput();
+        scan.run();
+        FLength = static_cast<std::uint32_t>(scan.list.size());
+        FFindLimit = FLength - (scan.secondLastLive ? 2 : 1);
       }
-      scan.run();
-      FLength = static_cast<std::uint32_t>(scan.list.size());
-      FFindLimit = FLength - (scan.secondLastLive ? 2 : 1);
       // No huge pages: where the kernel compacts memory to find them, the
       // faults cost more than the translation misses they save.
       void *table = std::malloc(std::size_t{FLength} * 7);
@@ -1429,8 +1441,11 @@ bool TFastGrammar::run(const TSequence &sequence, std::vector<std::uint16_t> *re
       FTable.reset(static_cast<std::uint8_t *>(table));
       FSlotBytes = 7;
       for (std::uint32_t x = 0; x < FLength; ++x)
-        setSym(x, scan.list[x]);
-      counts = std::move(scan.counts);
+        setSym(x, wide ? sequence.Symbols[x] : scan.list[x]);
+      if (wide)
+        releaseInput();
+      else
+        counts = std::move(scan.counts);
     }
     {
       TPairPhase phase(*this, std::move(counts));

@@ -355,6 +355,29 @@ TEST(FastGrammar, ASequenceHandedOverGivesTheSameGrammar) {
   EXPECT_EQ(sequence.GetAlphabet(), "misp_");
 }
 
+// Integer input (the Python package's) may have more than 256 symbols.
+TEST(FastGrammar, AgreesWithTheReferenceOnAlphabetsWiderThanAByte) {
+  std::mt19937_64 random(11);
+  TGrammar reference;
+  TFastGrammar fast;
+  for (std::uint16_t alphabet : {257, 300, 5000}) {
+    TSequence sequence;
+    sequence.Counts.assign(alphabet, 0);
+    for (std::uint32_t i = 0; i < 4000; ++i) {
+      // Mostly a few symbols, so that pairs repeat, and now and then any.
+      const auto s = static_cast<std::uint16_t>(i % 5 == 0 ? random() % alphabet : random() % 3);
+      sequence.Symbols.push_back(s);
+      ++sequence.Counts[s];
+    }
+    sequence.Alphabet.assign(alphabet, 0);
+    sequence.AlphabetSize = alphabet;
+    sequence.Count = static_cast<std::uint32_t>(sequence.Symbols.size());
+    reference.Run(sequence);
+    fast.Run(sequence);
+    EXPECT_EQ(difference(reference, fast), "") << alphabet;
+  }
+}
+
 // Node slots start with 24-bit links and widen when the records outgrow
 // them: wherever that happens in a run, the grammar stays the same.
 TEST(FastGrammar, WidensItsNodeSlotsWithoutChangingTheGrammar) {
