@@ -973,9 +973,9 @@ struct TFastGrammar::TPairPhase {
     rule = None;
   }
 
-  // Once most nodes are gone the live ones move together, in order, so that
-  // neighbours share lines again and the table shrinks; the arrays are made
-  // anew from the counted occurrences, without stale entries.
+  // Once 40 % of the nodes are gone the live ones move together, in order,
+  // so that neighbours share lines again and the table shrinks; the arrays
+  // are made anew from the counted occurrences, without stale entries.
   void compactNodes() {
     // Without a branch: live and dead nodes mix at random.
     // A slot is copied as its first and last four bytes, which may overlap.
@@ -1036,7 +1036,7 @@ struct TFastGrammar::TPairPhase {
   void run() {
     build();
     for (;;) {
-      if (std::uint64_t{g.FLiveLength} * 5 <= std::uint64_t{g.FLength} * 2)
+      if (std::uint64_t{g.FLiveLength} * 5 <= std::uint64_t{g.FLength} * 3)
         compactNodes();
       ++g.FStep;
       g.stepStatus();
