@@ -173,14 +173,18 @@ struct TFastGrammar::TScanPhase {
   // or more often: a pass costs about what following the occurrences of a
   // pair this sparse does, and the node table made after it is smaller.
   static constexpr std::uint32_t Density = 2048;
+  // Nor while the choice, which looks at every pair of symbols, costs more
+  // than following the occurrences: at most this many pairs an occurrence.
+  static constexpr std::uint32_t PairsPerOccurrence = 64;
 
   TFastGrammar &g;
   std::vector<std::uint8_t> list;
-  std::vector<std::uint32_t> counts; // by first symbol * 256 + second
+  // By first symbol * 256 + second, and a row 256 for the pairs of no node.
+  std::vector<std::uint32_t> counts;
   // The input's second last node is still in the list, just before its last.
   bool secondLastLive = true;
 
-  explicit TScanPhase(TFastGrammar &grammar) : g(grammar), counts(256 * 256, 0) {}
+  explicit TScanPhase(TFastGrammar &grammar) : g(grammar), counts(257 * 256, 0) {}
 
   std::uint32_t &count(std::uint32_t s, std::uint32_t t) { return counts[s * 256 + t]; }
 
@@ -211,7 +215,8 @@ struct TFastGrammar::TScanPhase {
     for (std::uint32_t s = 0; s < symbols; ++s)
       for (std::uint32_t t = 0; t < symbols; ++t)
         best = std::max(best, count(s, t));
-    if (best < 3 || std::uint64_t{best} * Density < list.size())
+    if (best < 3 || std::uint64_t{best} * Density < list.size() ||
+        std::uint64_t{best} * PairsPerOccurrence < std::uint64_t{symbols} * symbols)
       return false;
     // The pair that appears first among the most frequent: a pair's first
     // adjacency is always counted, even in a run.
@@ -265,7 +270,8 @@ struct TFastGrammar::TScanPhase {
             unique = false;
           }
         }
-      if (!unique || best <= bound || best < 3 || std::uint64_t{best} * Density < list.size())
+      if (!unique || best <= bound || best < 3 || std::uint64_t{best} * Density < list.size() ||
+          std::uint64_t{best} * PairsPerOccurrence < std::uint64_t{symbols} * symbols)
         return;
       firsts[pairCount] = bestFirst;
       seconds[pairCount] = bestSecond;
@@ -281,60 +287,63 @@ struct TFastGrammar::TScanPhase {
     std::uint8_t *s = list.data();
     const std::size_t length = list.size(), end = length - 2;
     std::size_t i = 0, o = 0; // read and write positions, o <= i
-    std::uint32_t run = 0;    // new symbols at the end of the output
+    std::uint32_t run = 0;    // new symbols at the end of the output, in a run
+    // Locals throughout: the byte stores could alias any member.
+    const std::uint32_t pairs = pairCount;
+    std::uint32_t a_[MostPairs], b_[MostPairs], r_[MostPairs];
     std::uint8_t pairOf[256];
-    for (std::uint32_t k = 0; k < pairCount; ++k)
+    for (std::uint32_t k = 0; k < pairs; ++k) {
+      a_[k] = firsts[k];
+      b_[k] = seconds[k];
+      r_[k] = rules[k];
       pairOf[firsts[k]] = static_cast<std::uint8_t>(k);
-    // The occurrence at j = i, the stretch before it written already.
-    auto edit = [&](std::size_t j) {
+    }
+    std::uint32_t *n = counts.data();
+    bool lastTaken = false;
+    // The occurrence at j = i, the stretch before it written already. With
+    // no node on the left, w names the row of counts no pair uses.
+    auto edit = [&](std::size_t j) __attribute__((always_inline)) {
       const std::uint32_t k = pairOf[s[j]];
-      const std::uint32_t a = firsts[k], b = seconds[k], r = rules[k];
+      const std::uint32_t a = a_[k], b = b_[k], r = r_[k];
       const std::uint32_t c = s[j + 2];
-      const bool hasLeft = o > 0;
-      const std::uint32_t w = hasLeft ? s[o - 1] : 256;
-      if (j + 1 == length - 2)
-        secondLastLive = false;
-      --count(a, b);
+      const std::uint32_t w = o > 0 ? s[o - 1] : 256;
+      lastTaken |= j + 1 == length - 2;
+      --n[a * 256 + b];
       if (a == b) {
         // w is never a: the run of a's starts at j and loses its first pair.
         assert(w != a);
-        if (hasLeft)
-          --count(w, a);
-        if (c != a)
-          --count(a, c);
+        --n[w * 256 + a];
+        n[a * 256 + c] -= c != a;
       } else {
         if (w == a) {
-          std::size_t length = 1;
-          while (length < o + 1 && s[o - length] == a)
-            ++length;
-          count(a, a) -= (length & 1) == 0;
-        } else if (hasLeft) {
-          --count(w, a);
+          std::size_t as = 1;
+          while (as < o + 1 && s[o - as] == a)
+            ++as;
+          n[a * 256 + a] -= (as & 1) == 0;
+        } else {
+          --n[w * 256 + a];
         }
         if (c == b) {
-          std::size_t length = 1;
-          while (j + 1 + length < list.size() && s[j + 1 + length] == b)
-            ++length;
-          count(b, b) -= (length & 1) == 0;
+          std::size_t bs = 1;
+          while (j + 1 + bs < length && s[j + 1 + bs] == b)
+            ++bs;
+          n[b * 256 + b] -= (bs & 1) == 0;
         } else {
-          --count(b, c);
+          --n[b * 256 + c];
         }
       }
-      if (w == r) {
-        ++run; // r is new: the one before is the latest edit's
-        count(r, r) += (run & 1) == 0;
-      } else {
-        run = 1;
-        if (hasLeft)
-          ++count(w, r);
-      }
-      ++count(r, c);
+      // r is new: a w equal to it is the latest edit's.
+      const bool same = w == r;
+      run = same ? run + 1 : 1;
+      n[r * 256 + r] += same && (run & 1) == 0;
+      n[w * 256 + r] += !same;
+      ++n[r * 256 + c];
       s[o++] = static_cast<std::uint8_t>(r);
       i = j + 2;
     };
     auto at = [&](std::size_t j) {
-      for (std::uint32_t k = 0; k < pairCount; ++k)
-        if (s[j] == firsts[k] && s[j + 1] == seconds[k])
+      for (std::uint32_t k = 0; k < pairs; ++k)
+        if (s[j] == a_[k] && s[j + 1] == b_[k])
           return true;
       return false;
     };
@@ -342,15 +351,15 @@ struct TFastGrammar::TScanPhase {
     // Sixteen nodes at a time. Writing a whole block is safe where the
     // output lags by 16 or more, or where the block is taken whole.
     __m128i first[MostPairs], second[MostPairs];
-    for (std::uint32_t k = 0; k < pairCount; ++k) {
-      first[k] = _mm_set1_epi8(static_cast<char>(firsts[k]));
-      second[k] = _mm_set1_epi8(static_cast<char>(seconds[k]));
+    for (std::uint32_t k = 0; k < pairs; ++k) {
+      first[k] = _mm_set1_epi8(static_cast<char>(a_[k]));
+      second[k] = _mm_set1_epi8(static_cast<char>(b_[k]));
     }
     while (i + 16 <= end) {
       const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i));
       const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i + 1));
       __m128i hits = _mm_and_si128(_mm_cmpeq_epi8(x, first[0]), _mm_cmpeq_epi8(y, second[0]));
-      for (std::uint32_t k = 1; k < pairCount; ++k)
+      for (std::uint32_t k = 1; k < pairs; ++k)
         hits = _mm_or_si128(hits, _mm_and_si128(_mm_cmpeq_epi8(x, first[k]), _mm_cmpeq_epi8(y, second[k])));
       const unsigned found = static_cast<unsigned>(_mm_movemask_epi8(hits));
       if (found == 0 || i - o >= 16)
@@ -381,6 +390,8 @@ struct TFastGrammar::TScanPhase {
     }
     std::memmove(s + o, s + i, length - i);
     list.resize(o + length - i);
+    if (lastTaken)
+      secondLastLive = false;
   }
 
   void run() {
@@ -426,6 +437,7 @@ struct TFastGrammar::TPairPhase {
   // The link of a node whose occurrence is not counted: all ones of the
   // link's width, which no record reaches.
   std::uint32_t notListed = 0xFFFFFFu;
+  std::vector<std::uint32_t> initialCounts;
   std::vector<TRec> recs;
   std::vector<std::uint32_t> freeRecs;
   // The occurrence arrays, each in sequence order. An array never grows: the
@@ -436,7 +448,6 @@ struct TFastGrammar::TPairPhase {
   std::size_t arenaUsed = 0, arenaGarbage = 0;
   std::size_t arenaLimit = 0; // compacted before it grows past this
   bool renumbering = false;   // the arrays are being made anew
-  bool rebuild = false;       // the nodes move together at the next step
   // Buckets by count. A pair stays in the bucket of a higher count it had
   // until that bucket comes to the top, where it moves down: counts only
   // fall, so nothing is ever chosen from the wrong bucket.
@@ -457,8 +468,10 @@ struct TFastGrammar::TPairPhase {
   // make millions of occurrences.
   std::vector<std::uint32_t> rewritten;
 
-  explicit TPairPhase(TFastGrammar &grammar)
-      : g(grammar), lastNode(grammar.FLength - 1),
+  // `counts`: how often each pair of the list is counted, by first symbol
+  // * 256 + second, as the scan phase leaves them; empty without it.
+  TPairPhase(TFastGrammar &grammar, std::vector<std::uint32_t> counts)
+      : g(grammar), lastNode(grammar.FLength - 1), initialCounts(std::move(counts)),
         arena(std::min<std::size_t>(std::size_t{grammar.FLength} * 5 + (1u << 18), NoArray)),
         high(std::clamp(grammar.FLength / 64, 4u, HighCount)), top(high - 1), bucket(high + 1, None) {}
 
@@ -492,20 +505,15 @@ struct TFastGrammar::TPairPhase {
     if (arenaUsed + need > arenaLimit) {
       // Memory is touched up to the limit: it grows only when a compaction
       // would win back little. Each compaction moves every live entry, so
-      // it waits for an eighth of garbage. Stale entries are only known by
-      // the nodes: when they and the garbage come to an eighth, the nodes
-      // move together at the next step, which makes every array exact in
-      // one pass, and the limit grows by no more than this step needs.
-      if (!renumbering && !rebuild && std::size_t{g.FLength} <= arenaUsed * 4 && waste() * 8 >= arenaUsed)
-        rebuild = true;
-      if (!renumbering && ((!rebuild && arenaGarbage * 8 >= arenaUsed) || arenaUsed + need > arena.size()))
+      // it waits for an eighth of garbage. Stale entries stay until their
+      // arrays go or the nodes move together: finding them costs a pass
+      // over the nodes with a random access each, more than they cost.
+      if (!renumbering && (arenaGarbage * 8 >= arenaUsed || arenaUsed + need > arena.size()))
         compact();
       if (arenaUsed + need > arena.size())
         throw std::bad_alloc();
       if (arenaUsed + need > arenaLimit)
-        arenaLimit = rebuild
-                         ? arenaUsed + need
-                         : std::min(arena.size(), std::max(arenaLimit + arenaLimit / 8, arenaUsed + need));
+        arenaLimit = std::min(arena.size(), std::max(arenaLimit + arenaLimit / 8, arenaUsed + need));
     }
     arena.data()[arenaUsed] = id;
     arena.data()[arenaUsed + 1] = size;
@@ -517,16 +525,6 @@ struct TFastGrammar::TPairPhase {
     if (p.at != NoArray)
       arenaGarbage += std::size_t{arraySize(p)} + 2;
     p.at = NoArray;
-  }
-
-  // Words that making the arrays anew would win back: released arrays, and
-  // the entries of owned arrays beyond their counts, which are stale.
-  std::size_t waste() const {
-    std::size_t stale = arenaGarbage;
-    for (const TRec &p : recs)
-      if (p.state != Free && p.at != NoArray)
-        stale += arraySize(p) - std::min(arraySize(p), p.count);
-    return stale;
   }
 
   // Slides the arrays still owned to the front, in place.
@@ -784,12 +782,14 @@ struct TFastGrammar::TPairPhase {
     }
   }
 
-  // Fills the node table from the input and tracks the pairs counted 3
-  // times or more: one pass to count, one to write.
-  // The node slots hold the terminals already.
+  // Tracks the pairs counted 3 times or more, in one pass over the nodes
+  // where the scan phase left the counts, else two. The node slots hold the
+  // symbols already.
   void build() {
-    const std::uint32_t t = static_cast<std::uint32_t>(g.FRuleFrequency.size());
-    std::vector<std::uint32_t> counts(std::size_t{t} * t, 0);
+    const bool fromScan = !initialCounts.empty();
+    const std::uint32_t t = fromScan ? 256 : static_cast<std::uint32_t>(g.FRuleFrequency.size());
+    std::vector<std::uint32_t> counts = std::move(initialCounts);
+    counts.resize(std::size_t{t} * t);
     // In a run of equal symbols every second pair counts.
     auto walk = [&](auto visit) {
       bool skip = false;
@@ -804,7 +804,8 @@ struct TFastGrammar::TPairPhase {
         visit(x, std::size_t{a} * t + b, counted);
       }
     };
-    walk([&](std::uint32_t, std::size_t k, bool counted) { counts[k] += counted; });
+    if (!fromScan)
+      walk([&](std::uint32_t, std::size_t k, bool counted) { counts[k] += counted; });
     std::size_t total = 0;
     for (std::uint32_t c : counts)
       total += c >= 3 ? std::size_t{c} + 2 : 0;
@@ -972,9 +973,9 @@ struct TFastGrammar::TPairPhase {
     rule = None;
   }
 
-  // Once most nodes are gone the live ones move together, in order, so that
-  // neighbours share lines again and the table shrinks; the arrays are made
-  // anew from the counted occurrences, without stale entries.
+  // Once 40 % of the nodes are gone the live ones move together, in order,
+  // so that neighbours share lines again and the table shrinks; the arrays
+  // are made anew from the counted occurrences, without stale entries.
   void compactNodes() {
     // Without a branch: live and dead nodes mix at random.
     // A slot is copied as its first and last four bytes, which may overlap.
@@ -997,7 +998,6 @@ struct TFastGrammar::TPairPhase {
     // old contents are not needed, so the new arrays take their place.
     arenaUsed = 0;
     arenaGarbage = 0;
-    rebuild = false;
     renumbering = true;
     for (std::uint32_t id = 0; id < recs.size(); ++id) {
       TRec &p = recs[id];
@@ -1036,7 +1036,7 @@ struct TFastGrammar::TPairPhase {
   void run() {
     build();
     for (;;) {
-      if (rebuild || std::uint64_t{g.FLiveLength} * 5 <= std::uint64_t{g.FLength} * 2)
+      if (std::uint64_t{g.FLiveLength} * 5 <= std::uint64_t{g.FLength} * 3)
         compactNodes();
       ++g.FStep;
       g.stepStatus();
@@ -1409,6 +1409,7 @@ bool TFastGrammar::run(const TSequence &sequence, std::vector<std::uint16_t> *re
       addRule(1, std::span<const TSymbol>(&k, 1));
     FLastStatus = millisecondsNow();
     status(1, "Looking for pairs...");
+    std::vector<std::uint32_t> counts;
     {
       auto releaseInput = [&] {
         if (!release)
@@ -1443,9 +1444,11 @@ bool TFastGrammar::run(const TSequence &sequence, std::vector<std::uint16_t> *re
         setSym(x, wide ? sequence.Symbols[x] : scan.list[x]);
       if (wide)
         releaseInput();
+      else
+        counts = std::move(scan.counts);
     }
     {
-      TPairPhase phase(*this);
+      TPairPhase phase(*this, std::move(counts));
       phase.run();
     }
     dropLinks();

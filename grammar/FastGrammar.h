@@ -20,8 +20,9 @@
 // linear in the input length.
 //
 // Scan phase: while every symbol fits a byte and the most frequent pair
-// occurs at least once in 2048 nodes, the list is one byte a node and a
-// step rewrites it in one pass, sixteen nodes at a time, moving the
+// occurs at least once in 2048 nodes (and once for every 64 pairs of
+// symbols, as its choice looks at them all), the list is one byte a node
+// and a step rewrites it in one pass, sixteen nodes at a time, moving the
 // stretches between occurrences as blocks. The counts of all pairs live in
 // a 256 x 256 table, corrected around each rewritten occurrence from the
 // lengths of the runs of equal symbols there; the winner is the most
@@ -29,14 +30,15 @@
 // is always counted). Where the choices of the next steps are already
 // certain (pairs of other symbols counted more than any count the pass can
 // leave among the symbols it touches), up to four steps share one pass:
-// their rewrites never meet. The node table below is made from the list it leaves,
-// so it is only as long as the list then is. Cost per step: the list's
-// length in byte moves, plus the rewritten occurrences.
+// their rewrites never meet. The node table below is made from the list
+// the phase leaves, so it is only as long as the list then is, and the pair
+// phase starts from its counts. Cost per step: the list's length in byte
+// moves, plus the rewritten occurrences.
 //
 // Working list: one array of node slots; an unlinked node has the top bit set
 // and the first and last slot of each gap hold each other's node number, so
 // Next and Previous cost O(1). Node numbers follow the sequence order; once
-// 60 % of the nodes are gone the live ones move together (O(live nodes)),
+// 40 % of the nodes are gone the live ones move together (O(live nodes)),
 // which keeps neighbours on shared cache lines.
 //
 // Pair phase: beside its symbol each node holds the record of the pair it
