@@ -15,9 +15,6 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace {
 
@@ -1412,15 +1409,8 @@ bool TFastGrammar::run(const TSequence &sequence, std::vector<std::uint16_t> *re
     std::vector<std::uint32_t> counts;
     {
       auto releaseInput = [&] {
-        if (!release)
-          return;
-        std::vector<std::uint16_t>().swap(*release);
-#ifdef __GLIBC__
-        // Where earlier frees raised the allocator's mmap threshold (a long
-        // running program, a forked child), the symbols came from the heap,
-        // which keeps freed memory: give it back, or it adds to the peak.
-        malloc_trim(0);
-#endif
+        if (release)
+          std::vector<std::uint16_t>().swap(*release);
       };
       // An alphabet wider than a byte (integers from the Python package)
       // goes to the node table as it is.
