@@ -348,29 +348,35 @@ struct TFastGrammar::TScanPhase {
       return false;
     };
 #if defined(__SSE2__)
-    // Sixteen nodes at a time. Writing a whole block is safe where the
-    // output lags by 16 or more, or where the block is taken whole.
+    // Thirty-two nodes at a time. Writing the whole blocks is safe where the
+    // output lags by 32 or more, or where the blocks are taken whole.
     __m128i first[MostPairs], second[MostPairs];
     for (std::uint32_t k = 0; k < pairs; ++k) {
       first[k] = _mm_set1_epi8(static_cast<char>(a_[k]));
       second[k] = _mm_set1_epi8(static_cast<char>(b_[k]));
     }
-    while (i + 16 <= end) {
-      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i));
-      const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i + 1));
+    auto hitsAt = [&](std::size_t at, __m128i &x) {
+      x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + at));
+      const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + at + 1));
       __m128i hits = _mm_and_si128(_mm_cmpeq_epi8(x, first[0]), _mm_cmpeq_epi8(y, second[0]));
       for (std::uint32_t k = 1; k < pairs; ++k)
         hits = _mm_or_si128(hits, _mm_and_si128(_mm_cmpeq_epi8(x, first[k]), _mm_cmpeq_epi8(y, second[k])));
-      const unsigned found = static_cast<unsigned>(_mm_movemask_epi8(hits));
-      if (found == 0 || i - o >= 16)
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(s + o), x);
+      return static_cast<std::uint32_t>(_mm_movemask_epi8(hits));
+    };
+    while (i + 32 <= end) {
+      __m128i x1, x2;
+      const std::uint32_t found = hitsAt(i, x1) | hitsAt(i + 16, x2) << 16;
+      if (found == 0 || i - o >= 32) {
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(s + o), x1);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(s + o + 16), x2);
+      }
       if (found == 0) {
-        i += 16;
-        o += 16;
+        i += 32;
+        o += 32;
         continue;
       }
       const std::size_t k = static_cast<std::size_t>(std::countr_zero(found));
-      if (i - o < 16)
+      if (i - o < 32)
         std::memmove(s + o, s + i, k);
       i += k;
       o += k;
