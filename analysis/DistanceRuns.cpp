@@ -8,6 +8,7 @@
 #include "core/UserInterface.h"
 
 #include <memory>
+#include <utility>
 
 std::vector<TRecDistanceRun> TDistanceRuns::RunOrder(std::int32_t n) {
   std::vector<TRecDistanceRun> runs;
@@ -96,7 +97,8 @@ void TDistanceRuns::runOne(TRecDistanceRun &run, TWorker &worker, const TKCache 
   } else
     worker.Sequence.LoadFromString(Texts[run.First]);
   std::uint64_t k = 0;
-  run.Value.HasGrammar = worker.Grammar.Run(worker.Sequence, k);
+  // Only the length is read after the run: the engine takes the symbols.
+  run.Value.HasGrammar = worker.Grammar.Run(std::move(worker.Sequence), k);
   ShowFailure(worker.Grammar.Failure);
   run.Value.K = run.Value.HasGrammar ? k : 0;
   run.Value.Length = worker.Sequence.Count;

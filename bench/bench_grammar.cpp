@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The grammar engines on long inputs: whole-run seconds and peak memory per
-// input symbol of each run, measured in a child process of its own so that
-// one run's peak does not hide the next, beside the compressors a user would
-// reach for instead, timed in the same run on the same file.
+// input symbol of each run, measured in this program started afresh for
+// each run, so that one run's peak does not hide the next and none inherits
+// a heap, beside the compressors a user would reach for instead, timed in
+// the same run on the same file.
 //
 //   bench_grammar [--quick] [--reference-limit SECONDS] [--keep DIR]
 //
@@ -156,9 +157,7 @@ std::string writeInput(const std::string &folder, const std::string &name, const
   return path;
 }
 
-// A "Vm...:" figure of this process in kB: VmRSS now, VmHWM its peak. A
-// forked child's peak starts at what it shares with its parent, unlike
-// ru_maxrss, which it may inherit from the parent's past.
+// A "Vm...:" figure of this process in kB: VmRSS now, VmHWM its peak.
 long statusKb(const char *field) {
   std::ifstream status("/proc/self/status");
   std::string line;
@@ -168,7 +167,40 @@ long statusKb(const char *field) {
   return 0;
 }
 
-// One run in a child process: loads the file, runs the engine, reports.
+// One run: loads the file, runs the engine, writes the figures to `out`.
+// It runs in a program started afresh: a forked child would inherit its
+// parent's heap, whose free memory hides part of the peak, and allocator
+// settings (a raised mmap threshold) that change where memory comes from.
+[[noreturn]] void measureHere(const std::string &path, bool reference, int out) {
+  TMeasure m;
+  long baseline = statusKb("VmRSS:");
+  auto t0 = std::chrono::steady_clock::now();
+  TSequence sequence;
+  m.ok = sequence.LoadFromFile(path);
+  ShowFailure(sequence.Failure);
+  auto t1 = std::chrono::steady_clock::now();
+  if (m.ok) {
+    if (reference) {
+      TGrammar grammar;
+      m.ok = grammar.Run(sequence, m.K);
+      ShowFailure(grammar.Failure);
+    } else {
+      TFastGrammar grammar;
+      m.ok = grammar.Run(std::move(sequence), m.K);
+      ShowFailure(grammar.Failure);
+    }
+  }
+  auto t2 = std::chrono::steady_clock::now();
+  const long peak = statusKb("VmHWM:");
+  m.n = sequence.Count;
+  m.seconds = std::chrono::duration<double>(t2 - t0).count();
+  m.runSeconds = std::chrono::duration<double>(t2 - t1).count();
+  m.bytesPerSymbol = m.n ? (peak - baseline) * 1024.0 / static_cast<double>(m.n) : 0;
+  ssize_t written = write(out, &m, sizeof m);
+  _exit(written == sizeof m ? 0 : 1);
+}
+
+// One run in a process of its own (this program with --measure).
 TMeasure measureOnce(const std::string &path, bool reference, unsigned limitSeconds) {
   int fds[2];
   if (pipe(fds) != 0)
@@ -177,34 +209,13 @@ TMeasure measureOnce(const std::string &path, bool reference, unsigned limitSeco
   pid_t child = fork();
   if (child == 0) {
     close(fds[0]);
+    // A pending alarm stays through exec.
     if (limitSeconds > 0)
       alarm(limitSeconds);
-    TMeasure m;
-    long baseline = statusKb("VmRSS:");
-    auto t0 = std::chrono::steady_clock::now();
-    TSequence sequence;
-    m.ok = sequence.LoadFromFile(path);
-    ShowFailure(sequence.Failure);
-    auto t1 = std::chrono::steady_clock::now();
-    if (m.ok) {
-      if (reference) {
-        TGrammar grammar;
-        m.ok = grammar.Run(sequence, m.K);
-        ShowFailure(grammar.Failure);
-      } else {
-        TFastGrammar grammar;
-        m.ok = grammar.Run(std::move(sequence), m.K);
-        ShowFailure(grammar.Failure);
-      }
-    }
-    auto t2 = std::chrono::steady_clock::now();
-    const long peak = statusKb("VmHWM:");
-    m.n = sequence.Count;
-    m.seconds = std::chrono::duration<double>(t2 - t0).count();
-    m.runSeconds = std::chrono::duration<double>(t2 - t1).count();
-    m.bytesPerSymbol = m.n ? (peak - baseline) * 1024.0 / static_cast<double>(m.n) : 0;
-    ssize_t written = write(fds[1], &m, sizeof m);
-    _exit(written == sizeof m ? 0 : 1);
+    const std::string out = std::to_string(fds[1]);
+    execl("/proc/self/exe", "bench_grammar", "--measure", path.c_str(), reference ? "reference" : "fast",
+          out.c_str(), static_cast<char *>(nullptr));
+    _exit(127);
   }
   close(fds[1]);
   TMeasure m;
@@ -313,6 +324,8 @@ void printReferenceRow(const std::string &input, const char *engine, const TMeas
 } // namespace
 
 int main(int argc, char **argv) {
+  if (argc == 5 && std::string(argv[1]) == "--measure")
+    measureHere(argv[2], std::string(argv[3]) == "reference", std::atoi(argv[4]));
   bool quick = false;
   unsigned limit = 60;
   std::string folder;
