@@ -15,13 +15,28 @@ double LogBase(std::int32_t base, double x) {
                              std::log10(static_cast<long double>(base)));
 }
 
-std::string FormatFloat(double value, const std::string &decimalSeparator) {
-  if (std::isnan(value))
-    return "NAN";
-  if (std::isinf(value))
-    return value < 0 ? "-INF" : "INF";
-  if (value == 0.0)
-    return "0";
+std::size_t FormatFloatTo(double value, const std::string &decimalSeparator, char *out) {
+  char *to = out;
+  auto put = [&to](const char *from, std::size_t count) {
+    std::memcpy(to, from, count);
+    to += count;
+  };
+  auto fill = [&to](std::size_t count, char c) {
+    std::memset(to, c, count);
+    to += count;
+  };
+  if (std::isnan(value)) {
+    put("NAN", 3);
+    return 3;
+  }
+  if (std::isinf(value)) {
+    value < 0 ? put("-INF", 4) : put("INF", 3);
+    return static_cast<std::size_t>(to - out);
+  }
+  if (value == 0.0) {
+    *to = '0';
+    return 1;
+  }
   // Fifteen significant digits, rounded as printf's "%.14e" rounds them;
   // to_chars and plain buffers, since generated series format millions.
   char buffer[64];
@@ -39,36 +54,44 @@ std::string FormatFloat(double value, const std::string &decimalSeparator) {
   while (count > 1 && digits[count - 1] == '0')
     --count;
 
-  std::string result;
-  result.reserve(32);
   if (negative)
-    result += '-';
+    *to++ = '-';
+  const std::size_t separator = decimalSeparator.size();
   if (exponent >= -5 && exponent < 15) {
     if (exponent >= 0) {
       const std::size_t intDigits = static_cast<std::size_t>(exponent) + 1;
       if (count <= intDigits) {
-        result.append(digits, count);
-        result.append(intDigits - count, '0');
+        put(digits, count);
+        fill(intDigits - count, '0');
       } else {
-        result.append(digits, intDigits);
-        result += decimalSeparator;
-        result.append(digits + intDigits, count - intDigits);
+        put(digits, intDigits);
+        put(decimalSeparator.data(), separator);
+        put(digits + intDigits, count - intDigits);
       }
     } else {
-      result += '0';
-      result += decimalSeparator;
-      result.append(static_cast<std::size_t>(-exponent - 1), '0');
-      result.append(digits, count);
+      *to++ = '0';
+      put(decimalSeparator.data(), separator);
+      fill(static_cast<std::size_t>(-exponent - 1), '0');
+      put(digits, count);
     }
   } else {
-    result += digits[0];
+    *to++ = digits[0];
     if (count > 1) {
-      result += decimalSeparator;
-      result.append(digits + 1, count - 1);
+      put(decimalSeparator.data(), separator);
+      put(digits + 1, count - 1);
     }
-    result += 'E';
-    result += std::to_string(exponent);
+    *to++ = 'E';
+    to = std::to_chars(to, to + 8, exponent).ptr;
   }
+  return static_cast<std::size_t>(to - out);
+}
+
+std::string FormatFloat(double value, const std::string &decimalSeparator) {
+  char buffer[FormatFloatSize + 16];
+  if (decimalSeparator.size() <= 16)
+    return std::string(buffer, FormatFloatTo(value, decimalSeparator, buffer));
+  std::string result(FormatFloatSize + decimalSeparator.size(), '\0');
+  result.resize(FormatFloatTo(value, decimalSeparator, result.data()));
   return result;
 }
 

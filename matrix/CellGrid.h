@@ -25,4 +25,11 @@ public:
   virtual int RowCount() const = 0;
   virtual void SetColCount(int count) = 0;
   virtual void SetRowCount(int count) = 0;
+
+  // The cell's value as TryParseNumber reads its text with
+  // `decimalSeparator`; false for an empty cell and a text that is no number.
+  // A grid that keeps values as numbers answers without the text.
+  virtual bool Number(int col, int row, const std::string &decimalSeparator, double &value) const;
+  // Writes `value` as FormatFloat writes it with `decimalSeparator`.
+  virtual void SetNumber(int col, int row, double value, const std::string &decimalSeparator);
 };

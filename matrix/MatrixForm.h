@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "matrix/MatrixGrid.h"
 #include "workbench/ChildForm.h"
 
 #include <memory>
@@ -35,10 +36,10 @@ public:
   QList<TMergedMenu> MergedMenus() const override;
 
   // Grid editing, statistics and calculator.
-  void setMatrixSize(TStringGrid &grid, int n);
-  bool updateRangeStatistics(TStringGrid &grid);
-  void calcRange(TStringGrid &grid);
-  void clearSelectedCells(TStringGrid &grid);
+  void setMatrixSize(TMatrixGrid &grid, int n);
+  bool updateRangeStatistics(TMatrixGrid &grid);
+  void calcRange(TMatrixGrid &grid);
+  void clearSelectedCells(TMatrixGrid &grid);
 
   // Matrix in and out. The file dialogs' filter chooses the format.
   static constexpr const char *PhylipFilter = "PHYLIP files (*.phy *.phylip *.dist)";
@@ -75,7 +76,7 @@ public:
   QTabWidget *PageControl1;
   QWidget *tsEditMatrix;
   QWidget *tsBuildTree;
-  TStringGrid *sgMatrix;
+  TMatrixGrid *sgMatrix;
 
   QGroupBox *gbRange;
   QRadioButton *rbAll;
@@ -146,7 +147,6 @@ private:
   void createBuildTreeTab();
   void createMenu();
   void showTree();
-  void fitColumns();
 
   bool FShown = false;
 };

@@ -1,0 +1,106 @@
+// SPDX-License-Identifier: MIT
+#include "matrix/MatrixGrid.h"
+
+#include "core/Numbers.h"
+#include "matrix/MatrixModel.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+
+#include <algorithm>
+
+TMatrixGrid::TMatrixGrid(QWidget *parent)
+    : QTableView(parent), FModel(new TMatrixModel(DecimalSeparator(), this)) {
+  setModel(FModel);
+  // Titles live in the grid's cells, so the headers have nothing to show;
+  // rows and columns are resized by their grid lines in row 0 and column 0.
+  horizontalHeader()->hide();
+  verticalHeader()->hide();
+  horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  viewport()->setMouseTracking(true);
+  verticalHeader()->setDefaultSectionSize(18);
+  horizontalHeader()->setDefaultSectionSize(64);
+  setSelectionMode(QAbstractItemView::ContiguousSelection);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex &current) { emit currentCellChanged(current.row(), current.column()); });
+}
+
+QString TMatrixGrid::Cells(int col, int row) const { return QString::fromStdString(FModel->Cell(col, row)); }
+
+void TMatrixGrid::SetCell(int col, int row, const QString &text) { FModel->SetCell(col, row, text.toStdString()); }
+
+int TMatrixGrid::ColCount() const { return FModel->ColCount(); }
+int TMatrixGrid::RowCount() const { return FModel->RowCount(); }
+void TMatrixGrid::SetColCount(int count) { FModel->SetColCount(count); }
+void TMatrixGrid::SetRowCount(int count) { FModel->SetRowCount(count); }
+int TMatrixGrid::FixedCols() const { return FModel->FixedCols(); }
+int TMatrixGrid::FixedRows() const { return FModel->FixedRows(); }
+
+void TMatrixGrid::SetFixedCols(int count) { FModel->SetFixed(count, FModel->FixedRows(), palette().button()); }
+
+void TMatrixGrid::SetFixedRows(int count) { FModel->SetFixed(FModel->FixedCols(), count, palette().button()); }
+
+TGridRect TMatrixGrid::Selection() const { return GridSelection(*this, FixedCols(), FixedRows()); }
+
+void TMatrixGrid::SetSelection(const TGridRect &rect) { SetGridSelection(*this, rect); }
+
+void TMatrixGrid::ClearSelectedCells() {
+  const TGridRect rect = Selection();
+  TMatrixModel::TBatch batch(*FModel);
+  for (int row = rect.Top; row <= rect.Bottom; ++row)
+    for (int col = rect.Left; col <= rect.Right; ++col)
+      FModel->SetCell(col, row, std::string());
+}
+
+void TMatrixGrid::setCurrentCell(int row, int col) { setCurrentIndex(FModel->index(row, col)); }
+
+// As resizeColumnToContents measures, without asking every cell of a big
+// matrix for its text: every text is measured, and of the values only the
+// longest text of each column, the digits being of one width.
+void TMatrixGrid::FitColumns() {
+  const TMatrixCells &cells = FModel->Cells();
+  const int minimum = horizontalHeader()->defaultSectionSize();
+  QStyleOptionViewItem option;
+  initViewItemOption(&option);
+  const int grid = showGrid() ? 1 : 0;
+  for (int col = 0; col < cells.ColCount(); ++col) {
+    int width = 0;
+    int longest = -1;
+    std::size_t longestLength = 0;
+    auto measure = [&](int row) {
+      const QModelIndex index = FModel->index(row, col);
+      width = std::max(width, itemDelegateForIndex(index)->sizeHint(option, index).width());
+    };
+    for (int row = 0; row < cells.RowCount(); ++row) {
+      if (cells.HoldsValue(col, row)) {
+        const std::size_t length = cells.TextLength(col, row);
+        if (length > longestLength) {
+          longestLength = length;
+          longest = row;
+        }
+      } else if (cells.TextLength(col, row) > 0) {
+        measure(row);
+      }
+    }
+    if (longest >= 0)
+      measure(longest);
+    setColumnWidth(col, std::max(minimum, width + grid));
+  }
+}
+
+void TMatrixGrid::mousePressEvent(QMouseEvent *event) {
+  if (!FDrag.Press(event))
+    QTableView::mousePressEvent(event);
+}
+
+void TMatrixGrid::mouseMoveEvent(QMouseEvent *event) {
+  if (!FDrag.Move(event))
+    QTableView::mouseMoveEvent(event);
+}
+
+void TMatrixGrid::mouseReleaseEvent(QMouseEvent *event) {
+  if (!FDrag.Release(event))
+    QTableView::mouseReleaseEvent(event);
+}
