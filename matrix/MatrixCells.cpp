@@ -79,7 +79,8 @@ bool TMatrixCells::Number(int col, int row, const std::string &decimalSeparator,
 }
 
 void TMatrixCells::SetNumber(int col, int row, double number, const std::string &decimalSeparator) {
-  if (!inBlock(col, row) || decimalSeparator != FSeparator || !std::isfinite(number)) {
+  // Near the largest double the 15-digit text may read as no number at all.
+  if (!inBlock(col, row) || decimalSeparator != FSeparator || !(std::fabs(number) < 1e308)) {
     TCellGrid::SetNumber(col, row, number, decimalSeparator);
     return;
   }

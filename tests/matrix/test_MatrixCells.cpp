@@ -1,0 +1,124 @@
+// SPDX-License-Identifier: MIT
+// The flat cells of the matrix window against the text grid, which keeps
+// every text as written: the same text back for every cell, and the same
+// value the text reads as.
+#include "matrix/MatrixCells.h"
+
+#include "core/Globals.h"
+#include "matrix/TextGrid.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Both grids 6 x 6 with room for values, so that cells inside the square
+// and beyond it are tried.
+struct TBothGrids {
+  explicit TBothGrids(const std::string &separator) : Flat(separator) {
+    for (TCellGrid *grid : {static_cast<TCellGrid *>(&Flat), static_cast<TCellGrid *>(&Texts)}) {
+      grid->SetColCount(6);
+      grid->SetRowCount(6);
+    }
+  }
+  void expectSame(int col, int row, const std::string &what) const {
+    EXPECT_EQ(Flat.Cell(col, row), Texts.Cell(col, row)) << what << " at " << col << "," << row;
+    EXPECT_EQ(Flat.TextLength(col, row), Texts.Cell(col, row).size()) << what;
+    for (const char *separator : {".", ","}) {
+      double flat = -1, text = -1;
+      const bool flatRead = Flat.Number(col, row, separator, flat);
+      EXPECT_EQ(flatRead, Texts.Number(col, row, separator, text)) << what << " with " << separator;
+      if (flatRead) {
+        EXPECT_EQ(std::memcmp(&flat, &text, sizeof flat), 0) << what << " with " << separator;
+      }
+    }
+  }
+  TMatrixCells Flat;
+  TTextGrid Texts;
+};
+
+} // namespace
+
+// Texts the user types or files hold, numbers in every shape among them:
+// only a text FormatFloat would write becomes a value.
+TEST(MatrixCells, EveryTextComesBackAsWritten) {
+  const std::vector<std::string> texts = {
+      "0.095", "0,095", "0.0950", "1E15", "1E+15", "1e15", "1.22464679914735E-16", "-0", "0", "-0.5", " 5",
+      "5 ", "abc", "Human", "123456789012345678", "999999999999999", "0.00001", "1E-6", "NAN", "INF",
+      "1.7976931348623157E308", "4.94065645841247E-324", "0.1234567890123456", "+3", ".5", "5.", "\t"};
+  for (const char *separator : {".", ","}) {
+    TBothGrids grids(separator);
+    for (const std::string &text : texts)
+      for (auto [col, row] : {std::pair{2, 3}, std::pair{0, 4}, std::pair{5, 5}, std::pair{8, 2}}) {
+        grids.Flat.SetCell(col, row, text);
+        grids.Texts.SetCell(col, row, text);
+        grids.expectSame(col, row, "'" + text + "' with " + separator);
+      }
+    // An empty text empties a value cell and a text cell alike.
+    grids.Flat.SetCell(2, 3, "");
+    grids.Texts.SetCell(2, 3, "");
+    grids.expectSame(2, 3, "emptied");
+  }
+}
+
+// Values written as numbers give the text FormatFloat writes, and read back
+// as that text reads; with another separator they are written as texts.
+TEST(MatrixCells, NumbersGiveTheirFormattedText) {
+  std::mt19937_64 random(21);
+  std::uniform_real_distribution<double> mantissa(-10.0, 10.0);
+  std::uniform_int_distribution<int> exponent(-330, 310);
+  std::vector<double> values = {0.0, -0.0, 1e15, 1e-5, 0.00001, 9.99999999999999e14, 999999999999999.5,
+                                0.095, 1.0 / 3, -2.0 / 3, 5e-324, 1.7976931348623157e308, 0.30000000000000004};
+  for (int i = 0; i < 3000; ++i)
+    values.push_back(mantissa(random) * std::pow(10.0, exponent(random) % 40));
+  for (int i = 0; i < 300; ++i)
+    values.push_back(mantissa(random) * std::pow(10.0, exponent(random)));
+  for (const char *separator : {".", ","}) {
+    for (const char *writtenWith : {".", ","}) {
+      TBothGrids grids(separator);
+      for (double v : values) {
+        if (!std::isfinite(v))
+          continue;
+        grids.Flat.SetNumber(3, 2, v, writtenWith);
+        grids.Texts.SetNumber(3, 2, v, writtenWith);
+        grids.expectSame(3, 2, FloatToStrC(v));
+      }
+    }
+  }
+}
+
+// Cells outside the size survive a shrink, and the values of the square
+// survive its growth, as do texts the grown square now covers.
+TEST(MatrixCells, CellsSurviveShrinkAndGrowth) {
+  TMatrixCells cells(".");
+  cells.SetColCount(3);
+  cells.SetRowCount(3);
+  cells.SetCell(2, 2, "0.5");
+  cells.SetCell(1, 2, "word");
+  cells.SetCell(5, 5, "0.25");
+  cells.SetCell(0, 1, "Human");
+  cells.SetColCount(1);
+  cells.SetRowCount(1);
+  EXPECT_EQ(cells.Cell(2, 2), "0.5");
+  cells.SetColCount(8);
+  cells.SetRowCount(8);
+  cells.Reserve(20);
+  EXPECT_EQ(cells.Cell(2, 2), "0.5");
+  EXPECT_TRUE(cells.HoldsValue(2, 2));
+  EXPECT_EQ(cells.Cell(1, 2), "word");
+  EXPECT_EQ(cells.Cell(5, 5), "0.25");
+  EXPECT_EQ(cells.Cell(0, 1), "Human");
+  // Numbers over the texts the growth took in replace them.
+  cells.SetNumber(5, 5, 0.75, ".");
+  cells.SetNumber(1, 2, 2, ".");
+  EXPECT_EQ(cells.Cell(5, 5), "0.75");
+  EXPECT_EQ(cells.Cell(1, 2), "2");
+  cells.SetCell(1, 2, "");
+  EXPECT_EQ(cells.Cell(1, 2), "");
+  EXPECT_EQ(cells.TextLength(1, 2), 0u);
+}
