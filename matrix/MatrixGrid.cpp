@@ -4,7 +4,10 @@
 #include "core/Numbers.h"
 #include "matrix/MatrixModel.h"
 
+#include <QAbstractButton>
 #include <QHeaderView>
+#include <QStyleOptionHeader>
+#include <QStylePainter>
 #include <QMouseEvent>
 
 #include <algorithm>
@@ -25,6 +28,50 @@ TMatrixGrid::TMatrixGrid(QWidget *parent)
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex &current) { emit currentCellChanged(current.row(), current.column()); });
+  // Titles are not selected by a click, as their cells are not.
+  horizontalHeader()->setSectionsClickable(false);
+  verticalHeader()->setSectionsClickable(false);
+  setCornerButtonEnabled(false);
+  FCorner = findChild<QAbstractButton *>();
+  if (FCorner)
+    FCorner->installEventFilter(this);
+  connect(FModel, &QAbstractItemModel::rowsInserted, this, &TMatrixGrid::showTitles);
+  connect(FModel, &QAbstractItemModel::columnsInserted, this, &TMatrixGrid::showTitles);
+  connect(FModel, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex &topLeft) {
+    if (FCorner && topLeft.row() == 0 && topLeft.column() == 0)
+      FCorner->update();
+  });
+}
+
+void TMatrixGrid::showTitles() {
+  const bool rowTitles = FixedRows() > 0 && RowCount() > 0;
+  const bool colTitles = FixedCols() > 0 && ColCount() > 0;
+  horizontalHeader()->setVisible(rowTitles);
+  verticalHeader()->setVisible(colTitles);
+  if (RowCount() > 0)
+    setRowHidden(0, rowTitles);
+  if (ColCount() > 0)
+    setColumnHidden(0, colTitles);
+  if (FCorner)
+    FCorner->update();
+}
+
+// The corner shows the matrix title, cell (0, 0), as a header section.
+bool TMatrixGrid::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == FCorner && event->type() == QEvent::Paint) {
+    QStylePainter painter(FCorner);
+    QStyleOptionHeader option;
+    option.initFrom(FCorner);
+    // Drawn as the other titles, though the corner takes no clicks.
+    option.palette = horizontalHeader()->palette();
+    option.state |= QStyle::State_Enabled;
+    option.rect = FCorner->rect();
+    option.position = QStyleOptionHeader::OnlyOneSection;
+    option.text = Cells(0, 0);
+    painter.drawControl(QStyle::CE_Header, option);
+    return true;
+  }
+  return QTableView::eventFilter(watched, event);
 }
 
 QString TMatrixGrid::Cells(int col, int row) const { return QString::fromStdString(FModel->Cell(col, row)); }
@@ -38,9 +85,15 @@ void TMatrixGrid::SetRowCount(int count) { FModel->SetRowCount(count); }
 int TMatrixGrid::FixedCols() const { return FModel->FixedCols(); }
 int TMatrixGrid::FixedRows() const { return FModel->FixedRows(); }
 
-void TMatrixGrid::SetFixedCols(int count) { FModel->SetFixed(count, FModel->FixedRows(), palette().button()); }
+void TMatrixGrid::SetFixedCols(int count) {
+  FModel->SetFixed(count, FModel->FixedRows(), palette().button());
+  showTitles();
+}
 
-void TMatrixGrid::SetFixedRows(int count) { FModel->SetFixed(FModel->FixedCols(), count, palette().button()); }
+void TMatrixGrid::SetFixedRows(int count) {
+  FModel->SetFixed(FModel->FixedCols(), count, palette().button());
+  showTitles();
+}
 
 TGridRect TMatrixGrid::Selection() const { return GridSelection(*this, FixedCols(), FixedRows()); }
 
@@ -86,7 +139,12 @@ void TMatrixGrid::FitColumns() {
     }
     if (longest >= 0)
       measure(longest);
-    setColumnWidth(col, std::max(minimum, width + grid));
+    width = std::max(minimum, width + grid);
+    // The title in the header strip, with the header's margins.
+    width = std::max(width, horizontalHeader()->sectionSizeHint(col));
+    setColumnWidth(col, width);
+    if (col == 0)
+      verticalHeader()->setMinimumWidth(width);
   }
 }
 

@@ -10,7 +10,9 @@ class TMatrixModel;
 
 // The matrix window's grid: a view of a TMatrixModel, addressed (column,
 // row) like the string grids, with fixed title rows and columns inside the
-// grid. It makes no widget item per cell, so a matrix of thousands of taxa
+// grid. Fixed titles stand in header strips that stay in view while the
+// values scroll, cell (0, 0) in the corner; unfixed they are cells like the
+// others. It makes no widget item per cell, so a matrix of thousands of taxa
 // opens at once.
 class TMatrixGrid : public QTableView {
   Q_OBJECT
@@ -46,11 +48,16 @@ signals:
   void currentCellChanged(int row, int col);
 
 protected:
+  bool eventFilter(QObject *watched, QEvent *event) override;
   void mousePressEvent(QMouseEvent *event) override;
   void mouseMoveEvent(QMouseEvent *event) override;
   void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+  // Row 0 and column 0 in the header strips while they are fixed.
+  void showTitles();
+
   TMatrixModel *FModel;
+  QWidget *FCorner = nullptr;
   TGridLineDrag FDrag{*this};
 };

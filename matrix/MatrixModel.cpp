@@ -37,18 +37,32 @@ Qt::ItemFlags TMatrixModel::flags(const QModelIndex &index) const {
   return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 }
 
+QVariant TMatrixModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (role != Qt::DisplayRole)
+    return QAbstractTableModel::headerData(section, orientation, role);
+  return QString::fromStdString(orientation == Qt::Horizontal ? FCells.Cell(section, 0) : FCells.Cell(0, section));
+}
+
 void TMatrixModel::changed(int col, int row) {
   if (col >= FCells.ColCount() || row >= FCells.RowCount())
     return;
-  if (FBatches > 0)
+  if (FBatches > 0) {
     FChanged = true;
-  else
-    emit dataChanged(index(row, col), index(row, col));
+    return;
+  }
+  emit dataChanged(index(row, col), index(row, col));
+  if (row == 0)
+    emit headerDataChanged(Qt::Horizontal, col, col);
+  if (col == 0)
+    emit headerDataChanged(Qt::Vertical, row, row);
 }
 
 void TMatrixModel::allChanged() {
-  if (FCells.ColCount() > 0 && FCells.RowCount() > 0)
+  if (FCells.ColCount() > 0 && FCells.RowCount() > 0) {
     emit dataChanged(index(0, 0), index(FCells.RowCount() - 1, FCells.ColCount() - 1));
+    emit headerDataChanged(Qt::Horizontal, 0, FCells.ColCount() - 1);
+    emit headerDataChanged(Qt::Vertical, 0, FCells.RowCount() - 1);
+  }
 }
 
 void TMatrixModel::SetCell(int col, int row, const std::string &text) {

@@ -20,6 +20,8 @@ public:
   int columnCount(const QModelIndex &parent = QModelIndex()) const override;
   QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
   Qt::ItemFlags flags(const QModelIndex &index) const override;
+  // The titles: row 0 above the columns, column 0 beside the rows.
+  QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
   std::string Cell(int col, int row) const override { return FCells.Cell(col, row); }
   void SetCell(int col, int row, const std::string &text) override;

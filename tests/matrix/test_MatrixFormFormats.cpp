@@ -13,7 +13,9 @@
 #include "matrix/TextGrid.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -133,9 +135,27 @@ TEST_F(MatrixFormFormats, PhylipCellsShowTheTextsOfTheStringGrid) {
         const QModelIndex index = grid->model()->index(row, col);
         EXPECT_EQ(index.data().toString().toStdString(), expected.Cell(col, row)) << col << "," << row;
         EXPECT_EQ(bool(index.flags() & Qt::ItemIsSelectable), col > 0 && row > 0) << col << "," << row;
-        // No text is cut.
-        EXPECT_GE(grid->columnWidth(col), grid->sizeHintForIndex(index).width()) << col << "," << row;
+        // No text is cut: values in their columns, titles in the header strips.
+        if (row > 0 && col > 0) {
+          EXPECT_GE(grid->columnWidth(col), grid->sizeHintForIndex(index).width()) << col << "," << row;
+        }
       }
+    QApplication::processEvents();
+    for (int i = 1; i <= n; ++i) {
+      EXPECT_EQ(grid->model()->headerData(i, Qt::Horizontal).toString().toStdString(), names[i - 1]);
+      EXPECT_EQ(grid->model()->headerData(i, Qt::Vertical).toString().toStdString(), names[i - 1]);
+      EXPECT_GE(grid->columnWidth(i), grid->horizontalHeader()->sectionSizeHint(i)) << i;
+      const QModelIndex title = grid->model()->index(i, 0);
+      EXPECT_GE(grid->verticalHeader()->width(), grid->sizeHintForIndex(title).width()) << i;
+    }
+    EXPECT_TRUE(grid->isRowHidden(0));
+    EXPECT_TRUE(grid->isColumnHidden(0));
+    // Unfixed, the titles are cells again.
+    form->cbFixTitles->click();
+    EXPECT_FALSE(grid->isRowHidden(0));
+    EXPECT_FALSE(grid->isColumnHidden(0));
+    EXPECT_TRUE(grid->horizontalHeader()->isHidden());
+    EXPECT_TRUE(grid->verticalHeader()->isHidden());
     EXPECT_EQ(form->EditSize->text(), QString("%1 x %1").arg(n));
     EXPECT_EQ(form->EditMax->text().toStdString(), FloatToStr(*std::max_element(lower.begin(), lower.end())));
   }
