@@ -3,8 +3,8 @@
 // 5,000 taxa (or the sizes given as arguments), opened as Matrix > Open
 // from Text File opens them, in the main window offscreen. Each opening runs
 // in a child process of its own (this program again, with --child), which
-// prints the seconds until the window is shown and idle and its peak
-// resident size (VmHWM). Printed beside the goal: 5,000 taxa in at most
+// prints the seconds until the window is shown and idle, its peak resident
+// size (VmHWM) and the longest time the GUI thread did not answer. Printed beside the goal: 5,000 taxa in at most
 // 10 s and at most 1.5 GB. There is no peer program for a window.
 
 #include "app/MainForm.h"
@@ -18,6 +18,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -97,11 +98,26 @@ int child(int argc, char **argv, const std::string &file, const std::string &res
   main.resize(1000, 700);
   main.show();
   settle();
-  const auto start = std::chrono::steady_clock::now();
+  // A timer on the GUI thread: the longest gap between its ticks is the
+  // longest time the program did not answer.
+  using TClock = std::chrono::steady_clock;
+  TClock::time_point last = TClock::now();
+  double longestBlock = 0;
+  QTimer tick;
+  QObject::connect(&tick, &QTimer::timeout, [&] {
+    const TClock::time_point now = TClock::now();
+    longestBlock = std::max(longestBlock, std::chrono::duration<double>(now - last).count());
+    last = now;
+  });
+  tick.start(5);
+  const TClock::time_point start = TClock::now();
+  last = start;
   main.OpenfromTextFile1Click();
   settle();
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::ofstream(result) << seconds << ' ' << peakKb() << '\n';
+  const TClock::time_point end = TClock::now();
+  longestBlock = std::max(longestBlock, std::chrono::duration<double>(end - last).count());
+  const double seconds = std::chrono::duration<double>(end - start).count();
+  std::ofstream(result) << seconds << ' ' << peakKb() << ' ' << longestBlock << '\n';
   SetUI(nullptr);
   return 0;
 }
@@ -110,6 +126,7 @@ struct TFigures {
   bool Ok = false;
   double Seconds = 0;
   long PeakKb = 0;
+  double Blocked = 0; // the longest stretch the GUI thread did not answer
 };
 
 TFigures open(const std::string &self, const std::string &file, const std::string &result) {
@@ -123,7 +140,7 @@ TFigures open(const std::string &self, const std::string &file, const std::strin
   int status = 0;
   waitpid(pid, &status, 0);
   std::ifstream in(result);
-  figures.Ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && (in >> figures.Seconds >> figures.PeakKb);
+  figures.Ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && (in >> figures.Seconds >> figures.PeakKb >> figures.Blocked);
   return figures;
 }
 
@@ -147,8 +164,8 @@ int main(int argc, char **argv) {
   writeMatrix(tiny, 2);
   const TFigures base = open(self, tiny, result);
   std::printf("the main window with a 2-taxon matrix open peaks at %.1f MB\n\n", base.PeakKb * 1024 / 1e6);
-  std::printf("%6s %10s %12s %10s %12s %12s\n", "taxa", "file MB", "cells", "open s", "peak MB",
-              "bytes/cell");
+  std::printf("%6s %10s %12s %10s %12s %12s %14s\n", "taxa", "file MB", "cells", "open s", "peak MB",
+              "bytes/cell", "GUI blocked s");
   TFigures largest;
   int largestN = 0;
   for (int n : sizes) {
@@ -156,8 +173,9 @@ int main(int argc, char **argv) {
     writeMatrix(file, n);
     const double cells = (n + 1.0) * (n + 1.0);
     const TFigures f = open(self, file, result);
-    std::printf("%6d %10.1f %12.0f %10.2f %12.1f %12.1f%s\n", n, fs::file_size(file) / 1e6, cells, f.Seconds,
-                f.PeakKb * 1024 / 1e6, f.PeakKb * 1024.0 / cells, f.Ok ? "" : "  (the run failed)");
+    std::printf("%6d %10.1f %12.0f %10.2f %12.1f %12.1f %14.2f%s\n", n, fs::file_size(file) / 1e6, cells,
+                f.Seconds, f.PeakKb * 1024 / 1e6, f.PeakKb * 1024.0 / cells, f.Blocked,
+                f.Ok ? "" : "  (the run failed)");
     std::fflush(stdout);
     fs::remove(file);
     if (n >= largestN) {

@@ -6,9 +6,11 @@
 #include <QDateTime>
 #include <QLocale>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 double LogBase(std::int32_t base, double x) {
   return static_cast<double>(std::log10(static_cast<long double>(x)) /
@@ -38,19 +40,29 @@ std::size_t FormatFloatTo(double value, const std::string &decimalSeparator, cha
     return 1;
   }
   // Fifteen significant digits, rounded as printf's "%.14e" rounds them;
-  // to_chars and plain buffers, since generated series format millions.
+  // to_chars and plain buffers, since generated series and big matrices
+  // format millions.
   char buffer[64];
   const bool negative = value < 0;
-  char *end =
-      std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, 14)
-          .ptr; // d.ddddddddddddddde[+-]xx
-  const char *e = static_cast<const char *>(std::memchr(buffer, 'e', static_cast<std::size_t>(end - buffer)));
+  const double magnitude = std::fabs(value);
+  char digits[15];
+  std::size_t count = 0;
+  // The shortest text that reads back, when it has at most 15 digits, is
+  // those digits: a normal double lies within half a unit of its last bit
+  // of it, closer than any other 15-digit decimal can be.
+  char *end = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific).ptr;
+  const char *e = std::find(buffer, end, 'e');
+  const std::size_t shortest = e - buffer > 1 ? static_cast<std::size_t>(e - buffer) - 1 : 1;
+  if (shortest > 15 || magnitude < std::numeric_limits<double>::min()) {
+    end = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 14)
+              .ptr; // d.ddddddddddddddde[+-]xx
+    e = std::find(buffer, end, 'e');
+  }
+  digits[count++] = buffer[0];
+  for (const char *d = buffer + 2; d < e; ++d)
+    digits[count++] = *d;
   int exponent = 0;
   std::from_chars(e + (e[1] == '+' ? 2 : 1), end, exponent);
-  char digits[15];
-  digits[0] = buffer[0];
-  std::memcpy(digits + 1, buffer + 2, 14);
-  std::size_t count = 15;
   while (count > 1 && digits[count - 1] == '0')
     --count;
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <thread>
 
 namespace {
 
@@ -25,17 +26,6 @@ std::string TMatrixCells::Cell(int col, int row) const {
     return FormatFloat(value(col, row), FSeparator);
   const auto it = FTexts.find(key(col, row));
   return it == FTexts.end() ? std::string() : it->second;
-}
-
-std::size_t TMatrixCells::TextLength(int col, int row) const {
-  if (inBlock(col, row) && !std::isnan(value(col, row))) {
-    char buffer[FormatFloatSize + 16];
-    if (FSeparator.size() <= 16)
-      return FormatFloatTo(value(col, row), FSeparator, buffer);
-    return FormatFloat(value(col, row), FSeparator).size();
-  }
-  const auto it = FTexts.find(key(col, row));
-  return it == FTexts.end() ? 0 : it->second.size();
 }
 
 void TMatrixCells::eraseText(int col, int row) {
@@ -113,4 +103,64 @@ void TMatrixCells::Reserve(int n) {
   FBlockTexts = 0;
   for (const auto &[cell, text] : FTexts)
     FBlockTexts += inBlock(static_cast<int>(cell >> 32), static_cast<int>(cell & 0xffffffffu));
+}
+
+std::vector<int> TMatrixCells::LongestValues() const {
+  const int cols = std::min(FColCount, FBlock + 1);
+  const int rows = std::min(FRowCount, FBlock + 1);
+  std::vector<int> longest(static_cast<std::size_t>(std::max(FColCount, 0)), -1);
+  if (cols <= 1 || rows <= 1)
+    return longest;
+  // Row by row through the table, in a few bands of rows at once; the first
+  // row of the longest text wins.
+  struct TBand {
+    std::vector<std::size_t> Length;
+    std::vector<int> Row;
+  };
+  const int threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+  const int bands = std::min(threads, rows - 1);
+  std::vector<TBand> found(static_cast<std::size_t>(bands));
+  auto scan = [&](int band) {
+    TBand &mine = found[static_cast<std::size_t>(band)];
+    mine.Length.assign(static_cast<std::size_t>(cols), 0);
+    mine.Row.assign(static_cast<std::size_t>(cols), -1);
+    const int first = 1 + (rows - 1) * band / bands, last = 1 + (rows - 1) * (band + 1) / bands;
+    char buffer[FormatFloatSize + 16];
+    for (int row = first; row < last; ++row)
+      for (int col = 1; col < cols; ++col) {
+        const double v = value(col, row);
+        if (std::isnan(v))
+          continue;
+        const std::size_t length = FSeparator.size() <= 16 ? FormatFloatTo(v, FSeparator, buffer)
+                                                            : FormatFloat(v, FSeparator).size();
+        if (length > mine.Length[static_cast<std::size_t>(col)]) {
+          mine.Length[static_cast<std::size_t>(col)] = length;
+          mine.Row[static_cast<std::size_t>(col)] = row;
+        }
+      }
+  };
+  std::vector<std::thread> workers;
+  for (int band = 1; band < bands; ++band)
+    workers.emplace_back(scan, band);
+  scan(0);
+  for (std::thread &worker : workers)
+    worker.join();
+  std::vector<std::size_t> best(static_cast<std::size_t>(cols), 0);
+  for (const TBand &band : found)
+    for (std::size_t col = 1; col < static_cast<std::size_t>(cols); ++col)
+      if (band.Length[col] > best[col]) {
+        best[col] = band.Length[col];
+        longest[col] = band.Row[col];
+      }
+  return longest;
+}
+
+std::vector<std::pair<int, int>> TMatrixCells::TextCells() const {
+  std::vector<std::pair<int, int>> cells;
+  for (const auto &[cell, text] : FTexts) {
+    const int col = static_cast<int>(cell >> 32), row = static_cast<int>(cell & 0xffffffffu);
+    if (col < FColCount && row < FRowCount)
+      cells.emplace_back(col, row);
+  }
+  return cells;
 }

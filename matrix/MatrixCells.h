@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 // The cells of a matrix in one flat table, for matrices of thousands of taxa:
@@ -35,10 +36,12 @@ public:
   void Reserve(int n);
   const std::string &DecimalSeparator() const { return FSeparator; }
 
-  // The length in bytes of the cell's text, without making a string of it.
-  std::size_t TextLength(int col, int row) const;
-  // True when the cell's text is made from its value.
-  bool HoldsValue(int col, int row) const { return inBlock(col, row) && !std::isnan(value(col, row)); }
+  // For each column of the size, the row of its longest value text, or -1
+  // when it holds no value: what a column must be wide enough for, found
+  // without making the texts.
+  std::vector<int> LongestValues() const;
+  // The cells of the size that hold a text rather than a value.
+  std::vector<std::pair<int, int>> TextCells() const;
 
 private:
   static std::uint64_t key(int col, int row);

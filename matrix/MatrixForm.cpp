@@ -25,6 +25,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -49,6 +50,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <new>
+#include <thread>
 
 namespace {
 
@@ -533,7 +535,7 @@ void TformMatrix::openFromTextFile() {
       // Read line by line; the grid changes only when the whole file is a matrix.
       TRecPhylipMatrix matrix;
       std::string error;
-      const int read = ReadPhylipFile(fileName, matrix, error);
+      const int read = readPhylip(fileName, matrix, error);
       if (read != 0) {
         UI().ShowError("ERROR reading matrix from " + fileName + (read < 0 ? ": " + error : std::string()));
         return;
@@ -561,6 +563,29 @@ void TformMatrix::openFromTextFile() {
   EditTreeTitle->setText(QStringLiteral("Phylogenetic Tree for Matrix File"));
   EditTreeSubTitle->setText(qs(name));
   setWindowTitle(qs("Matrix - " + name));
+}
+
+int TformMatrix::readPhylip(const std::string &fileName, TRecPhylipMatrix &matrix, std::string &error) {
+  // The worker touches only the matrix it reads into; the window, refusing
+  // to close meanwhile, changes when the reading is done.
+  int read = 0;
+  bool outOfMemory = false;
+  FReading = true;
+  QEventLoop loop;
+  std::thread worker([&] {
+    try {
+      read = ReadPhylipFile(fileName, matrix, error);
+    } catch (const std::bad_alloc &) {
+      outOfMemory = true;
+    }
+    QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+  });
+  loop.exec(QEventLoop::ExcludeUserInputEvents);
+  worker.join();
+  FReading = false;
+  if (outOfMemory)
+    throw std::bad_alloc();
+  return read;
 }
 
 void TformMatrix::saveToTextFile() {

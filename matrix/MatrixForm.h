@@ -18,6 +18,7 @@ class QRadioButton;
 class QSpinBox;
 class QTabWidget;
 class TPhyloTree;
+struct TRecPhylipMatrix;
 class TStringGrid;
 
 // A square matrix of numbers with titled rows and columns, usually distances
@@ -34,6 +35,8 @@ public:
   static TformMatrix *CreateMatrixWindow(QObject *owner);
 
   QList<TMergedMenu> MergedMenus() const override;
+  // Not while a file is being read into the window.
+  bool CloseQuery() override { return !FReading; }
 
   // Grid editing, statistics and calculator.
   void setMatrixSize(TMatrixGrid &grid, int n);
@@ -148,5 +151,10 @@ private:
   void createMenu();
   void showTree();
 
+  // Reads a PHYLIP file on a worker thread while the program keeps painting
+  // (input waits until the reading is done); 0, errno or -1 as ReadPhylipFile.
+  int readPhylip(const std::string &fileName, TRecPhylipMatrix &matrix, std::string &error);
+
   bool FShown = false;
+  bool FReading = false;
 };

@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 
 #include <algorithm>
+#include <vector>
 
 TMatrixGrid::TMatrixGrid(QWidget *parent)
     : QTableView(parent), FModel(new TMatrixModel(DecimalSeparator(), this)) {
@@ -117,29 +118,21 @@ void TMatrixGrid::FitColumns() {
   const int minimum = horizontalHeader()->defaultSectionSize();
   QStyleOptionViewItem option;
   initViewItemOption(&option);
+  std::vector<int> widths(static_cast<std::size_t>(cells.ColCount()), 0);
+  auto measure = [&](int col, int row) {
+    const QModelIndex index = FModel->index(row, col);
+    int &width = widths[static_cast<std::size_t>(col)];
+    width = std::max(width, itemDelegateForIndex(index)->sizeHint(option, index).width());
+  };
+  const std::vector<int> longest = cells.LongestValues();
+  for (int col = 0; col < cells.ColCount(); ++col)
+    if (longest[static_cast<std::size_t>(col)] >= 0)
+      measure(col, longest[static_cast<std::size_t>(col)]);
+  for (const auto &[col, row] : cells.TextCells())
+    measure(col, row);
   const int grid = showGrid() ? 1 : 0;
   for (int col = 0; col < cells.ColCount(); ++col) {
-    int width = 0;
-    int longest = -1;
-    std::size_t longestLength = 0;
-    auto measure = [&](int row) {
-      const QModelIndex index = FModel->index(row, col);
-      width = std::max(width, itemDelegateForIndex(index)->sizeHint(option, index).width());
-    };
-    for (int row = 0; row < cells.RowCount(); ++row) {
-      if (cells.HoldsValue(col, row)) {
-        const std::size_t length = cells.TextLength(col, row);
-        if (length > longestLength) {
-          longestLength = length;
-          longest = row;
-        }
-      } else if (cells.TextLength(col, row) > 0) {
-        measure(row);
-      }
-    }
-    if (longest >= 0)
-      measure(longest);
-    width = std::max(minimum, width + grid);
+    int width = std::max(minimum, widths[static_cast<std::size_t>(col)] + grid);
     // The title in the header strip, with the header's margins.
     width = std::max(width, horizontalHeader()->sectionSizeHint(col));
     setColumnWidth(col, width);

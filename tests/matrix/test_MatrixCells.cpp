@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -28,7 +29,6 @@ struct TBothGrids {
   }
   void expectSame(int col, int row, const std::string &what) const {
     EXPECT_EQ(Flat.Cell(col, row), Texts.Cell(col, row)) << what << " at " << col << "," << row;
-    EXPECT_EQ(Flat.TextLength(col, row), Texts.Cell(col, row).size()) << what;
     for (const char *separator : {".", ","}) {
       double flat = -1, text = -1;
       const bool flatRead = Flat.Number(col, row, separator, flat);
@@ -109,7 +109,6 @@ TEST(MatrixCells, CellsSurviveShrinkAndGrowth) {
   cells.SetRowCount(8);
   cells.Reserve(20);
   EXPECT_EQ(cells.Cell(2, 2), "0.5");
-  EXPECT_TRUE(cells.HoldsValue(2, 2));
   EXPECT_EQ(cells.Cell(1, 2), "word");
   EXPECT_EQ(cells.Cell(5, 5), "0.25");
   EXPECT_EQ(cells.Cell(0, 1), "Human");
@@ -120,5 +119,27 @@ TEST(MatrixCells, CellsSurviveShrinkAndGrowth) {
   EXPECT_EQ(cells.Cell(1, 2), "2");
   cells.SetCell(1, 2, "");
   EXPECT_EQ(cells.Cell(1, 2), "");
-  EXPECT_EQ(cells.TextLength(1, 2), 0u);
+  // Only the titles and the word beyond the square are left as texts.
+  cells.SetCell(7, 7, "beyond");
+  std::vector<std::pair<int, int>> texts = cells.TextCells();
+  std::sort(texts.begin(), texts.end());
+  EXPECT_EQ(texts, (std::vector<std::pair<int, int>>{{0, 1}, {7, 7}}));
+}
+
+// The row of each column's longest value text, over more rows than one
+// band of the scan holds, the first of equal lengths winning; texts and
+// empty cells are no values.
+TEST(MatrixCells, LongestValuesOfEveryColumn) {
+  TMatrixCells cells(",");
+  cells.SetColCount(5);
+  cells.SetRowCount(101);
+  cells.Reserve(100);
+  for (int row = 1; row <= 100; ++row)
+    for (int col = 1; col <= 3; ++col)
+      cells.SetNumber(col, row, row % 10 / 10.0, ",");
+  cells.SetNumber(1, 77, 1.23456789012345e-16, ",");
+  cells.SetCell(2, 99, "a very long word, not a value");
+  cells.SetCell(4, 50, "word");
+  cells.SetCell(0, 3, "Human");
+  EXPECT_EQ(cells.LongestValues(), (std::vector<int>{-1, 77, 1, 1, -1}));
 }
