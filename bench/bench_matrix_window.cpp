@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The matrix window on random square PHYLIP matrices of 1,000, 3,000 and
-// 5,000 taxa (or the sizes given as arguments), opened as Matrix > Open
-// from Text File opens them, in the main window offscreen. Each opening runs
+// 5,000 taxa (or the sizes given as arguments; --text writes them in the
+// window's own text format instead), opened as Matrix > Open from Text File
+// opens them, in the main window offscreen. Each opening runs
 // in a child process of its own (this program again, with --child), which
 // prints the seconds until the window is shown and idle, its peak resident
 // size (VmHWM) and the longest time the GUI thread did not answer. Printed beside the goal: 5,000 taxa in at most
@@ -34,26 +35,33 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Distances between random points in five dimensions, six decimals, square.
-void writeMatrix(const std::string &file, int n) {
+// Distances between random points in five dimensions, six decimals, square:
+// PHYLIP, or the window's own text (titles, TAB, CR LF).
+void writeMatrix(const std::string &file, int n, bool text) {
   std::mt19937_64 random(static_cast<unsigned>(n));
   std::uniform_real_distribution<double> uniform(0.0, 1.0);
   std::vector<double> points(static_cast<std::size_t>(n) * 5);
   for (double &x : points)
     x = uniform(random);
   FILE *out = std::fopen(file.c_str(), "w");
-  std::fprintf(out, "%d\n", n);
+  if (text) {
+    for (int i = 0; i < n; ++i)
+      std::fprintf(out, "\tt%d", i);
+    std::fputs("\r\n", out);
+  } else {
+    std::fprintf(out, "%d\n", n);
+  }
   for (int j = 0; j < n; ++j) {
-    std::fprintf(out, "t%-9d", j);
+    std::fprintf(out, text ? "t%d" : "t%-9d", j);
     for (int i = 0; i < n; ++i) {
       double sum = 0;
       for (int k = 0; k < 5; ++k) {
         const double d = points[j * 5 + k] - points[i * 5 + k];
         sum += d * d;
       }
-      std::fprintf(out, " %.6f", std::sqrt(sum));
+      std::fprintf(out, text ? "\t%.6f" : " %.6f", std::sqrt(sum));
     }
-    std::fputc('\n', out);
+    std::fputs(text ? "\r\n" : "\n", out);
   }
   std::fclose(out);
 }
@@ -73,7 +81,8 @@ class TBenchUserInterface : public TConsoleUserInterface {
 public:
   explicit TBenchUserInterface(std::string file) : FFile(std::move(file)) {}
   TFileDialogResult OpenFiles(const TFileDialogOptions &) override {
-    return {{FFile}, TformMatrix::PhylipFilter};
+    const bool text = FFile.size() > 4 && FFile.compare(FFile.size() - 4, 4, ".txt") == 0;
+    return {{FFile}, text ? "Text files (*.txt *.TXT)" : TformMatrix::PhylipFilter};
   }
 
 private:
@@ -150,8 +159,12 @@ int main(int argc, char **argv) {
   if (argc == 4 && std::strcmp(argv[1], "--child") == 0)
     return child(argc, argv, argv[2], argv[3]);
   std::vector<int> sizes;
+  bool text = false;
   for (int i = 1; i < argc; ++i)
-    sizes.push_back(std::atoi(argv[i]));
+    if (std::strcmp(argv[i], "--text") == 0)
+      text = true;
+    else
+      sizes.push_back(std::atoi(argv[i]));
   if (sizes.empty())
     sizes = {1000, 3000, 5000};
   const std::string self = fs::canonical("/proc/self/exe").string();
@@ -160,8 +173,9 @@ int main(int argc, char **argv) {
   const std::string result = (folder / "result").string();
 
   // The window on 2 taxa: the program, Qt and the main window.
-  const std::string tiny = (folder / "random2.phy").string();
-  writeMatrix(tiny, 2);
+  const std::string extension = text ? ".txt" : ".phy";
+  const std::string tiny = (folder / ("random2" + extension)).string();
+  writeMatrix(tiny, 2, text);
   const TFigures base = open(self, tiny, result);
   std::printf("the main window with a 2-taxon matrix open peaks at %.1f MB\n\n", base.PeakKb * 1024 / 1e6);
   std::printf("%6s %10s %12s %10s %12s %12s %14s\n", "taxa", "file MB", "cells", "open s", "peak MB",
@@ -169,8 +183,8 @@ int main(int argc, char **argv) {
   TFigures largest;
   int largestN = 0;
   for (int n : sizes) {
-    const std::string file = (folder / ("random" + std::to_string(n) + ".phy")).string();
-    writeMatrix(file, n);
+    const std::string file = (folder / ("random" + std::to_string(n) + extension)).string();
+    writeMatrix(file, n, text);
     const double cells = (n + 1.0) * (n + 1.0);
     const TFigures f = open(self, file, result);
     std::printf("%6d %10.1f %12.0f %10.2f %12.1f %12.1f %14.2f%s\n", n, fs::file_size(file) / 1e6, cells,
