@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string_view>
+#include <type_traits>
 #include <limits>
 #include <thread>
 
@@ -21,11 +24,40 @@ std::uint64_t TMatrixCells::key(int col, int row) {
   return static_cast<std::uint64_t>(static_cast<std::uint32_t>(col)) << 32 | static_cast<std::uint32_t>(row);
 }
 
+std::size_t TMatrixCells::valueText(int col, int row, char *out) const {
+  std::size_t length = FormatFloatTo(value(col, row), FSeparator, out);
+  const std::size_t decimals = FDecimals.empty() ? 0 : FDecimals[at(col, row)];
+  if (decimals == 0)
+    return length;
+  const char *separator = std::search(out, out + length, FSeparator.begin(), FSeparator.end());
+  std::size_t has = 0;
+  if (separator == out + length) {
+    std::memcpy(out + length, FSeparator.data(), FSeparator.size());
+    length += FSeparator.size();
+  } else {
+    has = static_cast<std::size_t>(out + length - separator) - FSeparator.size();
+  }
+  std::memset(out + length, '0', decimals - has);
+  return length + decimals - has;
+}
+
 std::string TMatrixCells::Cell(int col, int row) const {
-  if (inBlock(col, row) && !std::isnan(value(col, row)))
-    return FormatFloat(value(col, row), FSeparator);
+  if (inBlock(col, row) && !std::isnan(value(col, row))) {
+    char buffer[TextRoom];
+    return std::string(buffer, valueText(col, row, buffer));
+  }
   const auto it = FTexts.find(key(col, row));
   return it == FTexts.end() ? std::string() : it->second;
+}
+
+void TMatrixCells::setValue(int col, int row, double number, int decimals) {
+  value(col, row) = number;
+  if (decimals > 0 && FDecimals.empty())
+    FDecimals.assign(FValues.size(), 0);
+  if (!FDecimals.empty())
+    FDecimals[at(col, row)] = static_cast<std::uint8_t>(decimals);
+  if (FBlockTexts > 0)
+    eraseText(col, row);
 }
 
 void TMatrixCells::eraseText(int col, int row) {
@@ -37,14 +69,31 @@ void TMatrixCells::SetCell(int col, int row, const std::string &text) {
   if (col < 0 || row < 0)
     return;
   if (inBlock(col, row)) {
-    // A number as FormatFloat writes it is kept as its value, which gives
-    // the same text back.
+    // A number as FormatFloat writes it, or that with zeros after it, is
+    // kept as its value, which gives the same text back.
     double number = 0;
-    if (!text.empty() && ParseDistance(text, FSeparator, number) && FormatFloat(number, FSeparator) == text) {
-      value(col, row) = number;
-      if (FBlockTexts > 0)
-        eraseText(col, row);
-      return;
+    if (!text.empty() && ParseDistance(text, FSeparator, number)) {
+      char buffer[TextRoom];
+      const std::string_view canonical(buffer, FormatFloatTo(number, FSeparator, buffer));
+      if (text == canonical) {
+        setValue(col, row, number, 0);
+        return;
+      }
+      if (text.size() > canonical.size() && text.compare(0, canonical.size(), canonical) == 0 &&
+          canonical.find('E') == std::string_view::npos) {
+        const std::size_t separator = canonical.find(FSeparator);
+        std::size_t zeros = canonical.size();
+        if (separator == std::string_view::npos && text.compare(zeros, FSeparator.size(), FSeparator) == 0)
+          zeros += FSeparator.size();
+        const std::size_t end = text.find_first_not_of('0', zeros);
+        const std::size_t decimals =
+            text.size() - (separator == std::string_view::npos ? zeros : separator + FSeparator.size());
+        if (end == std::string::npos && zeros < text.size() &&
+            (separator != std::string_view::npos || zeros > canonical.size()) && decimals <= MaxDecimals) {
+          setValue(col, row, number, static_cast<int>(decimals));
+          return;
+        }
+      }
     }
     value(col, row) = noValue;
   }
@@ -75,9 +124,7 @@ void TMatrixCells::SetNumber(int col, int row, double number, const std::string 
     return;
   }
   // Kept as its text reads back.
-  value(col, row) = RoundTo15Digits(number);
-  if (FBlockTexts > 0)
-    eraseText(col, row);
+  setValue(col, row, RoundTo15Digits(number), 0);
 }
 
 void TMatrixCells::SetColCount(int count) {
@@ -91,13 +138,19 @@ void TMatrixCells::SetRowCount(int count) {
 }
 
 void TMatrixCells::Reserve(int n) {
-  if (n <= FBlock)
+  // A separator too long for the text buffers keeps every cell a text.
+  if (n <= FBlock || FSeparator.size() > 16)
     return;
-  std::vector<double> values(static_cast<std::size_t>(n) * static_cast<std::size_t>(n), noValue);
-  for (int row = 1; row <= FBlock; ++row)
-    std::copy_n(FValues.begin() + static_cast<std::ptrdiff_t>(row - 1) * FBlock, FBlock,
-                values.begin() + static_cast<std::ptrdiff_t>(row - 1) * n);
-  FValues = std::move(values);
+  auto grown = [&](const auto &old, auto empty) {
+    std::vector<std::decay_t<decltype(empty)>> cells(static_cast<std::size_t>(n) * static_cast<std::size_t>(n), empty);
+    for (int row = 1; row <= FBlock; ++row)
+      std::copy_n(old.begin() + static_cast<std::ptrdiff_t>(row - 1) * FBlock, FBlock,
+                  cells.begin() + static_cast<std::ptrdiff_t>(row - 1) * n);
+    return cells;
+  };
+  FValues = grown(FValues, noValue);
+  if (!FDecimals.empty())
+    FDecimals = grown(FDecimals, std::uint8_t(0));
   FBlock = n;
   // Texts of the cells the block now covers stay texts.
   FBlockTexts = 0;
@@ -125,14 +178,12 @@ std::vector<int> TMatrixCells::LongestValues() const {
     mine.Length.assign(static_cast<std::size_t>(cols), 0);
     mine.Row.assign(static_cast<std::size_t>(cols), -1);
     const int first = 1 + (rows - 1) * band / bands, last = 1 + (rows - 1) * (band + 1) / bands;
-    char buffer[FormatFloatSize + 16];
+    char buffer[TextRoom];
     for (int row = first; row < last; ++row)
       for (int col = 1; col < cols; ++col) {
-        const double v = value(col, row);
-        if (std::isnan(v))
+        if (std::isnan(value(col, row)))
           continue;
-        const std::size_t length = FSeparator.size() <= 16 ? FormatFloatTo(v, FSeparator, buffer)
-                                                            : FormatFloat(v, FSeparator).size();
+        const std::size_t length = valueText(col, row, buffer);
         if (length > mine.Length[static_cast<std::size_t>(col)]) {
           mine.Length[static_cast<std::size_t>(col)] = length;
           mine.Row[static_cast<std::size_t>(col)] = row;

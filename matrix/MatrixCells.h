@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "core/Numbers.h"
 #include "matrix/CellGrid.h"
 
 #include <cmath>
@@ -13,10 +14,11 @@
 
 // The cells of a matrix in one flat table, for matrices of thousands of taxa:
 // the value cells (1 ... n, 1 ... n) hold doubles, whose texts are made only
-// when asked for, and the few other texts (titles, words, numbers not
-// written as FormatFloat writes them) are kept by cell. A text stored as a
-// value gives back the same text, and every text written outside the size
-// is kept, as in any TCellGrid.
+// when asked for, and the few other texts (titles, words, numbers in other
+// shapes) are kept by cell. A number is kept as a value when its text is
+// FormatFloat's, or that with zeros after it ("0.50", the fixed decimals of
+// other programs), and gives back the same text; every text written outside
+// the size is kept, as in any TCellGrid.
 class TMatrixCells : public TCellGrid {
 public:
   // Values are written and recognised with `decimalSeparator`.
@@ -44,14 +46,20 @@ public:
   std::vector<std::pair<int, int>> TextCells() const;
 
 private:
+  // The most decimals a value's text may have, and the room it takes.
+  static constexpr int MaxDecimals = 40;
+  static constexpr std::size_t TextRoom = FormatFloatSize + 2 * 16 + MaxDecimals;
+
   static std::uint64_t key(int col, int row);
   bool inBlock(int col, int row) const { return col >= 1 && row >= 1 && col <= FBlock && row <= FBlock; }
-  double &value(int col, int row) {
-    return FValues[static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(FBlock) + (col - 1)];
+  std::size_t at(int col, int row) const {
+    return static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(FBlock) + static_cast<std::size_t>(col - 1);
   }
-  double value(int col, int row) const {
-    return FValues[static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(FBlock) + (col - 1)];
-  }
+  double &value(int col, int row) { return FValues[at(col, row)]; }
+  double value(int col, int row) const { return FValues[at(col, row)]; }
+  // The text of a value cell written to `out` (TextRoom bytes); its length.
+  std::size_t valueText(int col, int row, char *out) const;
+  void setValue(int col, int row, double number, int decimals);
   void eraseText(int col, int row);
 
   std::string FSeparator;
@@ -59,6 +67,9 @@ private:
   int FRowCount = 0;
   int FBlock = 0;              // the values cover (1 ... FBlock, 1 ... FBlock)
   std::vector<double> FValues; // row by row; NaN where the cell holds no value
+  // Per value, the decimals its text has when more than FormatFloat writes;
+  // empty while no value has any.
+  std::vector<std::uint8_t> FDecimals;
   std::unordered_map<std::uint64_t, std::string> FTexts; // every other non-empty cell
   std::size_t FBlockTexts = 0; // how many of FTexts lie in the block
 };

@@ -45,12 +45,15 @@ struct TBothGrids {
 } // namespace
 
 // Texts the user types or files hold, numbers in every shape among them:
-// only a text FormatFloat would write becomes a value.
+// a text FormatFloat would write, or that with zeros after it, becomes a
+// value.
 TEST(MatrixCells, EveryTextComesBackAsWritten) {
   const std::vector<std::string> texts = {
       "0.095", "0,095", "0.0950", "1E15", "1E+15", "1e15", "1.22464679914735E-16", "-0", "0", "-0.5", " 5",
       "5 ", "abc", "Human", "123456789012345678", "999999999999999", "0.00001", "1E-6", "NAN", "INF",
-      "1.7976931348623157E308", "4.94065645841247E-324", "0.1234567890123456", "+3", ".5", "5.", "\t"};
+      "1.7976931348623157E308", "4.94065645841247E-324", "0.1234567890123456", "+3", ".5", "5.", "\t", "0.50", "5.0", "5,0", "5,00", "1.000000",
+      "0.000000", "-0.000000", "100000.0", "1E5", "1.5E20", "1.5E200", "0.5000000000000000000000000000000000000000",
+      "0.50000000000000000000000000000000000000000000", "0.50 ", "0.5x0", "12.3400", "1234567890.12340"};
   for (const char *separator : {".", ","}) {
     TBothGrids grids(separator);
     for (const std::string &text : texts)
@@ -140,6 +143,7 @@ TEST(MatrixCells, LongestValuesOfEveryColumn) {
   cells.SetNumber(1, 77, 1.23456789012345e-16, ",");
   cells.SetCell(2, 99, "a very long word, not a value");
   cells.SetCell(4, 50, "word");
+  cells.SetCell(3, 50, "0,5000000000");
   cells.SetCell(0, 3, "Human");
-  EXPECT_EQ(cells.LongestValues(), (std::vector<int>{-1, 77, 1, 1, -1}));
+  EXPECT_EQ(cells.LongestValues(), (std::vector<int>{-1, 77, 1, 50, -1}));
 }
