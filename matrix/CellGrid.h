@@ -13,8 +13,9 @@ struct TCellRange {
 
 // The cells of a matrix as the computations see them: texts addressed
 // (column, row) from 0, with a visible size. Texts written outside the size
-// are kept and show again when the grid grows. The matrix window adapts its
-// string grid to this; the command-line tool and the tests use TTextGrid.
+// are kept and show again when the grid grows. The matrix window keeps its
+// cells in a TMatrixCells, a results grid is read through TStringGridCells,
+// and the command-line tool and the tests use TTextGrid.
 class TCellGrid {
 public:
   virtual ~TCellGrid() = default;
