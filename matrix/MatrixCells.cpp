@@ -10,6 +10,8 @@
 #include <string_view>
 #include <type_traits>
 #include <limits>
+#include <new>
+#include <stdexcept>
 #include <thread>
 
 namespace {
@@ -129,18 +131,31 @@ void TMatrixCells::SetNumber(int col, int row, double number, const std::string 
 
 void TMatrixCells::SetColCount(int count) {
   FColCount = std::max(0, count);
-  Reserve(std::min(FColCount, FRowCount) - 1);
+  growBlock();
 }
 
 void TMatrixCells::SetRowCount(int count) {
   FRowCount = std::max(0, count);
-  Reserve(std::min(FColCount, FRowCount) - 1);
+  growBlock();
 }
 
-void TMatrixCells::Reserve(int n) {
+void TMatrixCells::growBlock() { Reserve(std::min(FColCount, FRowCount) - 1); }
+
+bool TMatrixCells::Reserve(int n) {
   // A separator too long for the text buffers keeps every cell a text.
   if (n <= FBlock || FSeparator.size() > 16)
-    return;
+    return true;
+  try {
+    growTo(n);
+  } catch (const std::bad_alloc &) {
+    return false;
+  } catch (const std::length_error &) {
+    return false;
+  }
+  return true;
+}
+
+void TMatrixCells::growTo(int n) {
   auto grown = [&](const auto &old, auto empty) {
     std::vector<std::decay_t<decltype(empty)>> cells(static_cast<std::size_t>(n) * static_cast<std::size_t>(n), empty);
     for (int row = 1; row <= FBlock; ++row)
@@ -148,9 +163,11 @@ void TMatrixCells::Reserve(int n) {
                   cells.begin() + static_cast<std::ptrdiff_t>(row - 1) * n);
     return cells;
   };
-  FValues = grown(FValues, noValue);
-  if (!FDecimals.empty())
-    FDecimals = grown(FDecimals, std::uint8_t(0));
+  // Both made before either is kept, so that a failure changes nothing.
+  std::vector<double> values = grown(FValues, noValue);
+  std::vector<std::uint8_t> decimals = FDecimals.empty() ? std::vector<std::uint8_t>() : grown(FDecimals, std::uint8_t(0));
+  FValues = std::move(values);
+  FDecimals = std::move(decimals);
   FBlock = n;
   // Texts of the cells the block now covers stay texts.
   FBlockTexts = 0;

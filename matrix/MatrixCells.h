@@ -34,8 +34,10 @@ public:
   bool Number(int col, int row, const std::string &decimalSeparator, double &value) const override;
   void SetNumber(int col, int row, double value, const std::string &decimalSeparator) override;
 
-  // Room for the values of the cells (1 ... n, 1 ... n), ahead of writing them.
-  void Reserve(int n);
+  // Room for the values of the cells (1 ... n, 1 ... n), ahead of writing
+  // them; false, changing nothing, without the memory for it: the cells
+  // beyond the room are kept as texts.
+  bool Reserve(int n);
   const std::string &DecimalSeparator() const { return FSeparator; }
 
   // For each column of the size, the row of its longest value text, or -1
@@ -60,6 +62,9 @@ private:
   // The text of a value cell written to `out` (TextRoom bytes); its length.
   std::size_t valueText(int col, int row, char *out) const;
   void setValue(int col, int row, double number, int decimals);
+  // Room for the values of the square the size makes, when there is memory.
+  void growBlock();
+  void growTo(int n);
   void eraseText(int col, int row);
 
   std::string FSeparator;

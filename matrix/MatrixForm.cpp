@@ -494,10 +494,13 @@ bool TformMatrix::eventFilter(QObject *watched, QEvent *event) {
 // --- matrix in and out ---
 
 void TformMatrix::pasteText(const std::string &text) {
-  {
+  try {
     TMatrixModel::TBatch batch(sgMatrix->Matrix());
+    // Without room for the values they are kept as texts.
     sgMatrix->Matrix().Reserve(lineCount(text) - 1);
     PasteText(sgMatrix->Matrix(), text);
+  } catch (const std::bad_alloc &) {
+    UI().ShowError("Not enough memory to paste the matrix");
   }
   sgMatrix->FitColumns();
 }

@@ -33,7 +33,7 @@ public:
   void SetNumber(int col, int row, double value, const std::string &decimalSeparator) override;
 
   const TMatrixCells &Cells() const { return FCells; }
-  void Reserve(int n) { FCells.Reserve(n); }
+  bool Reserve(int n) { return FCells.Reserve(n); }
 
   // The title rows and columns: not selectable, on the `brush` background.
   int FixedCols() const { return FFixedCols; }

@@ -147,3 +147,16 @@ TEST(MatrixCells, LongestValuesOfEveryColumn) {
   cells.SetCell(0, 3, "Human");
   EXPECT_EQ(cells.LongestValues(), (std::vector<int>{-1, 77, 1, 50, -1}));
 }
+
+// Room that cannot be had changes nothing: the values stay where they were.
+TEST(MatrixCells, ReserveBeyondMemoryChangesNothing) {
+  TMatrixCells cells(".");
+  cells.SetColCount(4);
+  cells.SetRowCount(4);
+  cells.SetCell(2, 3, "0.50");
+  cells.SetCell(3, 3, "word");
+  EXPECT_FALSE(cells.Reserve(1 << 30));
+  EXPECT_EQ(cells.Cell(2, 3), "0.50");
+  EXPECT_EQ(cells.Cell(3, 3), "word");
+  EXPECT_EQ(cells.LongestValues(), (std::vector<int>{-1, -1, 3, -1}));
+}
