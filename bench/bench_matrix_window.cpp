@@ -5,8 +5,8 @@
 // opens them, in the main window offscreen. Each opening runs
 // in a child process of its own (this program again, with --child), which
 // prints the seconds until the window is shown and idle, its peak resident
-// size (VmHWM) and the longest time the GUI thread did not answer. Printed beside the goal: 5,000 taxa in at most
-// 10 s and at most 1.5 GB. There is no peer program for a window.
+// size (VmHWM) and the longest time the GUI thread did not answer. Printed beside the goal: 5,000 taxa in at
+// most 10 s and at most 1.5 GB. There is no peer program for a window.
 
 #include "app/MainForm.h"
 #include "core/UserInterface.h"
@@ -149,7 +149,8 @@ TFigures open(const std::string &self, const std::string &file, const std::strin
   int status = 0;
   waitpid(pid, &status, 0);
   std::ifstream in(result);
-  figures.Ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && (in >> figures.Seconds >> figures.PeakKb >> figures.Blocked);
+  figures.Ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
+               (in >> figures.Seconds >> figures.PeakKb >> figures.Blocked);
   return figures;
 }
 

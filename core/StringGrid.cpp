@@ -4,7 +4,6 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 
-
 TStringGrid::TStringGrid(QWidget *parent) : QTableWidget(parent) {
   // Titles live in the grid's cells, so the headers have nothing to show;
   // rows and columns are resized by their grid lines in row 0 and column 0.

@@ -157,7 +157,8 @@ bool TMatrixCells::Reserve(int n) {
 
 void TMatrixCells::growTo(int n) {
   auto grown = [&](const auto &old, auto empty) {
-    std::vector<std::decay_t<decltype(empty)>> cells(static_cast<std::size_t>(n) * static_cast<std::size_t>(n), empty);
+    std::vector<std::decay_t<decltype(empty)>> cells(
+        static_cast<std::size_t>(n) * static_cast<std::size_t>(n), empty);
     for (int row = 1; row <= FBlock; ++row)
       std::copy_n(old.begin() + static_cast<std::ptrdiff_t>(row - 1) * FBlock, FBlock,
                   cells.begin() + static_cast<std::ptrdiff_t>(row - 1) * n);
@@ -165,7 +166,8 @@ void TMatrixCells::growTo(int n) {
   };
   // Both made before either is kept, so that a failure changes nothing.
   std::vector<double> values = grown(FValues, noValue);
-  std::vector<std::uint8_t> decimals = FDecimals.empty() ? std::vector<std::uint8_t>() : grown(FDecimals, std::uint8_t(0));
+  std::vector<std::uint8_t> decimals =
+      FDecimals.empty() ? std::vector<std::uint8_t>() : grown(FDecimals, std::uint8_t(0));
   FValues = std::move(values);
   FDecimals = std::move(decimals);
   FBlock = n;

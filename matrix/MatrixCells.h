@@ -55,7 +55,8 @@ private:
   static std::uint64_t key(int col, int row);
   bool inBlock(int col, int row) const { return col >= 1 && row >= 1 && col <= FBlock && row <= FBlock; }
   std::size_t at(int col, int row) const {
-    return static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(FBlock) + static_cast<std::size_t>(col - 1);
+    return static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(FBlock) +
+           static_cast<std::size_t>(col - 1);
   }
   double &value(int col, int row) { return FValues[at(col, row)]; }
   double value(int col, int row) const { return FValues[at(col, row)]; }
@@ -76,5 +77,5 @@ private:
   // empty while no value has any.
   std::vector<std::uint8_t> FDecimals;
   std::unordered_map<std::uint64_t, std::string> FTexts; // every other non-empty cell
-  std::size_t FBlockTexts = 0; // how many of FTexts lie in the block
+  std::size_t FBlockTexts = 0;                           // how many of FTexts lie in the block
 };

@@ -77,7 +77,9 @@ bool TMatrixGrid::eventFilter(QObject *watched, QEvent *event) {
 
 QString TMatrixGrid::Cells(int col, int row) const { return QString::fromStdString(FModel->Cell(col, row)); }
 
-void TMatrixGrid::SetCell(int col, int row, const QString &text) { FModel->SetCell(col, row, text.toStdString()); }
+void TMatrixGrid::SetCell(int col, int row, const QString &text) {
+  FModel->SetCell(col, row, text.toStdString());
+}
 
 int TMatrixGrid::ColCount() const { return FModel->ColCount(); }
 int TMatrixGrid::RowCount() const { return FModel->RowCount(); }

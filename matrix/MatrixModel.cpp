@@ -13,7 +13,9 @@ TMatrixModel::TBatch::~TBatch() {
   }
 }
 
-int TMatrixModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : FCells.RowCount(); }
+int TMatrixModel::rowCount(const QModelIndex &parent) const {
+  return parent.isValid() ? 0 : FCells.RowCount();
+}
 
 int TMatrixModel::columnCount(const QModelIndex &parent) const {
   return parent.isValid() ? 0 : FCells.ColCount();
@@ -40,7 +42,8 @@ Qt::ItemFlags TMatrixModel::flags(const QModelIndex &index) const {
 QVariant TMatrixModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (role != Qt::DisplayRole)
     return QAbstractTableModel::headerData(section, orientation, role);
-  return QString::fromStdString(orientation == Qt::Horizontal ? FCells.Cell(section, 0) : FCells.Cell(0, section));
+  return QString::fromStdString(orientation == Qt::Horizontal ? FCells.Cell(section, 0)
+                                                              : FCells.Cell(0, section));
 }
 
 void TMatrixModel::changed(int col, int row) {

@@ -240,7 +240,8 @@ int ReadPhylipFile(const std::string &fileName, TRecPhylipMatrix &matrix, std::s
   TLineReader reader;
   if (const int failure = reader.Open(fileName))
     return failure;
-  const bool read = ReadPhylipRows([&](std::string &line) { return reader.Next(line); }, matrixRows(matrix), error);
+  const bool read =
+      ReadPhylipRows([&](std::string &line) { return reader.Next(line); }, matrixRows(matrix), error);
   if (reader.Error())
     return reader.Error();
   return read ? 0 : -1;

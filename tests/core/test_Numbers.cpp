@@ -71,7 +71,8 @@ TEST(Globals, FormatFloatAgreesWithPrintf) {
     } else if (exponent < 0 && exponent >= -5) {
       s += "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
     } else {
-      s += digits.substr(0, 1) + (digits.size() > 1 ? "." + digits.substr(1) : "") + "E" + std::to_string(exponent);
+      s += digits.substr(0, 1) + (digits.size() > 1 ? "." + digits.substr(1) : "") + "E" +
+           std::to_string(exponent);
     }
     return s;
   };
