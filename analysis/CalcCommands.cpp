@@ -121,7 +121,9 @@ void CalcCommands::GrammaticalComplexity1Click() {
   const std::vector<std::string> files = selectedFiles();
   formWorking->Start(static_cast<int>(files.size()));
   TWorkingProgress progress(formWorking);
+  TWorkingProgress runProgress(formWorking, 2);
   TComplexityAnalysis analysis;
+  analysis.RunProgress = &runProgress;
   analysis.StepByStep = formCalc->cbStepByStep->isChecked();
   analysis.RuleFrequency = formCalc->cbRuleFrequency->isChecked();
   const bool complete = analysis.Run(files, formCalc->getCorpusFiles(), formCalc->getInvalidCharacters(),

@@ -6,6 +6,7 @@
 #include "analysis/WorkingForm.h"
 #include "core/QtUserInterface.h"
 #include "core/StringGrid.h"
+#include "grammar/RunPosition.h"
 #include "project/ProjectForm.h"
 #include "project/SelectSequenceForm.h"
 
@@ -22,6 +23,8 @@
 #include <QTreeWidget>
 #include <QTabWidget>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -382,6 +385,32 @@ TEST_F(CalcCommands, CorpusGoesInFrontOfEachSequence) {
   EXPECT_TRUE(report.contains(qs("\nCorpus Sequence (CS):\n" + files[0] + "\n+ " + files[1] +
                                  "\n\nSequence File = CS + " + files[2] + "\n")));
   EXPECT_TRUE(report.contains("Sequence Length = 15\n"));
+}
+
+// With one file the partial bar follows the engine run, while the global
+// bar counts the one file.
+TEST_F(CalcCommands, ComplexityOfOneFileMovesThePartialBarDuringTheRun) {
+  std::string text;
+  std::uint32_t state = 1;
+  for (int i = 0; i < 3000000; ++i) {
+    state = state * 1103515245u + 12345u;
+    text += "ACGT"[(state >> 16) % 4];
+  }
+  selectGroup({{"long", text}});
+  std::vector<int> during, values;
+  QObject::connect(formWorking->ProgressBar2, &QProgressBar::valueChanged, formWorking, [&](int value) {
+    values.push_back(value);
+    if (Main->StatusText(0) == "Grammar Complexity")
+      during.push_back(value);
+  });
+  run(&TFormMain::GrammaticalComplexity1Click);
+  EXPECT_EQ(formWorking->ProgressBar1->maximum(), 1);
+  EXPECT_EQ(formWorking->ProgressBar2->maximum(), TRunPosition::Total);
+  ASSERT_FALSE(values.empty());
+  EXPECT_EQ(values.back(), TRunPosition::Total);
+  EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
+  EXPECT_TRUE(std::any_of(during.begin(), during.end(),
+                          [](int value) { return value > 0 && value < TRunPosition::Total; }));
 }
 
 // A click on Cancel while the engine is still compressing one long sequence
