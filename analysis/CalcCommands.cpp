@@ -149,6 +149,8 @@ void CalcCommands::AlgorithmicDistance1Click() {
   TWorkingProgress progress(formWorking);
   TAlgorithmicDistance distance;
   distance.Threads = 0; // one engine per core
+  TWorkingProgress runProgress(formWorking, 2);
+  distance.RunProgress = &runProgress;
   const std::string cacheFolder = formCalc->getKCacheFolder();
   std::optional<TKCache> cache;
   if (!cacheFolder.empty())

@@ -5,6 +5,7 @@
 #include "analysis/RunPool.h"
 #include "grammar/ComplexityReport.h"
 #include "grammar/FastGrammar.h"
+#include "grammar/RunPosition.h"
 #include "core/UserInterface.h"
 
 #include <memory>
@@ -74,9 +75,15 @@ std::uint32_t TDistanceRuns::InputLength(const TRecDistanceRun &run) const {
 
 // One engine, one sequence and one join buffer per worker.
 struct TDistanceRuns::TWorker {
+  // The position of the engine run under way, -1 between runs.
+  struct TWatch : TProgress {
+    std::atomic<std::int64_t> Done{-1};
+    void Position(std::int64_t done, std::int64_t) override { Done.store(done, std::memory_order_relaxed); }
+  };
   TFastGrammar Grammar;
   TSequence Sequence;
   std::string Joined;
+  TWatch Watch;
 };
 
 void TDistanceRuns::runOne(TRecDistanceRun &run, TWorker &worker, const TKCache *cache) {
@@ -96,7 +103,10 @@ void TDistanceRuns::runOne(TRecDistanceRun &run, TWorker &worker, const TKCache 
   } else
     worker.Sequence.LoadFromString(Texts[run.First]);
   std::uint64_t k = 0;
+  worker.Grammar.SetProgress(RunProgress ? &worker.Watch : nullptr);
+  worker.Watch.Done = 0;
   run.Value.HasGrammar = worker.Grammar.Run(worker.Sequence, k);
+  worker.Watch.Done = -1;
   ShowFailure(worker.Grammar.Failure);
   run.Value.K = run.Value.HasGrammar ? k : 0;
   run.Value.Length = worker.Sequence.Count;
@@ -148,6 +158,18 @@ bool TDistanceRuns::Compute(std::size_t first, std::size_t last, int threads, co
     stopped = !asked && !progress.KeepRunning();
     return !stopped;
   };
-  hooks.Idle = [&] { progress.Position(done, total); };
+  hooks.Idle = [&] {
+    progress.Position(done, total);
+    if (!RunProgress)
+      return;
+    std::int64_t sum = 0, running = 0;
+    for (const std::unique_ptr<TWorker> &worker : workers)
+      if (const std::int64_t position = worker->Watch.Done; position >= 0) {
+        sum += position;
+        ++running;
+      }
+    if (running > 0)
+      RunProgress->Position(sum / running, TRunPosition::Total);
+  };
   return pool.Run(last - first, hooks);
 }

@@ -3,8 +3,7 @@
 // without hearing from a Calc analysis on one huge file: the windows process
 // events only when the analysis reports, so the longest gap is the longest
 // freeze. It also tells when a bar first moves: the first position past 0,
-// whether of the files, the runs or (for grammatical complexity) within the
-// one engine run. Grammatical complexity, algorithmic distance and surrogate
+// whether of the files or runs counted or within the engine runs under way. Grammatical complexity, algorithmic distance and surrogate
 // statistics (2 surrogates) of one random file over ACGT; each is cut off
 // after a time limit. Arguments: the number of symbols (default 100000000)
 // and the limit in seconds (default 20).
@@ -105,6 +104,7 @@ int main(int argc, char **argv) {
     try {
       TAlgorithmicDistance distance;
       distance.Threads = 0;
+      distance.RunProgress = &progress;
       distance.Compute({file}, {}, TByteSet{}, progress, texts);
       progress.Report("done");
     } catch (const std::runtime_error &) {

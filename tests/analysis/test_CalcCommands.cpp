@@ -30,6 +30,17 @@ namespace {
 
 using TCommand = void (TFormMain::*)();
 
+// Random symbols, long enough to take the fast engine a while.
+std::string longText() {
+  std::string text;
+  std::uint32_t state = 1;
+  for (int i = 0; i < 3000000; ++i) {
+    state = state * 1103515245u + 12345u;
+    text += "ACGT"[(state >> 16) % 4];
+  }
+  return text;
+}
+
 class CalcCommands : public TAnalysisFixture {};
 
 TEST_F(CalcCommands, DistanceExampleInTheGrid) {
@@ -390,13 +401,7 @@ TEST_F(CalcCommands, CorpusGoesInFrontOfEachSequence) {
 // With one file the partial bar follows the engine run, while the global
 // bar counts the one file.
 TEST_F(CalcCommands, ComplexityOfOneFileMovesThePartialBarDuringTheRun) {
-  std::string text;
-  std::uint32_t state = 1;
-  for (int i = 0; i < 3000000; ++i) {
-    state = state * 1103515245u + 12345u;
-    text += "ACGT"[(state >> 16) % 4];
-  }
-  selectGroup({{"long", text}});
+  selectGroup({{"long", longText()}});
   std::vector<int> during, values;
   QObject::connect(formWorking->ProgressBar2, &QProgressBar::valueChanged, formWorking, [&](int value) {
     values.push_back(value);
@@ -413,16 +418,24 @@ TEST_F(CalcCommands, ComplexityOfOneFileMovesThePartialBarDuringTheRun) {
                           [](int value) { return value > 0 && value < TRunPosition::Total; }));
 }
 
+// The two engine runs of one file side by side: the partial bar shows how
+// far they have come while the global bar counts the runs.
+TEST_F(CalcCommands, DistanceOfOneFileMovesThePartialBarWhileItsRunsAreUnderWay) {
+  selectGroup({{"long", longText()}});
+  std::vector<int> values;
+  QObject::connect(formWorking->ProgressBar2, &QProgressBar::valueChanged, formWorking,
+                   [&](int value) { values.push_back(value); });
+  run(&TFormMain::AlgorithmicDistance1Click);
+  ASSERT_NE(lastResults(), nullptr);
+  EXPECT_EQ(formWorking->ProgressBar1->maximum(), 2);
+  EXPECT_TRUE(std::any_of(values.begin(), values.end(),
+                          [](int value) { return value > 0 && value < TRunPosition::Total; }));
+}
+
 // A click on Cancel while the engine is still compressing one long sequence
 // is handled at once, and the run stops after that sequence.
 TEST_F(CalcCommands, CancelIsHandledDuringOneLongEngineRun) {
-  std::string text;
-  std::uint32_t state = 1;
-  for (int i = 0; i < 3000000; ++i) { // long enough to take the fast engine a while
-    state = state * 1103515245u + 12345u;
-    text += "ACGT"[(state >> 16) % 4];
-  }
-  selectGroup({{"long", text}, {"short", "abab"}});
+  selectGroup({{"long", longText()}, {"short", "abab"}});
   QString moduleAtClick;
   int clicks = 0;
   onLog([&](const QString &line) {
