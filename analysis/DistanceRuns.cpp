@@ -3,6 +3,7 @@
 
 #include "analysis/ContentHash.h"
 #include "analysis/RunPool.h"
+#include "analysis/RunWatch.h"
 #include "grammar/ComplexityReport.h"
 #include "grammar/FastGrammar.h"
 #include "grammar/RunPosition.h"
@@ -75,15 +76,10 @@ std::uint32_t TDistanceRuns::InputLength(const TRecDistanceRun &run) const {
 
 // One engine, one sequence and one join buffer per worker.
 struct TDistanceRuns::TWorker {
-  // The position of the engine run under way, -1 between runs.
-  struct TWatch : TProgress {
-    std::atomic<std::int64_t> Done{-1};
-    void Position(std::int64_t done, std::int64_t) override { Done.store(done, std::memory_order_relaxed); }
-  };
   TFastGrammar Grammar;
   TSequence Sequence;
   std::string Joined;
-  TWatch Watch;
+  TRunWatch Watch;
 };
 
 void TDistanceRuns::runOne(TRecDistanceRun &run, TWorker &worker, const TKCache *cache) {
@@ -104,9 +100,9 @@ void TDistanceRuns::runOne(TRecDistanceRun &run, TWorker &worker, const TKCache 
     worker.Sequence.LoadFromString(Texts[run.First]);
   std::uint64_t k = 0;
   worker.Grammar.SetProgress(RunProgress ? &worker.Watch : nullptr);
-  worker.Watch.Done = 0;
+  worker.Watch.Begin();
   run.Value.HasGrammar = worker.Grammar.Run(worker.Sequence, k);
-  worker.Watch.Done = -1;
+  worker.Watch.End();
   ShowFailure(worker.Grammar.Failure);
   run.Value.K = run.Value.HasGrammar ? k : 0;
   run.Value.Length = worker.Sequence.Count;
@@ -164,7 +160,7 @@ bool TDistanceRuns::Compute(std::size_t first, std::size_t last, int threads, co
       return;
     std::int64_t sum = 0, running = 0;
     for (const std::unique_ptr<TWorker> &worker : workers)
-      if (const std::int64_t position = worker->Watch.Done; position >= 0) {
+      if (const std::int64_t position = worker->Watch.Done(); position >= 0) {
         sum += position;
         ++running;
       }
