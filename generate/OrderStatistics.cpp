@@ -62,6 +62,36 @@ bool selectInWindow(TWindow &w, std::size_t place, double &value) {
   return false;
 }
 
+// Windows pay off for a few places; each value is compared with every one.
+constexpr std::size_t maxWindows = 8;
+
+// Counts the values below each window and gathers those inside it. The
+// counts stay in locals without branches: where a value falls below a
+// window is a coin toss for the branch predictor; falling inside is rare.
+void gather(std::span<const double> values, std::vector<TWindow> &windows) {
+  const std::size_t count = windows.size();
+  double low[maxWindows], high[maxWindows];
+  std::size_t below[maxWindows] = {};
+  for (std::size_t i = 0; i < count; ++i) {
+    low[i] = windows[i].Low;
+    high[i] = windows[i].High;
+  }
+  for (double v : values)
+    for (std::size_t i = 0; i < count; ++i) {
+      below[i] += v < low[i];
+      if (v >= low[i] && v <= high[i]) [[unlikely]] {
+        if (v == low[i])
+          ++windows[i].AtLow;
+        else if (v == high[i])
+          ++windows[i].AtHigh;
+        else
+          windows[i].Inside.push_back(v);
+      }
+    }
+  for (std::size_t i = 0; i < count; ++i)
+    windows[i].Below = below[i];
+}
+
 std::uint64_t splitMix(std::uint64_t &state) {
   std::uint64_t z = (state += 0x9E3779B97F4A7C15u);
   z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
@@ -77,9 +107,8 @@ std::vector<double> SelectOrderStatistics(std::span<const double> values, std::s
   std::vector<double> out(places.size());
   std::vector<bool> missed(places.size(), true);
 
-  // Windows pay off for a few places in values many times the sample; each
-  // value is compared with every window.
-  if (!places.empty() && places.size() <= 8 && sampleSize >= 16 && n >= 4 * sampleSize) {
+  // The sample must be small beside the values to save work.
+  if (!places.empty() && places.size() <= maxWindows && sampleSize >= 16 && n >= 4 * sampleSize) {
     // One value from each of sampleSize equal stretches, at a position
     // drawn from a fixed stream, so periodic data cannot fool the sample.
     std::vector<double> sample(sampleSize);
@@ -103,19 +132,26 @@ std::vector<double> SelectOrderStatistics(std::span<const double> values, std::s
       windows[i].High = sample[static_cast<std::size_t>(high)];
       windows[i].Inside.reserve(static_cast<std::size_t>(share * static_cast<double>(n)));
     }
-    for (double v : values)
-      for (TWindow &w : windows) {
-        if (v < w.Low)
-          ++w.Below;
-        else if (v <= w.High) {
-          if (v == w.Low)
-            ++w.AtLow;
-          else if (v == w.High)
-            ++w.AtHigh;
-          else
-            w.Inside.push_back(v);
-        }
+    // Each part of the values counts and gathers into windows of its own on
+    // its own thread; the parts' windows are then added up in order.
+    const std::size_t parts = std::min<std::size_t>(4, std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<std::vector<TWindow>> partWindows(parts, windows);
+    std::vector<std::thread> threads;
+    for (std::size_t p = 1; p < parts; ++p)
+      threads.emplace_back([&, p] {
+        gather(values.subspan(n * p / parts, n * (p + 1) / parts - n * p / parts), partWindows[p]);
+      });
+    gather(values.first(n / parts), partWindows[0]);
+    for (std::thread &thread : threads)
+      thread.join();
+    for (std::size_t i = 0; i < windows.size(); ++i)
+      for (const std::vector<TWindow> &part : partWindows) {
+        windows[i].Below += part[i].Below;
+        windows[i].AtLow += part[i].AtLow;
+        windows[i].AtHigh += part[i].AtHigh;
+        windows[i].Inside.insert(windows[i].Inside.end(), part[i].Inside.begin(), part[i].Inside.end());
       }
+    partWindows.clear();
     for (std::size_t i = 0; i < places.size(); ++i) {
       missed[i] = !selectInWindow(windows[i], places[i], out[i]);
       std::vector<double>().swap(windows[i].Inside);
