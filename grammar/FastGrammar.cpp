@@ -1407,6 +1407,7 @@ bool TFastGrammar::run(const TSequence &sequence, std::vector<std::uint16_t> *re
   }
   FLength = sequence.Count;
   FFindLimit = FLength - 2;
+  FPosition.Start(FProgress, FLength);
   try {
     FLiveLength = FLength;
     FTerminalAlphabet = sequence.Alphabet;
@@ -1414,6 +1415,9 @@ bool TFastGrammar::run(const TSequence &sequence, std::vector<std::uint16_t> *re
     for (TSymbol k = 0; k < FTerminalCount; ++k)
       addRule(1, std::span<const TSymbol>(&k, 1));
     FLastStatus = millisecondsNow();
+    FCheckedLength = FLiveLength;
+    FPhaseStep = 0;
+    FPosition.Loaded();
     status(1, "Looking for pairs...");
     std::vector<std::uint32_t> counts;
     {
@@ -1459,6 +1463,8 @@ bool TFastGrammar::run(const TSequence &sequence, std::vector<std::uint16_t> *re
     }
     dropLinks();
     checkStop();
+    FPhaseStep = FStep;
+    FPosition.Subsequences(FStep);
     status(1, "Looking for large sub-sequences...");
     {
       TSubsequencePhase phase(*this);
@@ -1482,6 +1488,7 @@ bool TFastGrammar::run(const TSequence &sequence, std::vector<std::uint16_t> *re
   FSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   EndTime = daysNow();
   FSucceeded = true;
+  FPosition.End();
   status(0, "");
   status(1, "");
   status(2, "");
@@ -1602,12 +1609,19 @@ void TFastGrammar::checkStop() const {
 }
 
 void TFastGrammar::stepStatus() {
-  // Millions of steps: the text is built a few times a second at most.
-  if (!FProgress || (FStep > 1 && (FStep & 1023) != 0))
+  // Millions of steps: the clock is read every 1024 steps, or sooner after
+  // steps that took many nodes away (the first ones of a huge sequence take
+  // seconds together), and the texts are built a few times a second at most.
+  const bool first = FStep == FPhaseStep + 1;
+  if (!FProgress || (!first && (FStep & 1023) != 0 && FLiveLength + 65536 > FCheckedLength))
     return;
+  FCheckedLength = FLiveLength;
   std::int64_t now = millisecondsNow();
-  if (FStep > 1 && now - FLastStatus < 100)
+  if (!first && now - FLastStatus < 100)
     return;
   FLastStatus = now;
   FProgress->Status(2, "Step " + std::to_string(FStep) + ", Sequence Length " + std::to_string(FLiveLength));
+  const std::uint32_t pairs = static_cast<std::uint32_t>(FRuleFrequency.size()) - FTerminalCount;
+  FPosition.Step(FStep, FLiveLength, pairs > 0 ? FRuleFrequency[FTerminalCount] : 0,
+                 pairs > 0 ? FRuleFrequency.back() : 0);
 }

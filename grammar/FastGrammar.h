@@ -6,6 +6,7 @@
 #include "core/Sequences.h"
 #include "grammar/GrammarCalc.h"
 #include "grammar/GrammarResults.h"
+#include "grammar/RunPosition.h"
 
 #include <algorithm>
 #include <atomic>
@@ -85,7 +86,8 @@ public:
 
   TFastGrammar() = default;
 
-  // Receives the phase texts, and step texts at most a few times a second.
+  // Receives the phase texts, and step texts and positions (out of
+  // TRunPosition::Total) at most a few times a second.
   void SetProgress(TProgress *progress) { FProgress = progress; }
 
   // Opt-in cancellation: once *stop is true the run ends at its next step
@@ -186,4 +188,7 @@ private:
   bool FSucceeded = false;
   double FSeconds = 0;
   std::int64_t FLastStatus = 0;
+  std::uint32_t FCheckedLength = 0; // the live length when the clock was last read
+  std::uint64_t FPhaseStep = 0;     // the steps before the current phase
+  TRunPosition FPosition;
 };
