@@ -34,7 +34,8 @@
 // their rewrites never meet. The node table below is made from the list
 // the phase leaves, so it is only as long as the list then is, and the pair
 // phase starts from its counts. Cost per step: the list's length in byte
-// moves, plus the rewritten occurrences.
+// moves, plus the rewritten occurrences. An alphabet wider than a byte
+// (integer input) goes to the node table at once.
 //
 // Working list: one array of node slots; an unlinked node has the top bit set
 // and the first and last slot of each gap hold each other's node number, so
@@ -66,8 +67,7 @@
 // Subsequence phase: every pair counted twice keeps its two occurrences.
 // They are found by sorting the counted pairs into partitions by hash, in
 // two walks of the list; each partition is counted in a table that stays in
-// cache.
-// Candidates wait in a heap by an upper bound of their length, found at the
+// cache. Candidates wait in a heap by an upper bound of their length, found at the
 // start from the candidate one node further along the same two occurrences
 // (walking the list backwards), so all bounds cost O(list length). The top
 // of the heap is grown exactly as the reference grows it; when the bound
