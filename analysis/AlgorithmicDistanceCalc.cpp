@@ -63,6 +63,7 @@ bool TAlgorithmicDistance::Compute(const std::vector<std::string> &files,
     LoadFailed = true;
     return false;
   }
+  runs.RunProgress = RunProgress;
   const bool complete = runs.Compute(Threads, Cache, progress, Names);
   EngineRuns = runs.EngineRuns;
   CacheHits = runs.CacheHits;

@@ -31,6 +31,9 @@ public:
   // only the log and a cancel then follow the runs exactly one by one.
   int Threads = 1;
   const TKCache *Cache = nullptr;
+  // When set: the average position of the engine runs under way (see
+  // TDistanceRuns::RunProgress).
+  TProgress *RunProgress = nullptr;
   // Engine runs made and results taken from the cache by the last Compute.
   std::uint64_t EngineRuns = 0;
   std::uint64_t CacheHits = 0;

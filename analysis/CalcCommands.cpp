@@ -121,7 +121,9 @@ void CalcCommands::GrammaticalComplexity1Click() {
   const std::vector<std::string> files = selectedFiles();
   formWorking->Start(static_cast<int>(files.size()));
   TWorkingProgress progress(formWorking);
+  TWorkingProgress runProgress(formWorking, 2);
   TComplexityAnalysis analysis;
+  analysis.RunProgress = &runProgress;
   analysis.StepByStep = formCalc->cbStepByStep->isChecked();
   analysis.RuleFrequency = formCalc->cbRuleFrequency->isChecked();
   const bool complete = analysis.Run(files, formCalc->getCorpusFiles(), formCalc->getInvalidCharacters(),
@@ -147,6 +149,8 @@ void CalcCommands::AlgorithmicDistance1Click() {
   TWorkingProgress progress(formWorking);
   TAlgorithmicDistance distance;
   distance.Threads = 0; // one engine per core
+  TWorkingProgress runProgress(formWorking, 2);
+  distance.RunProgress = &runProgress;
   const std::string cacheFolder = formCalc->getKCacheFolder();
   std::optional<TKCache> cache;
   if (!cacheFolder.empty())

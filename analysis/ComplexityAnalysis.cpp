@@ -7,6 +7,7 @@
 #include "grammar/ComplexityReport.h"
 #include "grammar/FastGrammar.h"
 #include "grammar/GrammarCalc.h"
+#include "grammar/RunPosition.h"
 
 #include "core/UserInterface.h"
 
@@ -40,12 +41,16 @@ bool TComplexityAnalysis::Run(const std::vector<std::string> &files,
   }
 
   const auto total = static_cast<std::int64_t>(files.size());
+  // Where the engine's positions go when no one shows them.
+  TProgress ignored;
   for (std::int64_t i = 0; i < total; ++i) {
     const std::string &fileName = files[i];
     progress.Log("Processing " + FileNameOnly(fileName));
     // The engine's module text, shown already while the file is read.
     progress.Status(0, "Grammar Complexity");
     progress.Position(i, total);
+    TProgress &runProgress = RunProgress ? *RunProgress : ignored;
+    runProgress.Position(0, TRunPosition::Total);
     // The load, the engine and the report run on a worker, so that the
     // windows answer however long one step of a huge sequence takes; their
     // progress is forwarded here while this thread waits.
@@ -83,11 +88,11 @@ bool TComplexityAnalysis::Run(const std::vector<std::string> &files,
     };
     // Reporting the position also lets the windows process their events.
     hooks.Idle = [&] {
-      relay.Forward(progress);
+      relay.Forward(progress, runProgress);
       progress.Position(i, total);
     };
     TRunPool(1).Run(1, hooks);
-    relay.Forward(progress);
+    relay.Forward(progress, runProgress);
     Report += section;
     Rows.push_back(std::move(row));
     if (!progress.KeepRunning())

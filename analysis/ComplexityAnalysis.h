@@ -15,6 +15,9 @@ class TComplexityAnalysis {
 public:
   bool StepByStep = false;
   bool RuleFrequency = false;
+  // When set: told the position within each file's engine run (the
+  // progress given to Run counts the files); from the calling thread.
+  TProgress *RunProgress = nullptr;
 
   std::string Report;
   // Per file: name without folder, length, alphabet size, K, time text, full name.

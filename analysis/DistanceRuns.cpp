@@ -3,8 +3,10 @@
 
 #include "analysis/ContentHash.h"
 #include "analysis/RunPool.h"
+#include "analysis/RunWatch.h"
 #include "grammar/ComplexityReport.h"
 #include "grammar/FastGrammar.h"
+#include "grammar/RunPosition.h"
 #include "core/UserInterface.h"
 
 #include <memory>
@@ -78,6 +80,7 @@ struct TDistanceRuns::TWorker {
   TFastGrammar Grammar;
   TSequence Sequence;
   std::string Joined;
+  TRunWatch Watch;
 };
 
 void TDistanceRuns::runOne(TRecDistanceRun &run, TWorker &worker, const TKCache *cache) {
@@ -97,8 +100,11 @@ void TDistanceRuns::runOne(TRecDistanceRun &run, TWorker &worker, const TKCache 
   } else
     worker.Sequence.LoadFromString(Texts[run.First]);
   std::uint64_t k = 0;
+  worker.Grammar.SetProgress(RunProgress ? &worker.Watch : nullptr);
+  worker.Watch.Begin();
   // Only the length is read after the run: the engine takes the symbols.
   run.Value.HasGrammar = worker.Grammar.Run(std::move(worker.Sequence), k);
+  worker.Watch.End();
   ShowFailure(worker.Grammar.Failure);
   run.Value.K = run.Value.HasGrammar ? k : 0;
   run.Value.Length = worker.Sequence.Count;
@@ -150,6 +156,18 @@ bool TDistanceRuns::Compute(std::size_t first, std::size_t last, int threads, co
     stopped = !asked && !progress.KeepRunning();
     return !stopped;
   };
-  hooks.Idle = [&] { progress.Position(done, total); };
+  hooks.Idle = [&] {
+    progress.Position(done, total);
+    if (!RunProgress)
+      return;
+    std::int64_t sum = 0, running = 0;
+    for (const std::unique_ptr<TWorker> &worker : workers)
+      if (const std::int64_t position = worker->Watch.Done(); position >= 0) {
+        sum += position;
+        ++running;
+      }
+    if (running > 0)
+      RunProgress->Position(sum / running, TRunPosition::Total);
+  };
   return pool.Run(last - first, hooks);
 }

@@ -38,6 +38,10 @@ public:
   // The engine runs made and the results taken from the cache, since Load.
   std::atomic<std::uint64_t> EngineRuns{0};
   std::atomic<std::uint64_t> CacheHits{0};
+  // When set: told while Compute waits how far the engine runs under way
+  // have come on average (out of TRunPosition::Total), on the calling
+  // thread; the progress given to Compute counts the runs.
+  TProgress *RunProgress = nullptr;
 
   static std::vector<TRecDistanceRun> RunOrder(std::int32_t n);
   // "single 3" or "pair 3+1".

@@ -18,7 +18,9 @@ void TProgressRelay::Log(const std::string &line) {
   FLog.push_back(line);
 }
 
-void TProgressRelay::Forward(TProgress &target) {
+void TProgressRelay::Forward(TProgress &target) { Forward(target, target); }
+
+void TProgressRelay::Forward(TProgress &target, TProgress &positions) {
   std::map<int, std::string> status;
   std::vector<std::string> log;
   bool positionChanged;
@@ -38,5 +40,5 @@ void TProgressRelay::Forward(TProgress &target) {
   for (const auto &[panel, text] : status)
     target.Status(panel, text);
   if (positionChanged)
-    target.Position(done, total);
+    positions.Position(done, total);
 }

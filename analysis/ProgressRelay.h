@@ -19,8 +19,11 @@ public:
   void Position(std::int64_t done, std::int64_t total) override;
   void Log(const std::string &line) override;
 
-  // On the starting thread: hands what came since the last call to `target`.
+  // On the starting thread: hands what came since the last call to `target`,
+  // the position to `positions` (such as the bar of the current item, when
+  // the target's bar counts the items).
   void Forward(TProgress &target);
+  void Forward(TProgress &target, TProgress &positions);
 
 private:
   std::mutex FMutex;

@@ -8,8 +8,10 @@
 #include "core/UserInterface.h"
 
 #include <cmath>
+#include <condition_variable>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <utility>
 
 void SetSignificance(TRecSurrogateStatistics &record) {
@@ -51,11 +53,18 @@ bool TSurrogateStatistics::Run(const std::vector<std::string> &fileNames, const 
     files.Log("Processing " + FileNameOnly(fileName));
     files.Position(i, total);
     surrogates.Position(0, count);
-    if (Texts.empty()) {
-      sequence.LoadFromFile(fileName);
-      ShowFailure(sequence.Failure);
-    } else
-      sequence.LoadFromString(Texts[i].second);
+    // Reading a huge file takes seconds: on a worker, while this thread
+    // keeps the windows answering.
+    TRunPool::THooks load;
+    load.Work = [&](std::size_t, int) {
+      if (Texts.empty()) {
+        sequence.LoadFromFile(fileName);
+        ShowFailure(sequence.Failure);
+      } else
+        sequence.LoadFromString(Texts[i].second);
+    };
+    load.Idle = [&] { surrogates.Position(0, count); };
+    TRunPool(1).Run(1, load);
     // The engine has no grammar for fewer than 2 symbols: no record, and no
     // surrogate is drawn, as in a run of one item after the other.
     if (sequence.Count < 2) {
@@ -70,22 +79,35 @@ bool TSurrogateStatistics::Run(const std::vector<std::string> &fileNames, const 
         return false;
       continue;
     }
-    // Item 0 is the sequence, item c its c-th surrogate. The surrogates are
-    // drawn here, in order, from the one generator; the engines run them in
-    // any order, and the sum below adds them in order again, so the figures
-    // are those of a run of one item after the other.
-    std::vector<std::string> texts(count + 1);
+    // Item 0 is the sequence, item c its c-th surrogate. Each worker draws
+    // its surrogate just before its engine run (a huge one takes seconds,
+    // which the windows' thread must not spend), but only after the one
+    // before it: one after the other from the one generator. The engines run
+    // in any order, and the sum below adds them in order again, so the
+    // figures are those of a run of one item after the other.
     std::vector<std::uint64_t> k(count + 1, 0);
     std::vector<char> succeeded(count + 1, 0);
     int surrogatesDone = 0;
-    TRunPool::THooks hooks;
-    hooks.Prepare = [&](std::size_t item) {
-      if (item == 0)
-        return;
-      TShuffle::SurrogateText(sequence, Preserve, texts[item]);
-      if (Drawn)
-        Drawn(static_cast<std::size_t>(i), static_cast<int>(item), texts[item]);
+    std::mutex drawing;
+    std::condition_variable turn;
+    std::size_t drawn = 0;
+    auto draw = [&](std::size_t item, std::string &text) {
+      std::unique_lock lock(drawing);
+      turn.wait(lock, [&] { return drawn + 1 == item; });
+      try {
+        TShuffle::SurrogateText(sequence, Preserve, text);
+        if (Drawn)
+          Drawn(static_cast<std::size_t>(i), static_cast<int>(item), text);
+      } catch (...) {
+        // The next one still gets its turn; the pool stops after the failure.
+        ++drawn;
+        turn.notify_all();
+        throw;
+      }
+      ++drawn;
+      turn.notify_all();
     };
+    TRunPool::THooks hooks;
     hooks.Work = [&](std::size_t item, int w) {
       TWorker &worker = *workers[w];
       if (item == 0) {
@@ -93,8 +115,10 @@ bool TSurrogateStatistics::Run(const std::vector<std::string> &fileNames, const 
         ShowFailure(worker.Grammar.Failure);
         return;
       }
-      worker.Surrogate.LoadFromString(texts[item]);
-      std::string().swap(texts[item]);
+      std::string text;
+      draw(item, text);
+      worker.Surrogate.LoadFromString(text);
+      std::string().swap(text);
       succeeded[item] = worker.Grammar.Run(worker.Surrogate, k[item]);
       ShowFailure(worker.Grammar.Failure);
     };

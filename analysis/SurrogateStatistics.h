@@ -52,7 +52,8 @@ public:
   // "name: reason" of every sequence too short for Preserve, in order.
   std::vector<std::string> TooShort;
   // When set: told every surrogate as it is drawn, in order, with the index
-  // of its file or text, its number from 1 and its text.
+  // of its file or text, its number from 1 and its text; on the workers'
+  // threads, one call at a time.
   std::function<void(std::size_t, int, const std::string &)> Drawn;
 
   // `files` reports per file (log, global position, KeepRunning after each

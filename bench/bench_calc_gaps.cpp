@@ -2,10 +2,11 @@
 // How long the calling thread (the windows' thread in the program) goes
 // without hearing from a Calc analysis on one huge file: the windows process
 // events only when the analysis reports, so the longest gap is the longest
-// freeze. Grammatical complexity, algorithmic distance and surrogate
+// freeze. It also tells when a bar first moves: the first position past 0,
+// whether of the files or runs counted or within the engine runs under way. Grammatical complexity, algorithmic distance and surrogate
 // statistics (2 surrogates) of one random file over ACGT; each is cut off
-// after a time limit. Arguments: the number
-// of symbols (default 100000000) and the limit in seconds (default 20).
+// after a time limit. Arguments: the number of symbols (default 100000000)
+// and the limit in seconds (default 20).
 
 #include "analysis/AlgorithmicDistanceCalc.h"
 #include "analysis/ComplexityAnalysis.h"
@@ -32,14 +33,21 @@ class TGapProgress : public TProgress {
 public:
   TGapProgress(const char *name, double limit) : FName(name), FLimit(limit) {}
   void Status(int, const std::string &) override { tick(); }
-  void Position(std::int64_t, std::int64_t) override { tick(); }
+  void Position(std::int64_t done, std::int64_t) override {
+    tick();
+    if (done > 0 && FMoved < 0)
+      FMoved = std::chrono::duration<double>(TClock::now() - FStart).count();
+  }
   void Log(const std::string &) override { tick(); }
   bool KeepRunning() override {
     tick();
     return true;
   }
   void Report(const char *how) const {
-    std::printf("%s\t%s\t%.3f\t%.3f\t%ld\n", FName, how, FFirst, FWorst, FReports);
+    char moved[32] = "-";
+    if (FMoved >= 0)
+      std::snprintf(moved, sizeof moved, "%.3f", FMoved);
+    std::printf("%s\t%s\t%.3f\t%s\t%.3f\t%ld\n", FName, how, FFirst, moved, FWorst, FReports);
     std::fflush(stdout);
   }
 
@@ -60,7 +68,7 @@ private:
   const char *FName;
   double FLimit;
   TClock::time_point FStart = TClock::now(), FLast = FStart;
-  double FFirst = 0, FWorst = 0;
+  double FFirst = 0, FWorst = 0, FMoved = -1;
   long FReports = 0;
 };
 
@@ -79,12 +87,13 @@ int main(int argc, char **argv) {
       c = "ACGT"[random() & 3];
     std::ofstream(file, std::ios::binary) << text;
   }
-  std::printf("analysis\tend\tfirst report s\tlongest gap s\treports\n");
+  std::printf("analysis\tend\tfirst report s\tbar moves s\tlongest gap s\treports\n");
   TRecAnalysisTexts texts;
   {
     TGapProgress progress("complexity", limit);
     try {
       TComplexityAnalysis analysis;
+      analysis.RunProgress = &progress;
       analysis.Run({file}, {}, TByteSet{}, progress, texts);
       progress.Report("done");
     } catch (const std::runtime_error &) {
@@ -95,6 +104,7 @@ int main(int argc, char **argv) {
     try {
       TAlgorithmicDistance distance;
       distance.Threads = 0;
+      distance.RunProgress = &progress;
       distance.Compute({file}, {}, TByteSet{}, progress, texts);
       progress.Report("done");
     } catch (const std::runtime_error &) {

@@ -345,29 +345,35 @@ struct TFastGrammar::TScanPhase {
       return false;
     };
 #if defined(__SSE2__)
-    // Sixteen nodes at a time. Writing a whole block is safe where the
-    // output lags by 16 or more, or where the block is taken whole.
+    // Thirty-two nodes at a time. Writing the whole blocks is safe where the
+    // output lags by 32 or more, or where the blocks are taken whole.
     __m128i first[MostPairs], second[MostPairs];
     for (std::uint32_t k = 0; k < pairs; ++k) {
       first[k] = _mm_set1_epi8(static_cast<char>(a_[k]));
       second[k] = _mm_set1_epi8(static_cast<char>(b_[k]));
     }
-    while (i + 16 <= end) {
-      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i));
-      const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i + 1));
+    auto hitsAt = [&](std::size_t at, __m128i &x) {
+      x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + at));
+      const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + at + 1));
       __m128i hits = _mm_and_si128(_mm_cmpeq_epi8(x, first[0]), _mm_cmpeq_epi8(y, second[0]));
       for (std::uint32_t k = 1; k < pairs; ++k)
         hits = _mm_or_si128(hits, _mm_and_si128(_mm_cmpeq_epi8(x, first[k]), _mm_cmpeq_epi8(y, second[k])));
-      const unsigned found = static_cast<unsigned>(_mm_movemask_epi8(hits));
-      if (found == 0 || i - o >= 16)
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(s + o), x);
+      return static_cast<std::uint32_t>(_mm_movemask_epi8(hits));
+    };
+    while (i + 32 <= end) {
+      __m128i x1, x2;
+      const std::uint32_t found = hitsAt(i, x1) | hitsAt(i + 16, x2) << 16;
+      if (found == 0 || i - o >= 32) {
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(s + o), x1);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(s + o + 16), x2);
+      }
       if (found == 0) {
-        i += 16;
-        o += 16;
+        i += 32;
+        o += 32;
         continue;
       }
       const std::size_t k = static_cast<std::size_t>(std::countr_zero(found));
-      if (i - o < 16)
+      if (i - o < 32)
         std::memmove(s + o, s + i, k);
       i += k;
       o += k;
@@ -1398,6 +1404,7 @@ bool TFastGrammar::run(const TSequence &sequence, std::vector<std::uint16_t> *re
   }
   FLength = sequence.Count;
   FFindLimit = FLength - 2;
+  FPosition.Start(FProgress, FLength);
   try {
     FLiveLength = FLength;
     FTerminalAlphabet = sequence.Alphabet;
@@ -1405,6 +1412,9 @@ bool TFastGrammar::run(const TSequence &sequence, std::vector<std::uint16_t> *re
     for (TSymbol k = 0; k < FTerminalCount; ++k)
       addRule(1, std::span<const TSymbol>(&k, 1));
     FLastStatus = millisecondsNow();
+    FCheckedLength = FLiveLength;
+    FPhaseStep = 0;
+    FPosition.Loaded();
     status(1, "Looking for pairs...");
     std::vector<std::uint32_t> counts;
     {
@@ -1443,6 +1453,8 @@ bool TFastGrammar::run(const TSequence &sequence, std::vector<std::uint16_t> *re
     }
     dropLinks();
     checkStop();
+    FPhaseStep = FStep;
+    FPosition.Subsequences(FStep);
     status(1, "Looking for large sub-sequences...");
     {
       TSubsequencePhase phase(*this);
@@ -1466,6 +1478,7 @@ bool TFastGrammar::run(const TSequence &sequence, std::vector<std::uint16_t> *re
   FSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   EndTime = daysNow();
   FSucceeded = true;
+  FPosition.End();
   status(0, "");
   status(1, "");
   status(2, "");
@@ -1586,12 +1599,19 @@ void TFastGrammar::checkStop() const {
 }
 
 void TFastGrammar::stepStatus() {
-  // Millions of steps: the text is built a few times a second at most.
-  if (!FProgress || (FStep > 1 && (FStep & 1023) != 0))
+  // Millions of steps: the clock is read every 1024 steps, or sooner after
+  // steps that took many nodes away (the first ones of a huge sequence take
+  // seconds together), and the texts are built a few times a second at most.
+  const bool first = FStep == FPhaseStep + 1;
+  if (!FProgress || (!first && (FStep & 1023) != 0 && FLiveLength + 65536 > FCheckedLength))
     return;
+  FCheckedLength = FLiveLength;
   std::int64_t now = millisecondsNow();
-  if (FStep > 1 && now - FLastStatus < 100)
+  if (!first && now - FLastStatus < 100)
     return;
   FLastStatus = now;
   FProgress->Status(2, "Step " + std::to_string(FStep) + ", Sequence Length " + std::to_string(FLiveLength));
+  const std::uint32_t pairs = static_cast<std::uint32_t>(FRuleFrequency.size()) - FTerminalCount;
+  FPosition.Step(FStep, FLiveLength, pairs > 0 ? FRuleFrequency[FTerminalCount] : 0,
+                 pairs > 0 ? FRuleFrequency.back() : 0);
 }

@@ -6,6 +6,7 @@
 #include "core/Sequences.h"
 #include "grammar/GrammarCalc.h"
 #include "grammar/GrammarResults.h"
+#include "grammar/RunPosition.h"
 
 #include <algorithm>
 #include <atomic>
@@ -22,7 +23,7 @@
 // Scan phase: while every symbol fits a byte and the most frequent pair
 // occurs at least once in 2048 nodes (and once for every 64 pairs of
 // symbols, as its choice looks at them all), the list is one byte a node
-// and a step rewrites it in one pass, sixteen nodes at a time, moving the
+// and a step rewrites it in one pass, 32 nodes at a time, moving the
 // stretches between occurrences as blocks. The counts of all pairs live in
 // a 256 x 256 table, corrected around each rewritten occurrence from the
 // lengths of the runs of equal symbols there; the winner is the most
@@ -33,7 +34,8 @@
 // their rewrites never meet. The node table below is made from the list
 // the phase leaves, so it is only as long as the list then is, and the pair
 // phase starts from its counts. Cost per step: the list's length in byte
-// moves, plus the rewritten occurrences.
+// moves, plus the rewritten occurrences. An alphabet wider than a byte
+// (integer input) goes to the node table at once.
 //
 // Working list: one array of node slots; an unlinked node has the top bit set
 // and the first and last slot of each gap hold each other's node number, so
@@ -65,8 +67,7 @@
 // Subsequence phase: every pair counted twice keeps its two occurrences.
 // They are found by sorting the counted pairs into partitions by hash, in
 // two walks of the list; each partition is counted in a table that stays in
-// cache.
-// Candidates wait in a heap by an upper bound of their length, found at the
+// cache. Candidates wait in a heap by an upper bound of their length, found at the
 // start from the candidate one node further along the same two occurrences
 // (walking the list backwards), so all bounds cost O(list length). The top
 // of the heap is grown exactly as the reference grows it; when the bound
@@ -85,7 +86,8 @@ public:
 
   TFastGrammar() = default;
 
-  // Receives the phase texts, and step texts at most a few times a second.
+  // Receives the phase texts, and step texts and positions (out of
+  // TRunPosition::Total) at most a few times a second.
   void SetProgress(TProgress *progress) { FProgress = progress; }
 
   // Opt-in cancellation: once *stop is true the run ends at its next step
@@ -186,4 +188,7 @@ private:
   bool FSucceeded = false;
   double FSeconds = 0;
   std::int64_t FLastStatus = 0;
+  std::uint32_t FCheckedLength = 0; // the live length when the clock was last read
+  std::uint64_t FPhaseStep = 0;     // the steps before the current phase
+  TRunPosition FPosition;
 };

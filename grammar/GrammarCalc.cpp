@@ -36,13 +36,16 @@ bool TGrammar::Run(const TSequence &sequence) {
     status(0, "");
     return false;
   }
+  FPosition.Start(FProgress, FLiveLength);
   for (std::uint32_t k = 0; k < FTerminalCount; ++k)
     AddRule(1, {k});
+  FPosition.Loaded();
   Compress();
   FK = SequenceCost() + RulesCost();
   FSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   EndTime = daysNow();
   FSucceeded = true;
+  FPosition.End();
   status(0, "");
   status(1, "");
   status(2, "");
@@ -264,6 +267,7 @@ void TGrammar::pairPhase(TRecPair &best) {
 }
 
 void TGrammar::subsequencePhase(TRecPair best) {
+  FPosition.Subsequences(FStep);
   status(1, "Looking for large sub-sequences...");
   std::size_t b = FindSubsequences();
   while (best.Occurrences == 2 && b < FSubsequences.size() && FSubsequences[b].Symbols.size() > 2) {
@@ -324,8 +328,11 @@ void TGrammar::status(int panel, const std::string &text) const {
     FProgress->Status(panel, text);
 }
 
-void TGrammar::stepStatus() const {
-  if (FProgress)
-    FProgress->Status(2,
-                      "Step " + std::to_string(FStep) + ", Sequence Length " + std::to_string(FLiveLength));
+void TGrammar::stepStatus() {
+  if (!FProgress)
+    return;
+  FProgress->Status(2, "Step " + std::to_string(FStep) + ", Sequence Length " + std::to_string(FLiveLength));
+  const bool pairs = FRules.size() > FTerminalCount;
+  FPosition.Step(FStep, FLiveLength, pairs ? FRules[FTerminalCount].Frequency : 0,
+                 pairs ? FRules.back().Frequency : 0);
 }

@@ -5,6 +5,7 @@
 #include "core/Progress.h"
 #include "core/Sequences.h"
 #include "grammar/GrammarResults.h"
+#include "grammar/RunPosition.h"
 
 #include <cstdint>
 #include <span>
@@ -59,7 +60,8 @@ public:
   void SetStepByStep(bool flag) { FStepByStep = flag; }
   bool GetStepByStep() const { return FStepByStep; }
   // Receives the phase and step texts (panel 0 "Grammar Complexity", panel 1
-  // the phase, panel 2 "Step N, Sequence Length L"); not owned, may be null.
+  // the phase, panel 2 "Step N, Sequence Length L") and the position of the
+  // run (out of TRunPosition::Total); not owned, may be null.
   void SetProgress(TProgress *progress) { FProgress = progress; }
 
   // Compresses the sequence and sets K; false, with K untouched, when the
@@ -124,7 +126,7 @@ public:
 private:
   bool buildList(std::size_t n);
   void status(int panel, const std::string &text) const;
-  void stepStatus() const;
+  void stepStatus();
   void pairPhase(TRecPair &best);
   void subsequencePhase(TRecPair best);
 
@@ -143,4 +145,5 @@ private:
   std::uint64_t FK = 0;
   bool FSucceeded = false;
   double FSeconds = 0;
+  TRunPosition FPosition;
 };

@@ -27,7 +27,8 @@ namespace {
 const std::string Untitled = "Untitled";
 
 // The status panels' designed widths, the least they take; the last one
-// also takes the rest of the bar.
+// also takes the rest of the bar. Where long figures leave too little room
+// for every whole text, the panels drop words in front of their figures.
 const int PanelWidths[4] = {110, 80, 120, 0};
 
 std::string withoutFolder(const std::string &fileName) {
@@ -71,9 +72,8 @@ TformSequence::TformSequence(QWidget *parent) : TChildForm(parent), FileName(Unt
   const char *const texts[4] = {"Row YYY: Col XXX", "Lines: XXX", "Characters: XXX",
                                 "Characters to cursor: XXX"};
   for (int i = 0; i < 4; ++i) {
-    Panels[i] = new QLabel(QString::fromLatin1(texts[i]), StatusBar1);
+    Panels[i] = new TStatusPanel(QString::fromLatin1(texts[i]), StatusBar1);
     Panels[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    Panels[i]->setTextFormat(Qt::PlainText);
     if (PanelWidths[i] > 0)
       Panels[i]->setMinimumWidth(PanelWidths[i]);
     StatusBar1->addWidget(Panels[i], PanelWidths[i] > 0 ? 0 : 1);
@@ -324,9 +324,9 @@ void TformSequence::setStatusTexts(const QString &place, std::size_t lines, std:
   Panels[1]->setText(QStringLiteral("Lines: %1").arg(lines));
   Panels[2]->setText(QStringLiteral("Characters: %1").arg(characters));
   Panels[3]->setText(QStringLiteral("Characters to cursor: %1").arg(toCursor));
-  // A figure too long for its panel widens it rather than being cut.
+  // Never narrower than the figure and the word before it.
   for (int i = 0; i < 4; ++i)
-    Panels[i]->setMinimumWidth(std::max(PanelWidths[i], Panels[i]->sizeHint().width()));
+    Panels[i]->setMinimumWidth(std::max(PanelWidths[i], Panels[i]->minimumSizeHint().width()));
 }
 
 void TformSequence::WordWrap1Click() {

@@ -2,13 +2,13 @@
 #pragma once
 
 #include "core/FileWatch.h"
+#include "project/StatusPanel.h"
 #include "workbench/ChildForm.h"
 
 #include <string>
 #include <vector>
 
 class QAction;
-class QLabel;
 class QMenu;
 class QPlainTextEdit;
 class QStatusBar;
@@ -57,7 +57,7 @@ public:
   QPlainTextEdit *MemoSequence;
   TBigTextView *BigSequence;
   QStatusBar *StatusBar1;
-  QLabel *Panels[4];
+  TStatusPanel *Panels[4];
   QMenu *Sequence1;
   QMenu *Edit1;
   QAction *Close1;

@@ -253,6 +253,9 @@ int RunComplexity(const std::vector<std::string> &args) {
     // Only the reference engine writes the step-by-step text.
     TGrammar reference;
     TFastGrammar fast;
+    // The line's percentage moves within the run of one long sequence too.
+    reference.SetProgress(&progress);
+    fast.SetProgress(&progress);
     const bool useReference = engine == "reference" || reportOptions.StepByStep;
     const TGrammarResults &grammar = useReference ? static_cast<const TGrammarResults &>(reference) : fast;
     reference.SetStepByStep(reportOptions.StepByStep);

@@ -6,6 +6,7 @@
 #include "analysis/WorkingForm.h"
 #include "core/QtUserInterface.h"
 #include "core/StringGrid.h"
+#include "grammar/RunPosition.h"
 #include "project/ProjectForm.h"
 #include "project/SelectSequenceForm.h"
 
@@ -23,9 +24,22 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 using TCommand = void (TFormMain::*)();
+
+// Random symbols, long enough to take the fast engine a while.
+std::string longText() {
+  std::string text;
+  std::uint32_t state = 1;
+  for (int i = 0; i < 3000000; ++i) {
+    state = state * 1103515245u + 12345u;
+    text += "ACGT"[(state >> 16) % 4];
+  }
+  return text;
+}
 
 class CalcCommands : public TAnalysisFixture {};
 
@@ -384,16 +398,44 @@ TEST_F(CalcCommands, CorpusGoesInFrontOfEachSequence) {
   EXPECT_TRUE(report.contains("Sequence Length = 15\n"));
 }
 
+// With one file the partial bar follows the engine run, while the global
+// bar counts the one file.
+TEST_F(CalcCommands, ComplexityOfOneFileMovesThePartialBarDuringTheRun) {
+  selectGroup({{"long", longText()}});
+  std::vector<int> during, values;
+  QObject::connect(formWorking->ProgressBar2, &QProgressBar::valueChanged, formWorking, [&](int value) {
+    values.push_back(value);
+    if (Main->StatusText(0) == "Grammar Complexity")
+      during.push_back(value);
+  });
+  run(&TFormMain::GrammaticalComplexity1Click);
+  EXPECT_EQ(formWorking->ProgressBar1->maximum(), 1);
+  EXPECT_EQ(formWorking->ProgressBar2->maximum(), TRunPosition::Total);
+  ASSERT_FALSE(values.empty());
+  EXPECT_EQ(values.back(), TRunPosition::Total);
+  EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
+  EXPECT_TRUE(std::any_of(during.begin(), during.end(),
+                          [](int value) { return value > 0 && value < TRunPosition::Total; }));
+}
+
+// The two engine runs of one file side by side: the partial bar shows how
+// far they have come while the global bar counts the runs.
+TEST_F(CalcCommands, DistanceOfOneFileMovesThePartialBarWhileItsRunsAreUnderWay) {
+  selectGroup({{"long", longText()}});
+  std::vector<int> values;
+  QObject::connect(formWorking->ProgressBar2, &QProgressBar::valueChanged, formWorking,
+                   [&](int value) { values.push_back(value); });
+  run(&TFormMain::AlgorithmicDistance1Click);
+  ASSERT_NE(lastResults(), nullptr);
+  EXPECT_EQ(formWorking->ProgressBar1->maximum(), 2);
+  EXPECT_TRUE(std::any_of(values.begin(), values.end(),
+                          [](int value) { return value > 0 && value < TRunPosition::Total; }));
+}
+
 // A click on Cancel while the engine is still compressing one long sequence
 // is handled at once, and the run stops after that sequence.
 TEST_F(CalcCommands, CancelIsHandledDuringOneLongEngineRun) {
-  std::string text;
-  std::uint32_t state = 1;
-  for (int i = 0; i < 3000000; ++i) { // long enough to take the fast engine a while
-    state = state * 1103515245u + 12345u;
-    text += "ACGT"[(state >> 16) % 4];
-  }
-  selectGroup({{"long", text}, {"short", "abab"}});
+  selectGroup({{"long", longText()}, {"short", "abab"}});
   QString moduleAtClick;
   int clicks = 0;
   onLog([&](const QString &line) {

@@ -159,8 +159,10 @@ TEST(SurrogateStatistics, FilesWithoutGrammarGetNoRecord) {
   EXPECT_EQ(ui.Messages().size(), 1u);
 }
 
-// The surrogates drawn in order on one thread: every thread count gives the
-// figures of one engine run after the other with the reference engine.
+// The surrogates drawn one after the other in order, whichever worker draws
+// them: every thread count gives the figures of one engine run after the
+// other with the reference engine, surrogate by surrogate, and tells the
+// texts in that order.
 TEST(SurrogateRuns, EveryThreadCountGivesTheSequentialFigures) {
   TTempDir dir;
   const std::vector<std::string> files = {dir.Write("a", dnaText(5, 400)), dir.Write("one", "x"),
@@ -169,6 +171,7 @@ TEST(SurrogateRuns, EveryThreadCountGivesTheSequentialFigures) {
 
   RandSeed(99);
   std::vector<TRecSurrogateStatistics> expected;
+  std::vector<std::string> drawn;
   for (const std::string &name : {files[0], files[2]}) {
     TSequence sequence;
     sequence.SetExcluded(defaultSet());
@@ -176,9 +179,12 @@ TEST(SurrogateRuns, EveryThreadCountGivesTheSequentialFigures) {
     bool has = false;
     const std::uint64_t cm = ReferenceK(sequence.GetText(), &has);
     double sum = 0;
-    for (int c = 0; c < count; ++c)
-      sum += static_cast<double>(ReferenceK(sequence.RandomText(), &has));
     TRecSurrogateStatistics r;
+    for (int c = 0; c < count; ++c) {
+      drawn.push_back(sequence.RandomText());
+      r.SurrogateK.push_back(ReferenceK(drawn.back(), &has));
+      sum += static_cast<double>(r.SurrogateK.back());
+    }
     r.Cm = cm;
     r.C = sum / count;
     r.R = 1.0 - static_cast<double>(cm) / r.C;
@@ -189,13 +195,20 @@ TEST(SurrogateRuns, EveryThreadCountGivesTheSequentialFigures) {
     RandSeed(99);
     TSurrogateStatistics statistics;
     statistics.Threads = threads;
+    std::vector<std::string> told;
+    statistics.Drawn = [&](std::size_t, int number, const std::string &text) {
+      EXPECT_EQ(number, static_cast<int>(told.size() % count) + 1);
+      told.push_back(text);
+    };
     TProgress quiet;
     ASSERT_TRUE(statistics.Run(files, defaultSet(), count, quiet, quiet));
+    EXPECT_EQ(told, drawn) << threads;
     ASSERT_EQ(statistics.Records.size(), 2u) << threads;
     for (std::size_t i = 0; i < 2; ++i) {
       EXPECT_EQ(statistics.Records[i].Cm, expected[i].Cm) << threads;
       EXPECT_EQ(statistics.Records[i].C, expected[i].C) << threads;
       EXPECT_EQ(statistics.Records[i].R, expected[i].R) << threads;
+      EXPECT_EQ(statistics.Records[i].SurrogateK, expected[i].SurrogateK) << threads;
     }
   }
 }

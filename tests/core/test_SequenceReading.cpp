@@ -41,7 +41,7 @@ TEST(SequenceReading, EveryReadingGivesItsSymbols) {
     TRecSequenceReading Reading;
     std::vector<std::string> Names, Texts;
   } cases[] = {
-      {"raw default keeps headers and line ends", "ab\tc\r\n", {}, {""}, {"abc\r\n"}},
+      {"raw default keeps headers and line ends", "ab\tc\r\n", TRecSequenceReading(), {""}, {"abc\r\n"}},
       {"raw none keeps gzip bytes",
        gzip("AC"),
        [] {

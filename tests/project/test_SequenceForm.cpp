@@ -12,9 +12,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -108,18 +110,43 @@ TEST_F(SequenceForm, StatusBarShowsTheCaretAfterAClick) {
   EXPECT_EQ(form->Panels[2]->text(), "Characters: 7");
 }
 
-// Long figures widen their panels; short ones leave the designed widths.
-TEST_F(SequenceForm, StatusPanelsGrowToTheirFigures) {
+// Long figures widen their panels where the window has room; in a narrow
+// window every panel stays inside the bar, beside the next, and drops words
+// in front of its figure rather than cut it, keeping the word before it. Short figures leave the
+// designed widths.
+TEST_F(SequenceForm, StatusPanelsGrowToTheirFiguresAndFitANarrowWindow) {
   TformSequence *form = generatedWindow({std::string(1000000, 'a')}, "x.txt", false);
   QTest::keyClick(form->MemoSequence, Qt::Key_End, Qt::ControlModifier);
   QApplication::processEvents();
   EXPECT_EQ(form->Panels[0]->text(), "Line 1: Col 1000001");
   EXPECT_EQ(form->Panels[2]->text(), "Characters: 1000000");
   const int designed[4] = {110, 80, 120, 0};
-  for (int i = 0; i < 4; ++i) {
-    QLabel *panel = form->Panels[i];
-    EXPECT_GE(panel->width(), panel->sizeHint().width()) << panel->text().toStdString();
-    EXPECT_GE(panel->width(), designed[i]) << i;
+  auto *window = qobject_cast<QMdiSubWindow *>(form->parentWidget());
+  ASSERT_NE(window, nullptr);
+  // Wide, then as narrow as the window lets a user make it.
+  for (const bool room : {true, false}) {
+    const int width = room ? 900 : window->minimumSizeHint().width();
+    window->resize(width, window->height());
+    QApplication::processEvents();
+    int right = 0;
+    for (int i = 0; i < 4; ++i) {
+      const TStatusPanel *panel = form->Panels[i];
+      const std::string text = panel->text().toStdString();
+      EXPECT_GE(panel->geometry().left(), right) << width << ": " << text;
+      right = panel->geometry().right();
+      EXPECT_LE(right, form->StatusBar1->contentsRect().right()) << width << ": " << text;
+      EXPECT_GE(panel->width(), designed[i]) << width << ": " << i;
+      const QString shown = panel->ShownText();
+      // At least the figure and the word before it, whole.
+      EXPECT_TRUE(shown.endsWith(panel->text().section(QChar(' '), -2))) << width << ": " << shown.toStdString();
+      if (room) {
+        EXPECT_GE(panel->width(), panel->sizeHint().width()) << text;
+        EXPECT_EQ(shown, panel->text());
+      }
+    }
+    if (!room) {
+      EXPECT_TRUE(form->Panels[3]->ShownText().startsWith(QChar(0x2026)));
+    }
   }
 }
 
