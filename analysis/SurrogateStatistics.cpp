@@ -119,7 +119,8 @@ bool TSurrogateStatistics::Run(const std::vector<std::string> &fileNames, const 
       draw(item, text);
       worker.Surrogate.LoadFromString(text);
       std::string().swap(text);
-      succeeded[item] = worker.Grammar.Run(worker.Surrogate, k[item]);
+      // A surrogate is read only by its run: the engine takes its symbols.
+      succeeded[item] = worker.Grammar.Run(std::move(worker.Surrogate), k[item]);
       ShowFailure(worker.Grammar.Failure);
     };
     hooks.Finished = [&](std::size_t item) {
