@@ -450,6 +450,50 @@ TEST_F(SequenceForm, TheBigViewWrapsLongLinesIntoRows) {
   TformSequence::BigTextThreshold = saved;
 }
 
+// A resize keeps a caret on screen that was on screen, whether the rows
+// change with the width or fewer fit; a caret scrolled out of sight is left
+// there, with the text at the top.
+TEST(BigTextView, ResizeKeepsTheCaretOnScreen) {
+  struct TCase {
+    const char *Name;
+    bool Lines;
+    bool Wrap;
+    QSize To;
+  };
+  const TCase cases[] = {
+      {"one long line, lower", false, true, {400, 150}},
+      {"one long line, narrower", false, true, {200, 300}},
+      {"one long line, wider", false, true, {600, 300}},
+      {"many lines, lower", true, true, {400, 150}},
+      {"unwrapped line, narrower", false, false, {200, 300}},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::string text;
+    for (int i = 0; i < 300; ++i)
+      text += c.Lines ? "ACGTACGTACGTACGTACGT\n" : "ACGTACGTACGTACGTACGT";
+    for (bool shown : {true, false}) {
+      TBigTextView view;
+      view.resize(400, 300);
+      view.show();
+      view.SetText(text);
+      view.SetWordWrap(c.Wrap);
+      QApplication::processEvents();
+      // The caret on the last whole row, or on the last column on screen.
+      view.SetCaret(c.Wrap ? text.size() / 2 : 250);
+      QScrollBar *across = c.Wrap ? view.verticalScrollBar() : view.horizontalScrollBar();
+      if (!shown)
+        across->setValue(0);
+      QApplication::processEvents();
+      ASSERT_EQ(view.CaretShown(), shown);
+      view.resize(c.To);
+      QApplication::processEvents();
+      EXPECT_EQ(view.CaretShown(), shown);
+      EXPECT_TRUE(shown || across->value() == 0);
+    }
+  }
+}
+
 // A sequence file saved by another window (or program) after this window
 // read it: the save asks, and No writes nothing.
 TEST_F(SequenceForm, SaveOverAFileChangedSinceItWasReadAsks) {
