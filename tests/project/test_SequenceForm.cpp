@@ -382,6 +382,29 @@ TEST_P(SequenceViews, TypingAndDeletingAreSaved) {
   EXPECT_EQ(form->Text(), "\nC\n");
 }
 
+// A caret placed on the last whole row on screen stays on screen when the
+// window gets lower or narrower (its long line then takes more rows).
+TEST_P(SequenceViews, ResizeKeepsTheCaretOnScreen) {
+  TformSequence *form = generatedWindow({std::string(20000, 'a')}, "r.txt", false);
+  ASSERT_EQ(form->ShowsBigText(), GetParam());
+  QWidget *page = GetParam() ? form->BigSequence->viewport() : form->MemoSequence->viewport();
+  auto caretShown = [&] {
+    return GetParam() ? form->BigSequence->CaretShown()
+                      : page->rect().contains(form->MemoSequence->cursorRect());
+  };
+  QWidget *window = form->parentWidget();
+  for (const QSize &size : {QSize(500, 180), QSize(300, 180)}) {
+    window->resize(600, 400);
+    QApplication::processEvents();
+    const int row = page->fontMetrics().lineSpacing();
+    QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(row, page->height() / row * row - row / 2));
+    ASSERT_TRUE(caretShown());
+    window->resize(size);
+    QApplication::processEvents();
+    EXPECT_TRUE(caretShown()) << size.width() << "x" << size.height();
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Views, SequenceViews, testing::Bool(), [](const testing::TestParamInfo<bool> &info) {
   return info.param ? "BigTextView" : "TextEditor";
 });
