@@ -201,7 +201,9 @@ TEST(SurrogateRuns, EveryThreadCountGivesTheSequentialFigures) {
       EXPECT_EQ(number, static_cast<int>(told.size() % count) + 1);
       told.push_back(text);
     };
+    // The engines report their runs as the windows have them do.
     TProgress quiet;
+    statistics.RunProgress = &quiet;
     ASSERT_TRUE(statistics.Run(files, defaultSet(), count, quiet, quiet));
     EXPECT_EQ(told, drawn) << threads;
     ASSERT_EQ(statistics.Records.size(), 2u) << threads;
