@@ -6,69 +6,104 @@
 #include <QDateTime>
 #include <QLocale>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 double LogBase(std::int32_t base, double x) {
   return static_cast<double>(std::log10(static_cast<long double>(x)) /
                              std::log10(static_cast<long double>(base)));
 }
 
-std::string FormatFloat(double value, const std::string &decimalSeparator) {
-  if (std::isnan(value))
-    return "NAN";
-  if (std::isinf(value))
-    return value < 0 ? "-INF" : "INF";
-  if (value == 0.0)
-    return "0";
+std::size_t FormatFloatTo(double value, const std::string &decimalSeparator, char *out) {
+  char *to = out;
+  auto put = [&to](const char *from, std::size_t count) {
+    std::memcpy(to, from, count);
+    to += count;
+  };
+  auto fill = [&to](std::size_t count, char c) {
+    std::memset(to, c, count);
+    to += count;
+  };
+  if (std::isnan(value)) {
+    put("NAN", 3);
+    return 3;
+  }
+  if (std::isinf(value)) {
+    value < 0 ? put("-INF", 4) : put("INF", 3);
+    return static_cast<std::size_t>(to - out);
+  }
+  if (value == 0.0) {
+    *to = '0';
+    return 1;
+  }
   // Fifteen significant digits, rounded as printf's "%.14e" rounds them;
-  // to_chars and plain buffers, since generated series format millions.
+  // to_chars and plain buffers, since generated series and big matrices
+  // format millions.
   char buffer[64];
   const bool negative = value < 0;
-  char *end =
-      std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, 14)
-          .ptr; // d.ddddddddddddddde[+-]xx
-  const char *e = static_cast<const char *>(std::memchr(buffer, 'e', static_cast<std::size_t>(end - buffer)));
+  const double magnitude = std::fabs(value);
+  char digits[15];
+  std::size_t count = 0;
+  // The shortest text that reads back, when it has at most 15 digits, is
+  // those digits: a normal double lies within half a unit of its last bit
+  // of it, closer than any other 15-digit decimal can be.
+  char *end = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific).ptr;
+  const char *e = std::find(buffer, end, 'e');
+  const std::size_t shortest = e - buffer > 1 ? static_cast<std::size_t>(e - buffer) - 1 : 1;
+  if (shortest > 15 || magnitude < std::numeric_limits<double>::min()) {
+    end = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 14)
+              .ptr; // d.ddddddddddddddde[+-]xx
+    e = std::find(buffer, end, 'e');
+  }
+  digits[count++] = buffer[0];
+  for (const char *d = buffer + 2; d < e; ++d)
+    digits[count++] = *d;
   int exponent = 0;
   std::from_chars(e + (e[1] == '+' ? 2 : 1), end, exponent);
-  char digits[15];
-  digits[0] = buffer[0];
-  std::memcpy(digits + 1, buffer + 2, 14);
-  std::size_t count = 15;
   while (count > 1 && digits[count - 1] == '0')
     --count;
 
-  std::string result;
-  result.reserve(32);
   if (negative)
-    result += '-';
+    *to++ = '-';
+  const std::size_t separator = decimalSeparator.size();
   if (exponent >= -5 && exponent < 15) {
     if (exponent >= 0) {
       const std::size_t intDigits = static_cast<std::size_t>(exponent) + 1;
       if (count <= intDigits) {
-        result.append(digits, count);
-        result.append(intDigits - count, '0');
+        put(digits, count);
+        fill(intDigits - count, '0');
       } else {
-        result.append(digits, intDigits);
-        result += decimalSeparator;
-        result.append(digits + intDigits, count - intDigits);
+        put(digits, intDigits);
+        put(decimalSeparator.data(), separator);
+        put(digits + intDigits, count - intDigits);
       }
     } else {
-      result += '0';
-      result += decimalSeparator;
-      result.append(static_cast<std::size_t>(-exponent - 1), '0');
-      result.append(digits, count);
+      *to++ = '0';
+      put(decimalSeparator.data(), separator);
+      fill(static_cast<std::size_t>(-exponent - 1), '0');
+      put(digits, count);
     }
   } else {
-    result += digits[0];
+    *to++ = digits[0];
     if (count > 1) {
-      result += decimalSeparator;
-      result.append(digits + 1, count - 1);
+      put(decimalSeparator.data(), separator);
+      put(digits + 1, count - 1);
     }
-    result += 'E';
-    result += std::to_string(exponent);
+    *to++ = 'E';
+    to = std::to_chars(to, to + 8, exponent).ptr;
   }
+  return static_cast<std::size_t>(to - out);
+}
+
+std::string FormatFloat(double value, const std::string &decimalSeparator) {
+  char buffer[FormatFloatSize + 16];
+  if (decimalSeparator.size() <= 16)
+    return std::string(buffer, FormatFloatTo(value, decimalSeparator, buffer));
+  std::string result(FormatFloatSize + decimalSeparator.size(), '\0');
+  result.resize(FormatFloatTo(value, decimalSeparator, result.data()));
   return result;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
 #include <stdexcept>
@@ -15,6 +16,10 @@ double LogBase(std::int32_t base, double x);
 // text, fixed notation for 0.00001 <= |v| < 1E15, otherwise mantissa, "E" and
 // exponent ("1.22464679914735E-16", "1E15").
 std::string FormatFloat(double value, const std::string &decimalSeparator);
+// The same text written to `out`, which has room for FormatFloatSize bytes
+// and the separator; its length. For texts made by the million.
+constexpr std::size_t FormatFloatSize = 24;
+std::size_t FormatFloatTo(double value, const std::string &decimalSeparator, char *out);
 // With the decimal separator of the user's locale.
 std::string FloatToStr(double value);
 // With ".", whatever the locale: for files meant for other programs.

@@ -4,9 +4,6 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 
-#include <algorithm>
-#include <cstdlib>
-
 TStringGrid::TStringGrid(QWidget *parent) : QTableWidget(parent) {
   // Titles live in the grid's cells, so the headers have nothing to show;
   // rows and columns are resized by their grid lines in row 0 and column 0.
@@ -103,21 +100,29 @@ void TStringGrid::cellEdited(QTableWidgetItem *cell) {
     FCells[{cell->column(), cell->row()}] = cell->text();
 }
 
-TGridRect TStringGrid::Selection() const {
-  const QList<QTableWidgetSelectionRange> ranges = selectedRanges();
+TGridRect TStringGrid::Selection() const { return GridSelection(*this, FFixedCols, FFixedRows); }
+
+void TStringGrid::SetSelection(const TGridRect &rect) { SetGridSelection(*this, rect); }
+
+TGridRect GridSelection(const QTableView &view, int fixedCols, int fixedRows) {
+  const QItemSelection ranges = view.selectionModel()->selection();
   if (ranges.isEmpty()) {
-    int col = currentColumn() < 0 ? FFixedCols : currentColumn();
-    int row = currentRow() < 0 ? FFixedRows : currentRow();
+    const QModelIndex current = view.currentIndex();
+    int col = current.isValid() ? current.column() : fixedCols;
+    int row = current.isValid() ? current.row() : fixedRows;
     return {col, row, col, row};
   }
-  const QTableWidgetSelectionRange &r = ranges.first();
-  return {r.leftColumn(), r.topRow(), r.rightColumn(), r.bottomRow()};
+  const QItemSelectionRange &r = ranges.first();
+  return {r.left(), r.top(), r.right(), r.bottom()};
 }
 
-void TStringGrid::SetSelection(const TGridRect &rect) {
-  clearSelection();
-  setCurrentCell(rect.Top, rect.Left, QItemSelectionModel::NoUpdate);
-  setRangeSelected(QTableWidgetSelectionRange(rect.Top, rect.Left, rect.Bottom, rect.Right), true);
+void SetGridSelection(QTableView &view, const TGridRect &rect) {
+  view.clearSelection();
+  QAbstractItemModel *model = view.model();
+  view.selectionModel()->setCurrentIndex(model->index(rect.Top, rect.Left), QItemSelectionModel::NoUpdate);
+  view.selectionModel()->select(
+      QItemSelection(model->index(rect.Top, rect.Left), model->index(rect.Bottom, rect.Right)),
+      QItemSelectionModel::Select);
 }
 
 void TStringGrid::ClearAllCells() {
@@ -125,82 +130,19 @@ void TStringGrid::ClearAllCells() {
   refreshCells();
 }
 
-bool TStringGrid::gridLineAt(const QPoint &pos, Qt::Orientation &orientation, int &index) const {
-  const int margin = 3;
-  // The right edge of the column at x, or of the one left of it.
-  auto edgeNear = [margin](int at, int count, auto position, auto size, auto indexAt) {
-    int i = indexAt(at);
-    if (i < 0)
-      i = count - 1;
-    if (i < 0)
-      return -1;
-    if (std::abs(position(i) + size(i) - at) <= margin)
-      return i;
-    if (i > 0 && std::abs(position(i) - at) <= margin)
-      return i - 1;
-    return -1;
-  };
-  // Row 0 and column 0 while they are scrolled into view.
-  if (rowCount() > 0 && rowViewportPosition(0) >= 0 && pos.y() < rowViewportPosition(0) + rowHeight(0)) {
-    index = edgeNear(
-        pos.x(), columnCount(), [this](int i) { return columnViewportPosition(i); },
-        [this](int i) { return columnWidth(i); }, [this](int x) { return columnAt(x); });
-    orientation = Qt::Horizontal;
-    if (index >= 0)
-      return true;
-  }
-  if (columnCount() > 0 && columnViewportPosition(0) >= 0 &&
-      pos.x() < columnViewportPosition(0) + columnWidth(0)) {
-    index = edgeNear(
-        pos.y(), rowCount(), [this](int i) { return rowViewportPosition(i); },
-        [this](int i) { return rowHeight(i); }, [this](int y) { return rowAt(y); });
-    orientation = Qt::Vertical;
-    if (index >= 0)
-      return true;
-  }
-  return false;
-}
-
 void TStringGrid::mousePressEvent(QMouseEvent *event) {
-  Qt::Orientation orientation = Qt::Horizontal;
-  int index = 0;
-  if (event->button() == Qt::LeftButton && gridLineAt(event->position().toPoint(), orientation, index)) {
-    FDragOrientation = orientation;
-    FDragIndex = index;
-    FDragStart = event->position().toPoint();
-    FDragSize = orientation == Qt::Horizontal ? columnWidth(index) : rowHeight(index);
-    return;
-  }
-  QTableWidget::mousePressEvent(event);
+  if (!FDrag.Press(event))
+    QTableWidget::mousePressEvent(event);
 }
 
 void TStringGrid::mouseMoveEvent(QMouseEvent *event) {
-  const QPoint pos = event->position().toPoint();
-  if (FDragIndex >= 0) {
-    const int delta =
-        FDragOrientation == Qt::Horizontal ? pos.x() - FDragStart.x() : pos.y() - FDragStart.y();
-    const int size = std::max(4, FDragSize + delta);
-    if (FDragOrientation == Qt::Horizontal)
-      setColumnWidth(FDragIndex, size);
-    else
-      setRowHeight(FDragIndex, size);
-    return;
-  }
-  Qt::Orientation orientation = Qt::Horizontal;
-  int index = 0;
-  if (gridLineAt(pos, orientation, index))
-    viewport()->setCursor(orientation == Qt::Horizontal ? Qt::SplitHCursor : Qt::SplitVCursor);
-  else
-    viewport()->unsetCursor();
-  QTableWidget::mouseMoveEvent(event);
+  if (!FDrag.Move(event))
+    QTableWidget::mouseMoveEvent(event);
 }
 
 void TStringGrid::mouseReleaseEvent(QMouseEvent *event) {
-  if (FDragIndex >= 0 && event->button() == Qt::LeftButton) {
-    FDragIndex = -1;
-    return;
-  }
-  QTableWidget::mouseReleaseEvent(event);
+  if (!FDrag.Release(event))
+    QTableWidget::mouseReleaseEvent(event);
 }
 
 void ClearGridSelection(TStringGrid &grid) { FillGridSelection(grid, QString()); }

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QPoint>
+#include "core/GridLineDrag.h"
+
 #include <QTableWidget>
 
 #include <map>
@@ -50,8 +51,6 @@ protected:
   void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-  // The column (Horizontal) or row (Vertical) whose far grid line is at `pos`.
-  bool gridLineAt(const QPoint &pos, Qt::Orientation &orientation, int &index) const;
   void showCell(int col, int row);
   void refreshCells();
   void styleCell(QTableWidgetItem *item, int col, int row) const;
@@ -62,11 +61,14 @@ private:
   int FFixedRows = 0;
   bool FEditing = false;
   bool FUpdating = false;
-  Qt::Orientation FDragOrientation = Qt::Horizontal;
-  int FDragIndex = -1; // the column or row being resized, or -1
-  QPoint FDragStart;
-  int FDragSize = 0;
+  TGridLineDrag FDrag{*this};
 };
+
+// The selection of any grid view: the selected block, or the current cell
+// alone (the first cell after the fixed ones when there is none).
+TGridRect GridSelection(const QTableView &view, int fixedCols, int fixedRows);
+// Selects `rect` alone, its top-left cell current.
+void SetGridSelection(QTableView &view, const TGridRect &rect);
 
 // Sets every cell of the selected block to the empty text / to `text`, row by
 // row from the top, and within a row from the left.

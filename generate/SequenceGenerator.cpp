@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "core/Progress.h"
 #include "core/Random.h"
+#include "generate/OrderStatistics.h"
 
 #include <algorithm>
 #include <cmath>
@@ -327,8 +328,7 @@ bool TSequenceGenerator::PartitionValues(const std::string &separator) {
     max = v > max ? v : max;
   }
 
-  // Only the order statistics at the bounds are needed, not the whole order:
-  // each is selected within the part the ones before it left.
+  // Only the order statistics at the bounds are needed, not the whole order.
   status(1, "Sorting " + std::to_string(n) + " numbers...");
   status(2, "0 %");
   std::vector<std::size_t> ranks;
@@ -337,29 +337,7 @@ bool TSequenceGenerator::PartitionValues(const std::string &separator) {
       if (boundIndex(i, n, a) > 0 && boundIndex(i, n, a) < n - 1)
         ranks.push_back(boundIndex(i, n, a));
   ranks.erase(std::unique(ranks.begin(), ranks.end()), ranks.end());
-  std::vector<double> ordered(ranks.size());
-  if (!ranks.empty()) {
-    // The middle bound over all values first; then the bounds below it and
-    // those above it, each side on its own thread, each bound selected
-    // within the part the one before it left.
-    std::vector<double> scratch = values;
-    const std::size_t middle = ranks.size() / 2;
-    auto select = [&](std::size_t r, std::size_t from, std::size_t to) {
-      std::nth_element(scratch.begin() + static_cast<long>(from),
-                       scratch.begin() + static_cast<long>(ranks[r]),
-                       scratch.begin() + static_cast<long>(to));
-      ordered[r] = scratch[ranks[r]];
-    };
-    select(middle, 0, n);
-    status(2, "50 %");
-    std::thread below([&] {
-      for (std::size_t r = middle, to = ranks[middle]; r-- > 0; to = ranks[r])
-        select(r, 0, to);
-    });
-    for (std::size_t r = middle + 1; r < ranks.size(); ++r)
-      select(r, ranks[r - 1] + 1, n);
-    below.join();
-  }
+  const std::vector<double> ordered = SelectOrderStatistics(values, ranks);
   auto statistic = [&](std::size_t rank) {
     if (rank == 0)
       return min;

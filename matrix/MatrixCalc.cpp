@@ -9,9 +9,8 @@ namespace {
 
 void calcCell(TCellGrid &grid, int col, int row, char op, double operand, const std::string &separator,
               std::vector<TFailure> &failures) {
-  std::string text = grid.Cell(col, row);
   double v = 0;
-  bool ok = text.empty() || TryParseNumber(text, separator, v);
+  bool ok = grid.Number(col, row, separator, v) || grid.Cell(col, row).empty();
   double result = 0;
   if (ok) {
     if (op == '/' && operand == 0 && v != 0) {
@@ -34,7 +33,7 @@ void calcCell(TCellGrid &grid, int col, int row, char op, double operand, const 
     grid.SetCell(col, row, "");
     return;
   }
-  grid.SetCell(col, row, FormatFloat(result, separator));
+  grid.SetNumber(col, row, result, separator);
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 
 #include "matrix/MatrixForm.h"
 
-#include "core/StringGrid.h"
+#include "matrix/MatrixGrid.h"
 
 #include <QTabWidget>
 

@@ -9,6 +9,8 @@
 #include "matrix/MatrixCommands.h"
 #include "workbench/Workbench.h"
 #include "matrix/MatrixCalc.h"
+#include "matrix/MatrixGrid.h"
+#include "matrix/MatrixModel.h"
 #include "matrix/MatrixStatistics.h"
 #include "matrix/MatrixText.h"
 #include "matrix/Newick.h"
@@ -23,6 +25,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -47,6 +50,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <new>
+#include <thread>
 
 namespace {
 
@@ -61,6 +65,15 @@ QLineEdit *readOnlyEdit(QWidget *parent) {
 
 std::string fileNameOnly(const std::string &fileName) {
   return std::filesystem::path(fileName).filename().string();
+}
+
+// The lines of a matrix text, as PasteText counts them.
+int lineCount(const std::string &text) {
+  int lines = 0;
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')))
+      ++lines;
+  return text.empty() || text.back() == '\n' || text.back() == '\r' ? lines : lines + 1;
 }
 
 std::string defaultPath() { return Workbench() ? Workbench()->DefaultPath() : std::string(); }
@@ -92,17 +105,17 @@ void TformMatrix::FormCreate() {
   PageControl1->addTab(tsBuildTree, QStringLiteral("Build Tree"));
   PageControl1->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
-  sgMatrix = new TStringGrid(this);
+  sgMatrix = new TMatrixGrid(this);
   sgMatrix->setGridStyle(Qt::SolidLine);
   sgMatrix->installEventFilter(this);
   sgMatrix->viewport()->installEventFilter(this);
-  connect(sgMatrix, &QTableWidget::currentCellChanged, this, [this](int row, int col) {
+  connect(sgMatrix, &TMatrixGrid::currentCellChanged, this, [this](int row, int col) {
     sgMatrixSelectCell(col, row);
     // The current cell follows a drag: the range stays shown until the release.
     if (QApplication::mouseButtons() & Qt::LeftButton)
       sgMatrixMouseMove();
   });
-  connect(sgMatrix, &QTableWidget::itemSelectionChanged, this, [this] {
+  connect(sgMatrix->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
     if (QApplication::mouseButtons() & Qt::LeftButton)
       sgMatrixMouseMove();
   });
@@ -347,15 +360,16 @@ void TformMatrix::FormShow() {
 
 // --- grid editing, statistics and calculator ---
 
-void TformMatrix::setMatrixSize(TStringGrid &grid, int n) {
-  TStringGridCells cells(grid);
-  SetMatrixSize(cells, n);
+void TformMatrix::setMatrixSize(TMatrixGrid &grid, int n) {
+  {
+    TMatrixModel::TBatch batch(grid.Matrix());
+    SetMatrixSize(grid.Matrix(), n);
+  }
   updateRangeStatistics(*sgMatrix);
 }
 
-bool TformMatrix::updateRangeStatistics(TStringGrid &grid) {
-  TStringGridCells cells(grid);
-  TRecMatrixStatistics stats = MatrixStatistics(cells, DecimalSeparator());
+bool TformMatrix::updateRangeStatistics(TMatrixGrid &grid) {
+  TRecMatrixStatistics stats = MatrixStatistics(grid.Matrix(), DecimalSeparator());
   EditMin->setText(qs(FloatToStr(stats.Min)));
   EditMax->setText(qs(FloatToStr(stats.Max)));
   EditAvg->setText(qs(FloatToStr(stats.Avg)));
@@ -363,7 +377,7 @@ bool TformMatrix::updateRangeStatistics(TStringGrid &grid) {
   return true;
 }
 
-void TformMatrix::calcRange(TStringGrid &grid) {
+void TformMatrix::calcRange(TMatrixGrid &grid) {
   double operand = 0;
   try {
     operand = StrToNumber(ss(EditCalc->text()));
@@ -378,13 +392,17 @@ void TformMatrix::calcRange(TStringGrid &grid) {
                                                : TCalcRange::All;
   TGridRect s = grid.Selection();
   std::string op = ss(cbOperator->currentText());
-  TStringGridCells cells(grid);
-  for (const TFailure &failure : CalcRange(cells, range, {s.Left, s.Top, s.Right, s.Bottom},
-                                           op.empty() ? '*' : op[0], operand, DecimalSeparator()))
+  std::vector<TFailure> failures;
+  {
+    TMatrixModel::TBatch batch(grid.Matrix());
+    failures = CalcRange(grid.Matrix(), range, {s.Left, s.Top, s.Right, s.Bottom}, op.empty() ? '*' : op[0],
+                         operand, DecimalSeparator());
+  }
+  for (const TFailure &failure : failures)
     UI().ShowMessage(failure.Text());
 }
 
-void TformMatrix::clearSelectedCells(TStringGrid &grid) { ClearGridSelection(grid); }
+void TformMatrix::clearSelectedCells(TMatrixGrid &grid) { grid.ClearSelectedCells(); }
 
 void TformMatrix::sgMatrixSelectCell(int col, int row) {
   EditCurrentCell->setText(sgMatrix->Cells(col, row));
@@ -476,18 +494,15 @@ bool TformMatrix::eventFilter(QObject *watched, QEvent *event) {
 // --- matrix in and out ---
 
 void TformMatrix::pasteText(const std::string &text) {
-  TStringGridCells cells(*sgMatrix);
-  PasteText(cells, text);
-  fitColumns();
-}
-
-// Wide enough for every text, so names are not cut.
-void TformMatrix::fitColumns() {
-  const int minimum = sgMatrix->horizontalHeader()->defaultSectionSize();
-  for (int col = 0; col < sgMatrix->ColCount(); ++col) {
-    sgMatrix->resizeColumnToContents(col);
-    sgMatrix->setColumnWidth(col, std::max(minimum, sgMatrix->columnWidth(col)));
+  try {
+    TMatrixModel::TBatch batch(sgMatrix->Matrix());
+    // Without room for the values they are kept as texts.
+    sgMatrix->Matrix().Reserve(lineCount(text) - 1);
+    PasteText(sgMatrix->Matrix(), text);
+  } catch (const std::bad_alloc &) {
+    UI().ShowError("Not enough memory to paste the matrix");
   }
+  sgMatrix->FitColumns();
 }
 
 void TformMatrix::pasteFromClipboard() {
@@ -501,9 +516,11 @@ void TformMatrix::pasteFromClipboard() {
 
 void TformMatrix::pasteDemo() {
   EditTreeTitle->setText(QStringLiteral("Phylogenetic Tree for Demo Matrix"));
-  TStringGridCells cells(*sgMatrix);
-  PasteDemo(cells);
-  fitColumns();
+  {
+    TMatrixModel::TBatch batch(sgMatrix->Matrix());
+    PasteDemo(sgMatrix->Matrix());
+  }
+  sgMatrix->FitColumns();
 }
 
 void TformMatrix::openFromTextFile() {
@@ -516,33 +533,62 @@ void TformMatrix::openFromTextFile() {
     return;
   const std::string fileName = answer.Files.front();
   try {
-    std::string text;
-    if (!ReadMatrixFile(fileName, text)) {
-      UI().ShowError("ERROR reading matrix from " + fileName);
-      return;
-    }
-    TStringGridCells cells(*sgMatrix);
+    TMatrixModel &cells = sgMatrix->Matrix();
     if (answer.SelectedFilter == PhylipFilter) {
+      // Read line by line; the grid changes only when the whole file is a matrix.
       TRecPhylipMatrix matrix;
       std::string error;
-      if (!ParsePhylip(text, matrix, error)) {
-        UI().ShowError("ERROR reading matrix from " + fileName + ": " + error);
+      const int read = readPhylip(fileName, matrix, error);
+      if (read != 0) {
+        UI().ShowError("ERROR reading matrix from " + fileName + (read < 0 ? ": " + error : std::string()));
         return;
       }
+      TMatrixModel::TBatch batch(cells);
+      cells.Reserve(static_cast<int>(matrix.Names.size()));
       PhylipToGrid(matrix, DecimalSeparator(), cells);
     } else {
+      std::string text;
+      if (!ReadMatrixFile(fileName, text)) {
+        UI().ShowError("ERROR reading matrix from " + fileName);
+        return;
+      }
+      TMatrixModel::TBatch batch(cells);
+      cells.Reserve(lineCount(text) - 1);
       ReadMatrixText(cells, text);
     }
   } catch (const std::bad_alloc &) {
     UI().ShowError("Not enough memory to read the matrix from " + fileName);
     return;
   }
-  fitColumns();
+  sgMatrix->FitColumns();
   updateRangeStatistics(*sgMatrix);
   const std::string name = fileNameOnly(fileName);
   EditTreeTitle->setText(QStringLiteral("Phylogenetic Tree for Matrix File"));
   EditTreeSubTitle->setText(qs(name));
   setWindowTitle(qs("Matrix - " + name));
+}
+
+int TformMatrix::readPhylip(const std::string &fileName, TRecPhylipMatrix &matrix, std::string &error) {
+  // The worker touches only the matrix it reads into; the window, refusing
+  // to close meanwhile, changes when the reading is done.
+  int read = 0;
+  bool outOfMemory = false;
+  FReading = true;
+  QEventLoop loop;
+  std::thread worker([&] {
+    try {
+      read = ReadPhylipFile(fileName, matrix, error);
+    } catch (const std::bad_alloc &) {
+      outOfMemory = true;
+    }
+    QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+  });
+  loop.exec(QEventLoop::ExcludeUserInputEvents);
+  worker.join();
+  FReading = false;
+  if (outOfMemory)
+    throw std::bad_alloc();
+  return read;
 }
 
 void TformMatrix::saveToTextFile() {
@@ -556,7 +602,7 @@ void TformMatrix::saveToTextFile() {
   if (!answer.Accepted())
     return;
   const std::string fileName = answer.Files.front();
-  TStringGridCells cells(*sgMatrix);
+  const TCellGrid &cells = sgMatrix->Matrix();
   std::string text;
   const bool lowerTriangular = answer.SelectedFilter == PhylipLowerFilter;
   if (lowerTriangular || answer.SelectedFilter == PhylipSquareFilter) {
@@ -583,9 +629,12 @@ void TformMatrix::saveToTextFile() {
 
 void TformMatrix::copySelectionFrom(TStringGrid &source) {
   TGridRect s = source.Selection();
-  TStringGridCells from(source), to(*sgMatrix);
-  CopyBlock(from, {s.Left, s.Top, s.Right, s.Bottom}, to);
-  fitColumns();
+  TStringGridCells from(source);
+  {
+    TMatrixModel::TBatch batch(sgMatrix->Matrix());
+    CopyBlock(from, {s.Left, s.Top, s.Right, s.Bottom}, sgMatrix->Matrix());
+  }
+  sgMatrix->FitColumns();
   EditTreeTitle->setText(QStringLiteral("Phylogenetic tree for ") + sgMatrix->Cells(0, 0));
 }
 
@@ -614,7 +663,7 @@ void TformMatrix::buildTree() {
   tree.Method = rbNeighborJoining->isChecked() ? TTreeMethod::NeighborJoining
                 : rbWPGMA->isChecked()         ? TTreeMethod::WPGMA
                                                : TTreeMethod::UPGMA;
-  TStringGridCells cells(*sgMatrix);
+  const TCellGrid &cells = sgMatrix->Matrix();
   int col = 0, row = 0;
   bool built = false;
   try {

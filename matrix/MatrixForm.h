@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "matrix/MatrixGrid.h"
 #include "workbench/ChildForm.h"
 
 #include <memory>
@@ -17,6 +18,7 @@ class QRadioButton;
 class QSpinBox;
 class QTabWidget;
 class TPhyloTree;
+struct TRecPhylipMatrix;
 class TStringGrid;
 
 // A square matrix of numbers with titled rows and columns, usually distances
@@ -33,12 +35,14 @@ public:
   static TformMatrix *CreateMatrixWindow(QObject *owner);
 
   QList<TMergedMenu> MergedMenus() const override;
+  // Not while a file is being read into the window.
+  bool CloseQuery() override { return !FReading; }
 
   // Grid editing, statistics and calculator.
-  void setMatrixSize(TStringGrid &grid, int n);
-  bool updateRangeStatistics(TStringGrid &grid);
-  void calcRange(TStringGrid &grid);
-  void clearSelectedCells(TStringGrid &grid);
+  void setMatrixSize(TMatrixGrid &grid, int n);
+  bool updateRangeStatistics(TMatrixGrid &grid);
+  void calcRange(TMatrixGrid &grid);
+  void clearSelectedCells(TMatrixGrid &grid);
 
   // Matrix in and out. The file dialogs' filter chooses the format.
   static constexpr const char *PhylipFilter = "PHYLIP files (*.phy *.phylip *.dist)";
@@ -75,7 +79,7 @@ public:
   QTabWidget *PageControl1;
   QWidget *tsEditMatrix;
   QWidget *tsBuildTree;
-  TStringGrid *sgMatrix;
+  TMatrixGrid *sgMatrix;
 
   QGroupBox *gbRange;
   QRadioButton *rbAll;
@@ -146,7 +150,11 @@ private:
   void createBuildTreeTab();
   void createMenu();
   void showTree();
-  void fitColumns();
+
+  // Reads a PHYLIP file on a worker thread while the program keeps painting
+  // (input waits until the reading is done); 0, errno or -1 as ReadPhylipFile.
+  int readPhylip(const std::string &fileName, TRecPhylipMatrix &matrix, std::string &error);
 
   bool FShown = false;
+  bool FReading = false;
 };

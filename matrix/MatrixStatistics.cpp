@@ -1,14 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "matrix/MatrixStatistics.h"
 
-#include "core/Globals.h"
-
 namespace {
 
 // Empty cells and texts that are no number count as 0.
 double cellValue(const TCellGrid &grid, int col, int row, const std::string &separator) {
   double value = 0;
-  return TryParseNumber(grid.Cell(col, row), separator, value) ? value : 0;
+  return grid.Number(col, row, separator, value) ? value : 0;
 }
 
 } // namespace

@@ -202,6 +202,22 @@ bool ReadPhylipRows(const TPhylipLines &source, const TPhylipRow &row, std::stri
   return true;
 }
 
+namespace {
+
+TPhylipRow matrixRows(TRecPhylipMatrix &matrix) {
+  return [&matrix](std::size_t n, std::size_t j, std::string &name, std::vector<double> &values) {
+    if (j == 0) {
+      matrix.Names.reserve(n);
+      matrix.Rows.reserve(n);
+    }
+    matrix.Names.push_back(std::move(name));
+    values.shrink_to_fit(); // a big matrix keeps no room to grow in every row
+    matrix.Rows.push_back(std::move(values));
+  };
+}
+
+} // namespace
+
 bool ParsePhylip(const std::string &text, TRecPhylipMatrix &matrix, std::string &error) {
   matrix = TRecPhylipMatrix();
   std::size_t start = 0;
@@ -216,13 +232,19 @@ bool ParsePhylip(const std::string &text, TRecPhylipMatrix &matrix, std::string 
     start = end + 1;
     return true;
   };
-  return ReadPhylipRows(
-      source,
-      [&](std::size_t, std::size_t, std::string &name, std::vector<double> &values) {
-        matrix.Names.push_back(std::move(name));
-        matrix.Rows.push_back(std::move(values));
-      },
-      error);
+  return ReadPhylipRows(source, matrixRows(matrix), error);
+}
+
+int ReadPhylipFile(const std::string &fileName, TRecPhylipMatrix &matrix, std::string &error) {
+  matrix = TRecPhylipMatrix();
+  TLineReader reader;
+  if (const int failure = reader.Open(fileName))
+    return failure;
+  const bool read =
+      ReadPhylipRows([&](std::string &line) { return reader.Next(line); }, matrixRows(matrix), error);
+  if (reader.Error())
+    return reader.Error();
+  return read ? 0 : -1;
 }
 
 int ReadPhylipLower(const std::string &fileName, std::vector<std::string> &names, std::vector<double> &lower,
@@ -263,9 +285,11 @@ void PhylipToGrid(const TRecPhylipMatrix &matrix, const std::string &decimalSepa
     grid.SetCell(j + 1, 0, matrix.Names[j]);
     grid.SetCell(0, j + 1, matrix.Names[j]);
     const std::vector<double> &row = matrix.Rows[j];
-    for (int i = 0; i < n; ++i)
-      grid.SetCell(i + 1, j + 1,
-                   i < static_cast<int>(row.size()) ? FormatFloat(row[i], decimalSeparator) : std::string());
+    const int values = std::min(n, static_cast<int>(row.size()));
+    for (int i = 0; i < values; ++i)
+      grid.SetNumber(i + 1, j + 1, row[i], decimalSeparator);
+    for (int i = values; i < n; ++i)
+      grid.SetCell(i + 1, j + 1, std::string());
   }
 }
 
@@ -276,9 +300,8 @@ bool GridToPhylip(const TCellGrid &grid, const std::string &decimalSeparator, st
   for (int row = 1; row < grid.RowCount(); ++row) {
     names.push_back(grid.Cell(0, row));
     for (int col = 1; col < row; ++col) {
-      const std::string text = grid.Cell(col, row);
       double value = 0;
-      if (!text.empty() && !TryParseNumber(text, decimalSeparator, value)) {
+      if (!grid.Number(col, row, decimalSeparator, value) && !grid.Cell(col, row).empty()) {
         failCol = col;
         failRow = row;
         return false;

@@ -31,6 +31,11 @@ std::string PhylipText(const std::vector<std::string> &names, const std::vector<
 // Reads either shape and either kind of names; false with the reason.
 bool ParsePhylip(const std::string &text, TRecPhylipMatrix &matrix, std::string &error);
 
+// The same reading from a file, line by line, so that the whole text is never
+// in memory. 0; errno when the file cannot be read; -1 when its text is no
+// matrix, with the reason in `error`.
+int ReadPhylipFile(const std::string &fileName, TRecPhylipMatrix &matrix, std::string &error);
+
 // The same reading over any source of lines (false at the end), handing on
 // each row as it is read: the number of taxa, the row's index from 0, its
 // name and its distances (n for a square matrix, j for a lower triangle).

@@ -6,6 +6,7 @@
 
 #include "core/StringGrid.h"
 #include "matrix/MatrixForm.h"
+#include "matrix/MatrixGrid.h"
 
 void MatrixCommands::MatrixFromGrid(QObject *owner, TStringGrid &grid, bool buildTree) {
   TformMatrix *form = TformMatrix::CreateMatrixWindow(owner);

@@ -5,7 +5,8 @@
 
 class TStringGrid;
 
-// A string grid seen as the cells of a matrix, for the computations.
+// A string grid (a results window's) seen as the cells of a matrix, for the
+// computations.
 class TStringGridCells : public TCellGrid {
 public:
   explicit TStringGridCells(TStringGrid &grid) : FGrid(grid) {}

@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Installs what the benchmarks read or time against (bzip2, xz, zstd, the
 # bacterial genome of Debian's any2fasta-examples, scipy and PHYLIP for the
-# trees), builds, and runs the grammar engine, distance, tree and generation
-# benchmarks. Arguments go to bench_grammar (--quick skips 10^8) and
+# trees), builds, and runs the grammar engine, distance, tree, generation and
+# matrix window benchmarks. Arguments go to bench_grammar (--quick skips 10^8) and
 # bench_tree (--quick skips 10,000 taxa).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -13,3 +13,4 @@ bash "$root/scripts/build.sh"
 "$root/build/bench/bench_distance_cores"
 "$root/build/bench/bench_tree" "$@"
 "$root/build/bench/bench_generate_peer"
+"$root/build/bench/bench_matrix_window"

@@ -191,8 +191,6 @@ std::string baseName(const std::string &fileName) {
   return slash == std::string::npos ? fileName : fileName.substr(slash + 1);
 }
 
-// Reads the matrix file and builds its tree; ExitOk or the exit status of
-// the failure, whose message it has written.
 // The first bytes of a file, to tell its format without reading it whole.
 std::string headOf(const std::string &fileName) {
   std::string head(65536, '\0');
@@ -245,7 +243,8 @@ int buildFromText(const std::string &fileName, const std::string &text, const st
 
 // The tree of the matrix file in whatever format distance writes, told by
 // its content unless --format says; plain matrices and PHYLIP files are read
-// line by line straight into the triangle the tree is built in.
+// line by line straight into the triangle the tree is built in. ExitOk, or
+// the exit status of the failure, whose message it has written.
 int buildFromMatrix(const TCliArgs &cli, const std::string &fileName, TPhyloTree &tree) {
   const std::string block = cli.Value("matrix", "d");
   // A pipe can be read only once: it is read whole, as standard input is,

@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iomanip>
 #include <random>
@@ -47,6 +51,51 @@ TEST(Globals, FormatFloatGeneralFormat) {
   };
   for (const Case &c : cases)
     EXPECT_EQ(FloatToStrC(c.value), c.text) << c.text;
+}
+
+// The general format against printf's correctly rounded "%.14e", laid out
+// by the rules above: random bit patterns over the whole range (subnormals
+// included), short decimals, and the edges of the fixed notation.
+TEST(Globals, FormatFloatAgreesWithPrintf) {
+  auto printfGeneral = [](double v) {
+    char b[64];
+    std::snprintf(b, sizeof b, "%.14e", std::fabs(v));
+    std::string digits = std::string(1, b[0]) + std::string(b + 2, 14);
+    const int exponent = std::atoi(b + 17);
+    digits.erase(std::max<std::size_t>(1, digits.find_last_not_of('0') + 1));
+    std::string s = v < 0 ? "-" : "";
+    if (exponent >= 0 && exponent < 15) {
+      const std::size_t whole = static_cast<std::size_t>(exponent) + 1;
+      s += digits.size() <= whole ? digits + std::string(whole - digits.size(), '0')
+                                  : digits.substr(0, whole) + "." + digits.substr(whole);
+    } else if (exponent < 0 && exponent >= -5) {
+      s += "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+    } else {
+      s += digits.substr(0, 1) + (digits.size() > 1 ? "." + digits.substr(1) : "") + "E" +
+           std::to_string(exponent);
+    }
+    return s;
+  };
+  std::mt19937_64 random(15);
+  std::vector<double> values = {1e15, 999999999999999.0, 999999999999999.4, 999999999999999.6, 1e-5,
+                                0.0000099999999999999, 9.999999999999995e-6, 0.1 + 0.2, 5e-324,
+                                2.2250738585072014e-308, 2.225073858507201e-308, 1.7976931348623157e308};
+  for (int i = 0; i < 200000; ++i) {
+    const std::uint64_t bits = random();
+    double v = 0;
+    std::memcpy(&v, &bits, sizeof v);
+    if (std::isfinite(v) && v != 0)
+      values.push_back(v);
+  }
+  std::uniform_int_distribution<std::int64_t> counts(-99999999, 99999999);
+  std::uniform_int_distribution<int> powers(-12, 12);
+  for (int i = 0; i < 200000; ++i)
+    values.push_back(static_cast<double>(counts(random)) * std::pow(10.0, powers(random)));
+  for (double v : values) {
+    if (v != 0) {
+      ASSERT_EQ(FloatToStrC(v), printfGeneral(v)) << std::hexfloat << v;
+    }
+  }
 }
 
 class GermanLocale : public ::testing::Test {

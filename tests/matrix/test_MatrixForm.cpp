@@ -31,7 +31,7 @@ protected:
     return {form->EditSize->text(), form->EditMin->text(), form->EditMax->text(), form->EditAvg->text()};
   }
 
-  static QStringList row(TStringGrid *grid, int r) {
+  static QStringList row(TMatrixGrid *grid, int r) {
     QStringList cells;
     for (int c = 0; c < grid->ColCount(); ++c)
       cells << grid->Cells(c, r);

@@ -7,10 +7,21 @@
 #include "core/StringGrid.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TempDir.h"
+#include "core/Numbers.h"
+#include "matrix/MatrixModel.h"
+#include "matrix/PhylipText.h"
+#include "matrix/TextGrid.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
 #include <QRadioButton>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -85,6 +96,71 @@ TEST_F(MatrixFormFormats, PhylipSavedAndOpenedByTheFilter) {
   form->SavetoTextFile1Click();
   EXPECT_FALSE(QFile::exists(QString::fromStdString(dir.File("never.phy"))));
   EXPECT_EQ(ui.Messages().size(), 1u);
+}
+
+// A PHYLIP matrix opened in the window shows in every cell the text the
+// string grid showed: the matrix read whole and written cell by cell as
+// text. Values of every length, long names and a long value in the last
+// row, so that the fitted columns must look at all rows.
+TEST_F(MatrixFormFormats, PhylipCellsShowTheTextsOfTheStringGrid) {
+  TScriptedUserInterface ui;
+  TTempDir dir;
+  const int n = 40;
+  std::mt19937_64 random(7);
+  std::uniform_real_distribution<double> uniform(0.0, 1.0);
+  for (bool lowerTriangular : {false, true}) {
+    std::vector<std::string> names;
+    std::vector<double> lower;
+    for (int j = 0; j < n; ++j) {
+      names.push_back(j == 17 ? "Pan_troglodytes_schweinfurthii" : "t" + std::to_string(j));
+      for (int i = 0; i < j; ++i)
+        lower.push_back(j == n - 1 && i == 3 ? 1.23456789012345e-16
+                                             : std::round(uniform(random) * std::pow(10, j % 9)) / 1000);
+    }
+    const std::string text = PhylipText(names, lower, lowerTriangular);
+    TRecPhylipMatrix matrix;
+    std::string error;
+    ASSERT_TRUE(ParsePhylip(text, matrix, error)) << error;
+    TTextGrid expected;
+    PhylipToGrid(matrix, ".", expected);
+
+    ui.AnswerFiles({dir.Write("m.phy", text)}, TformMatrix::PhylipFilter);
+    Main->OpenfromTextFile1Click();
+    TformMatrix *form = last<TformMatrix>();
+    TMatrixGrid *grid = form->sgMatrix;
+    ASSERT_EQ(grid->model()->rowCount(), n + 1);
+    ASSERT_EQ(grid->model()->columnCount(), n + 1);
+    for (int row = 0; row <= n; ++row)
+      for (int col = 0; col <= n; ++col) {
+        const QModelIndex index = grid->model()->index(row, col);
+        EXPECT_EQ(index.data().toString().toStdString(), expected.Cell(col, row)) << col << "," << row;
+        EXPECT_EQ(bool(index.flags() & Qt::ItemIsSelectable), col > 0 && row > 0) << col << "," << row;
+        // No text is cut: values in their columns, titles in the header strips.
+        if (row > 0 && col > 0) {
+          EXPECT_GE(grid->columnWidth(col), grid->sizeHintForIndex(index).width()) << col << "," << row;
+        }
+      }
+    QApplication::processEvents();
+    for (int i = 1; i <= n; ++i) {
+      EXPECT_EQ(grid->model()->headerData(i, Qt::Horizontal).toString().toStdString(), names[i - 1]);
+      EXPECT_EQ(grid->model()->headerData(i, Qt::Vertical).toString().toStdString(), names[i - 1]);
+      EXPECT_GE(grid->columnWidth(i), grid->horizontalHeader()->sectionSizeHint(i)) << i;
+      const QModelIndex title = grid->model()->index(i, 0);
+      EXPECT_GE(grid->verticalHeader()->width(), grid->sizeHintForIndex(title).width()) << i;
+    }
+    EXPECT_TRUE(grid->isRowHidden(0));
+    EXPECT_TRUE(grid->isColumnHidden(0));
+    // Unfixed, the titles are cells again.
+    form->cbFixTitles->click();
+    EXPECT_FALSE(grid->isRowHidden(0));
+    EXPECT_FALSE(grid->isColumnHidden(0));
+    EXPECT_TRUE(grid->horizontalHeader()->isHidden());
+    EXPECT_TRUE(grid->verticalHeader()->isHidden());
+    EXPECT_EQ(form->EditSize->text(), QString("%1 x %1").arg(n));
+    EXPECT_EQ(form->EditMax->text().toStdString(), FloatToStr(*std::max_element(lower.begin(), lower.end())));
+  }
+  EXPECT_TRUE(ui.Texts("error").empty());
+  EXPECT_TRUE(ui.Messages().empty());
 }
 
 } // namespace
