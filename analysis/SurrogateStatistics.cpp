@@ -109,9 +109,9 @@ bool TSurrogateStatistics::Run(const std::vector<std::string> &fileNames, const 
         return;
       std::int64_t position = 0;
       for (int c = 1; c <= count; ++c)
-        position += finished[c] ? SurrogateSteps
-                                : std::max<std::int64_t>(watches[c].Done(), 0) * SurrogateSteps /
-                                      TRunPosition::Total;
+        position += finished[c]
+                        ? SurrogateSteps
+                        : std::max<std::int64_t>(watches[c].Done(), 0) * SurrogateSteps / TRunPosition::Total;
       RunProgress->Position(position, steps);
     };
     std::mutex drawing;
