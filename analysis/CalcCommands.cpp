@@ -265,10 +265,14 @@ void CalcCommands::SurrogateStatistics1Click() {
   const std::vector<std::string> files = selectedFiles();
   formWorking->Start(static_cast<int>(files.size()));
   TWorkingProgress progress(formWorking, 1);
+  // The partial bar follows the surrogates' engine runs, finished or under
+  // way, rather than only counting the finished ones.
   TWorkingProgress partial(formWorking, 2);
+  TProgress counted;
   TSurrogateStatistics statistics;
+  statistics.RunProgress = &partial;
   statistics.Preserve = static_cast<TPreserve>(formCalc->cbPreserve->currentIndex());
-  const bool complete = statistics.Run(files, formCalc->getInvalidCharacters(), count, progress, partial);
+  const bool complete = statistics.Run(files, formCalc->getInvalidCharacters(), count, progress, counted);
   if (!finish(complete))
     return;
 

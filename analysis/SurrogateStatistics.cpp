@@ -2,11 +2,14 @@
 #include "analysis/SurrogateStatistics.h"
 
 #include "analysis/RunPool.h"
+#include "analysis/RunWatch.h"
+#include "grammar/RunPosition.h"
 
 #include "grammar/ComplexityReport.h"
 #include "grammar/FastGrammar.h"
 #include "core/UserInterface.h"
 
+#include <algorithm>
 #include <cmath>
 #include <condition_variable>
 #include <limits>
@@ -53,6 +56,9 @@ bool TSurrogateStatistics::Run(const std::vector<std::string> &fileNames, const 
     files.Log("Processing " + FileNameOnly(fileName));
     files.Position(i, total);
     surrogates.Position(0, count);
+    const std::int64_t steps = count * SurrogateSteps;
+    if (RunProgress)
+      RunProgress->Position(0, steps);
     // Reading a huge file takes seconds: on a worker, while this thread
     // keeps the windows answering.
     TRunPool::THooks load;
@@ -63,7 +69,11 @@ bool TSurrogateStatistics::Run(const std::vector<std::string> &fileNames, const 
       } else
         sequence.LoadFromString(Texts[i].second);
     };
-    load.Idle = [&] { surrogates.Position(0, count); };
+    load.Idle = [&] {
+      surrogates.Position(0, count);
+      if (RunProgress)
+        RunProgress->Position(0, steps);
+    };
     TRunPool(1).Run(1, load);
     // The engine has no grammar for fewer than 2 symbols: no record, and no
     // surrogate is drawn, as in a run of one item after the other.
@@ -88,6 +98,22 @@ bool TSurrogateStatistics::Run(const std::vector<std::string> &fileNames, const 
     std::vector<std::uint64_t> k(count + 1, 0);
     std::vector<char> succeeded(count + 1, 0);
     int surrogatesDone = 0;
+    // Each surrogate's run has a watch of its own, not its worker's, so that
+    // a finished run keeps its share while its worker starts the next one
+    // before this thread has heard of the first.
+    std::unique_ptr<TRunWatch[]> watches(new TRunWatch[count + 1]);
+    std::vector<char> finished(count + 1, 0);
+    auto showPosition = [&] {
+      surrogates.Position(surrogatesDone, count);
+      if (!RunProgress)
+        return;
+      std::int64_t position = 0;
+      for (int c = 1; c <= count; ++c)
+        position += finished[c]
+                        ? SurrogateSteps
+                        : std::max<std::int64_t>(watches[c].Done(), 0) * SurrogateSteps / TRunPosition::Total;
+      RunProgress->Position(position, steps);
+    };
     std::mutex drawing;
     std::condition_variable turn;
     std::size_t drawn = 0;
@@ -119,16 +145,22 @@ bool TSurrogateStatistics::Run(const std::vector<std::string> &fileNames, const 
       draw(item, text);
       worker.Surrogate.LoadFromString(text);
       std::string().swap(text);
+      worker.Grammar.SetProgress(RunProgress ? &watches[item] : nullptr);
+      watches[item].Begin();
       // A surrogate is read only by its run: the engine takes its symbols.
       succeeded[item] = worker.Grammar.Run(std::move(worker.Surrogate), k[item]);
+      worker.Grammar.SetProgress(nullptr);
       ShowFailure(worker.Grammar.Failure);
     };
     hooks.Finished = [&](std::size_t item) {
-      if (item > 0)
-        surrogates.Position(++surrogatesDone, count);
+      if (item > 0) {
+        finished[item] = 1;
+        ++surrogatesDone;
+        showPosition();
+      }
       return files.KeepRunning();
     };
-    hooks.Idle = [&] { surrogates.Position(surrogatesDone, count); };
+    hooks.Idle = showPosition;
     if (!pool.Run(static_cast<std::size_t>(count) + 1, hooks))
       return false;
     if (!succeeded[0])

@@ -55,10 +55,17 @@ public:
   // of its file or text, its number from 1 and its text; on the workers'
   // threads, one call at a time.
   std::function<void(std::size_t, int, const std::string &)> Drawn;
+  // When set: told on the calling thread, out of count * SurrogateSteps, how
+  // far the surrogates of the current file have come: SurrogateSteps for each
+  // one finished and the part made of each engine run under way, so that it
+  // moves during the runs of a huge sequence. It starts at 0 for each file
+  // and never goes back within one.
+  TProgress *RunProgress = nullptr;
+  static constexpr std::int64_t SurrogateSteps = 1000;
 
   // `files` reports per file (log, global position, KeepRunning after each
-  // file and its surrogates), `surrogates` the position within a file; the
-  // engine's texts go to `files`. False after a cancel.
+  // file and its surrogates), `surrogates` the surrogates of a file finished
+  // (out of count); the engine's texts go to `files`. False after a cancel.
   bool Run(const std::vector<std::string> &fileNames, const TByteSet &excluded, int count, TProgress &files,
            TProgress &surrogates);
 };

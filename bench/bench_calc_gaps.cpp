@@ -114,6 +114,7 @@ int main(int argc, char **argv) {
     TGapProgress progress("surrogates", limit);
     try {
       TSurrogateStatistics statistics;
+      statistics.RunProgress = &progress;
       statistics.Run({file}, TByteSet{}, 2, progress, progress);
       progress.Report("done");
     } catch (const std::runtime_error &) {

@@ -222,6 +222,19 @@ void TBigTextView::ensureCaretVisible() {
   }
 }
 
+bool TBigTextView::caretWithin(std::size_t rows, std::size_t columns) const {
+  const TRowPlace place = placeOf(FCaret);
+  const auto first = static_cast<std::size_t>(verticalScrollBar()->value());
+  if (place.Row < first || place.Row >= first + rows)
+    return false;
+  const std::size_t left = horizontalOffset();
+  return FWrap || (place.Column >= left && place.Column < left + columns);
+}
+
+bool TBigTextView::CaretShown() const {
+  return caretWithin(static_cast<std::size_t>(visibleRows()), static_cast<std::size_t>(visibleColumns()));
+}
+
 void TBigTextView::SetCaret(std::size_t position, bool keepAnchor) {
   FCaret = std::min(position, FText.size());
   FGoalColumn = static_cast<std::size_t>(-1);
@@ -367,10 +380,19 @@ void TBigTextView::scrollContentsBy(int, int) { viewport()->update(); }
 
 void TBigTextView::resizeEvent(QResizeEvent *event) {
   QAbstractScrollArea::resizeEvent(event);
+  // The rows are still those of the old size, and the scroll bars' pages
+  // hold its rows and columns. The text at the top stays at the top, and a
+  // caret that was on screen stays on screen.
+  const bool caretShown = caretWithin(static_cast<std::size_t>(verticalScrollBar()->pageStep()),
+                                      static_cast<std::size_t>(horizontalScrollBar()->pageStep()));
+  const std::size_t top = rowRange(static_cast<std::size_t>(verticalScrollBar()->value())).first;
   if (FWrap && static_cast<std::size_t>(visibleColumns()) != FColumns)
     countRows();
   else
     updateScrollBars();
+  verticalScrollBar()->setValue(clampToInt(placeOf(top).Row));
+  if (caretShown)
+    ensureCaretVisible();
 }
 
 void TBigTextView::changeEvent(QEvent *event) {

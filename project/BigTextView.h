@@ -31,6 +31,9 @@ public:
   // Moves the caret; the selection runs from the anchor, which stays put
   // only when `keepAnchor`.
   void SetCaret(std::size_t position, bool keepAnchor = false);
+  // True when the caret lies within the whole rows (and, unwrapped, the
+  // columns) on screen.
+  bool CaretShown() const;
 
   std::size_t LineCount() const;
   // The line (from 0) that holds `position`, and where a line starts.
@@ -77,6 +80,7 @@ private:
   void countRows();
   void updateScrollBars();
   void ensureCaretVisible();
+  bool caretWithin(std::size_t rows, std::size_t columns) const;
   std::size_t chunkOfPosition(std::size_t position) const;
   std::size_t chunkOfLine(std::size_t line) const;
   // The starts of the chunk's lines and, last, one past the end of its last

@@ -9,12 +9,14 @@
 #include "workbench/Workbench.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFont>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QResizeEvent>
 #include <QStatusBar>
 #include <QTextBlock>
 #include <QVBoxLayout>
@@ -349,6 +351,20 @@ void TformSequence::Font1Click() {
 }
 
 bool TformSequence::eventFilter(QObject *watched, QEvent *event) {
+  // The text editor keeps its top line through a resize, which can leave the
+  // caret out of sight; as in the big view, a caret that was on screen stays
+  // there. The editor lays its text out anew as it takes the resize, so it
+  // gets the event here and the caret is brought into view after that.
+  if (watched == MemoSequence->viewport() && event->type() == QEvent::Resize && !FResizing) {
+    const QSize old = static_cast<QResizeEvent *>(event)->oldSize();
+    const bool caretShown = QRect(QPoint(), old).contains(MemoSequence->cursorRect());
+    FResizing = true;
+    QCoreApplication::sendEvent(watched, event);
+    FResizing = false;
+    if (caretShown)
+      MemoSequence->ensureCursorVisible();
+    return true;
+  }
   const bool editor = watched == MemoSequence || watched == BigSequence;
   const bool page = watched == MemoSequence->viewport() || watched == BigSequence->viewport();
   if ((page && event->type() == QEvent::MouseButtonRelease) ||

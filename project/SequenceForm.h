@@ -86,4 +86,5 @@ private:
   void setStatusTexts(const QString &place, std::size_t lines, std::size_t characters, std::size_t toCursor);
 
   bool FStatusShown = false;
+  bool FResizing = false; // the editor's page is taking a resize passed on here
 };

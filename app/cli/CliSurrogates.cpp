@@ -195,8 +195,10 @@ int RunSurrogates(const std::vector<std::string> &args) {
           status = ExitInputError;
         }
       };
+    // The line moves within the engine runs under way, not only per surrogate.
+    statistics.RunProgress = &progress;
     TProgress quiet;
-    statistics.Run({input.Path}, TByteSet(), static_cast<int>(count), quiet, progress);
+    statistics.Run({input.Path}, TByteSet(), static_cast<int>(count), quiet, quiet);
     for (const std::string &problem : statistics.TooShort) {
       CliFail("surrogates", problem);
       status = ExitInputError;

@@ -2,6 +2,7 @@
 #include "AnalysisFixture.h"
 
 #include "analysis/CalcForm.h"
+#include "analysis/SurrogateStatistics.h"
 #include "workbench/CommandLock.h"
 #include "analysis/WorkingForm.h"
 #include "core/QtUserInterface.h"
@@ -135,7 +136,7 @@ TEST_F(CalcCommands, EntropyAndSurrogateResultsWindows) {
   EXPECT_EQ(rows[0], "\tSequence\tR\tCm\t<C>\tH\tLength\tAlphabet Length\t File Name");
   EXPECT_EQ(rows[1].substr(0, 6), "1\taab\t");
   EXPECT_NE(rows[1].find("\t0.91829583405449\t3\t2\t" + Dir.File("aab")), std::string::npos);
-  EXPECT_EQ(formWorking->ProgressBar2->maximum(), 3);
+  EXPECT_EQ(formWorking->ProgressBar2->maximum(), 3 * TSurrogateStatistics::SurrogateSteps);
 }
 
 // With support replicates set, the Image tab shows the supported tree under

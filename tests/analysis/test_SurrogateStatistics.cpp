@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -200,7 +201,9 @@ TEST(SurrogateRuns, EveryThreadCountGivesTheSequentialFigures) {
       EXPECT_EQ(number, static_cast<int>(told.size() % count) + 1);
       told.push_back(text);
     };
+    // The engines report their runs as the windows have them do.
     TProgress quiet;
+    statistics.RunProgress = &quiet;
     ASSERT_TRUE(statistics.Run(files, defaultSet(), count, quiet, quiet));
     EXPECT_EQ(told, drawn) << threads;
     ASSERT_EQ(statistics.Records.size(), 2u) << threads;
@@ -216,9 +219,11 @@ TEST(SurrogateRuns, EveryThreadCountGivesTheSequentialFigures) {
 class TSurrogateProgress : public TProgress {
 public:
   std::vector<std::int64_t> Positions;
+  std::int64_t Total = 0;
   int Asked = 0;
   int StopAfter = -1;
-  void Position(std::int64_t done, std::int64_t) override {
+  void Position(std::int64_t done, std::int64_t total) override {
+    Total = total;
     if (Positions.empty() || Positions.back() != done)
       Positions.push_back(done);
   }
@@ -244,6 +249,29 @@ TEST(SurrogateRuns, SecondBarAdvancesPerSurrogateAndCancelStopsSoon) {
   EXPECT_FALSE(statistics.Run(files, defaultSet(), 1000, stop, quiet));
   // Stopped within the first file, after the runs under way.
   EXPECT_LT(quiet.Positions.back(), 20);
+}
+
+// One surrogate of a sequence whose engine run takes a while: the run
+// position moves before that surrogate is finished, and ends full.
+TEST(SurrogateRuns, RunPositionMovesDuringTheEngineRunOfASurrogate) {
+  std::string text;
+  std::uint32_t state = 7;
+  for (int i = 0; i < 2000000; ++i) {
+    state = state * 1103515245u + 12345u;
+    text += "ACGT"[(state >> 16) % 4];
+  }
+  TSurrogateStatistics statistics;
+  statistics.Threads = 2;
+  statistics.Texts = {{"long", text}};
+  TSurrogateProgress run, quiet;
+  statistics.RunProgress = &run;
+  ASSERT_TRUE(statistics.Run({"long"}, defaultSet(), 1, quiet, quiet));
+  const std::int64_t steps = TSurrogateStatistics::SurrogateSteps;
+  EXPECT_EQ(run.Total, steps);
+  EXPECT_EQ(run.Positions.back(), steps);
+  EXPECT_TRUE(std::is_sorted(run.Positions.begin(), run.Positions.end()));
+  EXPECT_TRUE(std::any_of(run.Positions.begin(), run.Positions.end(),
+                          [&](std::int64_t p) { return p > 0 && p < steps; }));
 }
 
 } // namespace

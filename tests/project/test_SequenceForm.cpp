@@ -382,6 +382,29 @@ TEST_P(SequenceViews, TypingAndDeletingAreSaved) {
   EXPECT_EQ(form->Text(), "\nC\n");
 }
 
+// A caret placed on the last whole row on screen stays on screen when the
+// window gets lower or narrower (its long line then takes more rows).
+TEST_P(SequenceViews, ResizeKeepsTheCaretOnScreen) {
+  TformSequence *form = generatedWindow({std::string(20000, 'a')}, "r.txt", false);
+  ASSERT_EQ(form->ShowsBigText(), GetParam());
+  QWidget *page = GetParam() ? form->BigSequence->viewport() : form->MemoSequence->viewport();
+  auto caretShown = [&] {
+    return GetParam() ? form->BigSequence->CaretShown()
+                      : page->rect().contains(form->MemoSequence->cursorRect());
+  };
+  QWidget *window = form->parentWidget();
+  for (const QSize &size : {QSize(500, 180), QSize(300, 180)}) {
+    window->resize(600, 400);
+    QApplication::processEvents();
+    const int row = page->fontMetrics().lineSpacing();
+    QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(row, page->height() / row * row - row / 2));
+    ASSERT_TRUE(caretShown());
+    window->resize(size);
+    QApplication::processEvents();
+    EXPECT_TRUE(caretShown()) << size.width() << "x" << size.height();
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Views, SequenceViews, testing::Bool(), [](const testing::TestParamInfo<bool> &info) {
   return info.param ? "BigTextView" : "TextEditor";
 });
@@ -448,6 +471,50 @@ TEST_F(SequenceForm, TheBigViewWrapsLongLinesIntoRows) {
   EXPECT_EQ(form->Panels[0]->text(), "Line 1: Col 1001");
   EXPECT_EQ(view->horizontalScrollBar()->value(), 1001 - columns);
   TformSequence::BigTextThreshold = saved;
+}
+
+// A resize keeps a caret on screen that was on screen, whether the rows
+// change with the width or fewer fit; a caret scrolled out of sight is left
+// there, with the text at the top.
+TEST(BigTextView, ResizeKeepsTheCaretOnScreen) {
+  struct TCase {
+    const char *Name;
+    bool Lines;
+    bool Wrap;
+    QSize To;
+  };
+  const TCase cases[] = {
+      {"one long line, lower", false, true, {400, 150}},
+      {"one long line, narrower", false, true, {200, 300}},
+      {"one long line, wider", false, true, {600, 300}},
+      {"many lines, lower", true, true, {400, 150}},
+      {"unwrapped line, narrower", false, false, {200, 300}},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::string text;
+    for (int i = 0; i < 300; ++i)
+      text += c.Lines ? "ACGTACGTACGTACGTACGT\n" : "ACGTACGTACGTACGTACGT";
+    for (bool shown : {true, false}) {
+      TBigTextView view;
+      view.resize(400, 300);
+      view.show();
+      view.SetText(text);
+      view.SetWordWrap(c.Wrap);
+      QApplication::processEvents();
+      // The caret on the last whole row, or on the last column on screen.
+      view.SetCaret(c.Wrap ? text.size() / 2 : 250);
+      QScrollBar *across = c.Wrap ? view.verticalScrollBar() : view.horizontalScrollBar();
+      if (!shown)
+        across->setValue(0);
+      QApplication::processEvents();
+      ASSERT_EQ(view.CaretShown(), shown);
+      view.resize(c.To);
+      QApplication::processEvents();
+      EXPECT_EQ(view.CaretShown(), shown);
+      EXPECT_TRUE(shown || across->value() == 0);
+    }
+  }
 }
 
 // A sequence file saved by another window (or program) after this window
