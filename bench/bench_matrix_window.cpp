@@ -11,6 +11,7 @@
 #include "app/MainForm.h"
 #include "core/UserInterface.h"
 #include "matrix/MatrixForm.h"
+#include "RandomPoints.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -38,11 +39,7 @@ namespace {
 // Distances between random points in five dimensions, six decimals, square:
 // PHYLIP, or the window's own text (titles, TAB, CR LF).
 void writeMatrix(const std::string &file, int n, bool text) {
-  std::mt19937_64 random(static_cast<unsigned>(n));
-  std::uniform_real_distribution<double> uniform(0.0, 1.0);
-  std::vector<double> points(static_cast<std::size_t>(n) * 5);
-  for (double &x : points)
-    x = uniform(random);
+  const TRandomPoints points(n);
   FILE *out = std::fopen(file.c_str(), "w");
   if (text) {
     for (int i = 0; i < n; ++i)
@@ -54,12 +51,7 @@ void writeMatrix(const std::string &file, int n, bool text) {
   for (int j = 0; j < n; ++j) {
     std::fprintf(out, text ? "t%d" : "t%-9d", j);
     for (int i = 0; i < n; ++i) {
-      double sum = 0;
-      for (int k = 0; k < 5; ++k) {
-        const double d = points[j * 5 + k] - points[i * 5 + k];
-        sum += d * d;
-      }
-      std::fprintf(out, text ? "\t%.6f" : " %.6f", std::sqrt(sum));
+      std::fprintf(out, text ? "\t%.6f" : " %.6f", points.Distance(i, j));
     }
     std::fputs(text ? "\r\n" : "\n", out);
   }

@@ -8,6 +8,7 @@
 // resident bytes per matrix cell (n^2 cells).
 
 #include "ProcessRun.h"
+#include "RandomPoints.h"
 
 #include <unistd.h>
 
@@ -28,23 +29,14 @@ namespace {
 // Distances between random points in five dimensions, six decimals, as a
 // square matrix (what PHYLIP's neighbor reads by default) or lower triangle.
 void writeMatrix(const std::string &file, int n, bool square) {
-  std::mt19937_64 random(static_cast<unsigned>(n));
-  std::uniform_real_distribution<double> uniform(0.0, 1.0);
-  std::vector<double> points(static_cast<std::size_t>(n) * 5);
-  for (double &x : points)
-    x = uniform(random);
+  const TRandomPoints points(n);
   FILE *out = std::fopen(file.c_str(), "w");
   std::fprintf(out, "%d\n", n);
   for (int j = 0; j < n; ++j) {
     std::fprintf(out, "t%-9d", j);
     const int count = square ? n : j;
     for (int i = 0; i < count; ++i) {
-      double sum = 0;
-      for (int k = 0; k < 5; ++k) {
-        const double d = points[j * 5 + k] - points[i * 5 + k];
-        sum += d * d;
-      }
-      std::fprintf(out, " %.6f", std::sqrt(sum));
+      std::fprintf(out, " %.6f", points.Distance(i, j));
     }
     std::fputc('\n', out);
   }
