@@ -31,8 +31,12 @@ void PrintTo(const LoadCase &c, std::ostream *os) { *os << c.name; }
 // between excluded bytes.
 LoadCase newSymbolPastTheFirstBlock() {
   const std::size_t first = 65536 + 3;
-  LoadCase c{"NewSymbolPastTheFirstBlock", std::string(first, 'x') + "\ty\x01x", TCharacterSet::ControlExceptCrLf,
-             static_cast<std::uint32_t>(first + 2), "xy", std::vector<int>(first, 0)};
+  LoadCase c{"NewSymbolPastTheFirstBlock",
+             std::string(first, 'x') + "\ty\x01x",
+             TCharacterSet::ControlExceptCrLf,
+             static_cast<std::uint32_t>(first + 2),
+             "xy",
+             std::vector<int>(first, 0)};
   c.symbols.push_back(1);
   c.symbols.push_back(0);
   return c;
