@@ -420,16 +420,19 @@ struct TFastGrammar::TScanPhase {
 struct TFastGrammar::TPairPhase {
   enum TState : std::uint8_t { InBucket, InTop, Chosen, Fresh, Free };
 
+  // What a rewrite reads of the pairs around an occurrence comes first: 16
+  // bytes that never straddle a cache line, where the records start at 16
+  // bytes past one, as a large heap block does.
   struct TRec {
     TSymbol a = 0, b = 0;
     std::uint32_t count = 0; // counted occurrences
+    TState state = Free;
     // Offset of the occurrence array in the arena, NoArray while the pair is
     // fresh; the two words before it hold the owner and the array's size.
     std::uint32_t at = NoArray;
     std::uint32_t head = 0;     // no counted occurrence before this entry
     std::uint32_t bnext = None; // bucket list
     std::uint32_t serial = 0;
-    TState state = Free;
   };
   struct TEntry { // a pair of the highest count, valid while its serial holds
     std::uint32_t first, id, serial;
