@@ -180,13 +180,43 @@ void TSequence::addBlock(const std::uint8_t *block, std::size_t size, TFastaStat
     addFastaBlock(block, size, state);
     return;
   }
-  for (std::size_t i = 0; i < size; ++i) {
-    std::uint8_t b = block[i];
-    if (Excluded.test(b))
-      continue;
-    Symbols.push_back(AddSymbol(b));
-    ++Count;
+  // Without a branch a byte: the bytes new to the alphabet are added first,
+  // in order of appearance, then every byte is written and the end moves
+  // on by whether it is a symbol. Hundreds of millions of bytes load at
+  // memory speed.
+  std::uint32_t seen[256] = {};
+  for (std::size_t i = 0; i < size; ++i)
+    ++seen[block[i]];
+  std::uint8_t kept[256];
+  bool fresh = false;
+  for (unsigned b = 0; b < 256; ++b) {
+    kept[b] = !Excluded.test(b);
+    fresh |= kept[b] && seen[b] != 0 && IndexOf[b] == 0;
   }
+  for (std::size_t i = 0; fresh && i < size; ++i) {
+    const std::uint8_t b = block[i];
+    if (kept[b] && IndexOf[b] == 0) {
+      Alphabet.push_back(b);
+      Counts.push_back(0);
+      IndexOf[b] = ++AlphabetSize;
+    }
+  }
+  std::size_t symbols = 0;
+  for (unsigned b = 0; b < 256; ++b)
+    if (kept[b] && seen[b] != 0) {
+      Counts[IndexOf[b] - 1] += seen[b];
+      symbols += seen[b];
+    }
+  const std::size_t start = Symbols.size();
+  Symbols.resize(start + size);
+  std::uint16_t *out = Symbols.data() + start;
+  for (std::size_t i = 0; i < size; ++i) {
+    const std::uint8_t b = block[i];
+    *out = static_cast<std::uint16_t>(IndexOf[b] - 1);
+    out += kept[b];
+  }
+  Symbols.resize(start + symbols);
+  Count += static_cast<std::uint32_t>(symbols);
 }
 
 bool TSequence::AddText(const std::string &bytes) {

@@ -420,16 +420,19 @@ struct TFastGrammar::TScanPhase {
 struct TFastGrammar::TPairPhase {
   enum TState : std::uint8_t { InBucket, InTop, Chosen, Fresh, Free };
 
+  // What a rewrite reads of the pairs around an occurrence comes first: 16
+  // bytes that never straddle a cache line, where the records start at 16
+  // bytes past one, as a large heap block does.
   struct TRec {
     TSymbol a = 0, b = 0;
     std::uint32_t count = 0; // counted occurrences
+    TState state = Free;
     // Offset of the occurrence array in the arena, NoArray while the pair is
     // fresh; the two words before it hold the owner and the array's size.
     std::uint32_t at = NoArray;
     std::uint32_t head = 0;     // no counted occurrence before this entry
     std::uint32_t bnext = None; // bucket list
     std::uint32_t serial = 0;
-    TState state = Free;
   };
   struct TEntry { // a pair of the highest count, valid while its serial holds
     std::uint32_t first, id, serial;
@@ -820,14 +823,42 @@ struct TFastGrammar::TPairPhase {
         ids[k] = newRec(static_cast<TSymbol>(k / t), static_cast<TSymbol>(k % t));
         recs[ids[k]].at = allocate(ids[k], counts[k]);
       }
+    // The occurrences reach their arrays a chunk at a time, sorted by first
+    // symbol on the way: written straight from the walk they would go to
+    // tens of thousands of arrays at once, nearly every store a translation
+    // miss. Sorted, a few hundred arrays are written at a time, each still
+    // in sequence order.
+    struct TPlaced {
+      std::uint32_t id, node;
+    };
+    constexpr std::size_t Chunk = 1u << 18;
+    std::vector<TPlaced> chunk, bySymbol(Chunk);
+    chunk.reserve(Chunk);
+    std::vector<std::uint32_t> starts(std::size_t{t} + 1);
+    auto place = [&] {
+      std::fill(starts.begin(), starts.end(), 0);
+      for (const TPlaced &e : chunk)
+        ++starts[recs[e.id].a + 1];
+      for (std::uint32_t s = 0; s < t; ++s)
+        starts[s + 1] += starts[s];
+      for (const TPlaced &e : chunk)
+        bySymbol[starts[recs[e.id].a]++] = e;
+      for (std::size_t k = 0; k < chunk.size(); ++k) {
+        TRec &p = recs[bySymbol[k].id];
+        occurrences(p)[p.count++] = bySymbol[k].node;
+      }
+      chunk.clear();
+    };
     walk([&](std::uint32_t x, std::size_t k, bool counted) {
       setLink(x, notListed);
       if (!counted || ids[k] == None)
         return;
-      TRec &p = recs[ids[k]];
-      occurrences(p)[p.count++] = x;
+      chunk.push_back(TPlaced{ids[k], x});
       setLink(x, ids[k]);
+      if (chunk.size() == Chunk)
+        place();
     });
+    place();
     setLink(lastNode, notListed);
     for (std::uint32_t id : ids)
       if (id != None)

@@ -27,6 +27,21 @@ struct LoadCase {
 // The case's name, never its bytes, in the test list.
 void PrintTo(const LoadCase &c, std::ostream *os) { *os << c.name; }
 
+// Past the first block the file is read in: a symbol seen only there,
+// between excluded bytes.
+LoadCase newSymbolPastTheFirstBlock() {
+  const std::size_t first = 65536 + 3;
+  LoadCase c{"NewSymbolPastTheFirstBlock",
+             std::string(first, 'x') + "\ty\x01x",
+             TCharacterSet::ControlExceptCrLf,
+             static_cast<std::uint32_t>(first + 2),
+             "xy",
+             std::vector<int>(first, 0)};
+  c.symbols.push_back(1);
+  c.symbols.push_back(0);
+  return c;
+}
+
 class SequenceLoad : public ::testing::TestWithParam<LoadCase> {};
 
 TEST_P(SequenceLoad, ReadsSymbolsAlphabetAndCounts) {
@@ -43,10 +58,10 @@ TEST_P(SequenceLoad, ReadsSymbolsAlphabetAndCounts) {
   EXPECT_EQ(indices(s), c.symbols);
   EXPECT_EQ(s.FileNames, file);
   EXPECT_EQ(s.GetText().size(), c.count);
-  std::uint64_t total = 0;
-  for (auto n : s.Counts)
-    total += n;
-  EXPECT_EQ(total, s.Count);
+  std::vector<std::uint32_t> counts(s.AlphabetSize, 0);
+  for (int k : c.symbols)
+    ++counts[static_cast<std::size_t>(k)];
+  EXPECT_EQ(s.Counts, counts);
   EXPECT_TRUE(ui.Events.empty());
   // The same bytes from memory, behind what is there, make the same symbols.
   TSequence fromText;
@@ -86,7 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
                                TCharacterSet::Fasta,
                                6,
                                "ACGT",
-                               {0, 1, 2, 3, 3, 0}}),
+                               {0, 1, 2, 3, 3, 0}},
+                      newSymbolPastTheFirstBlock()),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(Sequence, AppendedFilesShareOneAlphabet) {
