@@ -5,17 +5,7 @@
 #include <QMouseEvent>
 
 TStringGrid::TStringGrid(QWidget *parent) : QTableWidget(parent) {
-  // Titles live in the grid's cells, so the headers have nothing to show;
-  // rows and columns are resized by their grid lines in row 0 and column 0.
-  horizontalHeader()->hide();
-  verticalHeader()->hide();
-  horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-  verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-  viewport()->setMouseTracking(true);
-  verticalHeader()->setDefaultSectionSize(18);
-  horizontalHeader()->setDefaultSectionSize(64);
-  setSelectionMode(QAbstractItemView::ContiguousSelection);
-  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  SetUpGridView(*this);
   connect(this, &QTableWidget::itemChanged, this, &TStringGrid::cellEdited);
 }
 
@@ -114,6 +104,20 @@ TGridRect GridSelection(const QTableView &view, int fixedCols, int fixedRows) {
   }
   const QItemSelectionRange &r = ranges.first();
   return {r.left(), r.top(), r.right(), r.bottom()};
+}
+
+void SetUpGridView(QTableView &view) {
+  // Titles live in the grid's cells, so the headers have nothing to show;
+  // rows and columns are resized by their grid lines in row 0 and column 0.
+  view.horizontalHeader()->hide();
+  view.verticalHeader()->hide();
+  view.horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  view.verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  view.viewport()->setMouseTracking(true);
+  view.verticalHeader()->setDefaultSectionSize(18);
+  view.horizontalHeader()->setDefaultSectionSize(64);
+  view.setSelectionMode(QAbstractItemView::ContiguousSelection);
+  view.setEditTriggers(QAbstractItemView::NoEditTriggers);
 }
 
 void SetGridSelection(QTableView &view, const TGridRect &rect) {

@@ -64,6 +64,11 @@ private:
   TGridLineDrag FDrag{*this};
 };
 
+// Sets up any grid view as the grids of the forms look and behave: titles in
+// the cells (no headers), rows and columns resized by their grid lines,
+// 18 x 64 pixel cells, one block selected at a time, no editing by default.
+void SetUpGridView(QTableView &view);
+
 // The selection of any grid view: the selected block, or the current cell
 // alone (the first cell after the fixed ones when there is none).
 TGridRect GridSelection(const QTableView &view, int fixedCols, int fixedRows);

@@ -16,17 +16,7 @@
 TMatrixGrid::TMatrixGrid(QWidget *parent)
     : QTableView(parent), FModel(new TMatrixModel(DecimalSeparator(), this)) {
   setModel(FModel);
-  // Titles live in the grid's cells, so the headers have nothing to show;
-  // rows and columns are resized by their grid lines in row 0 and column 0.
-  horizontalHeader()->hide();
-  verticalHeader()->hide();
-  horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-  verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-  viewport()->setMouseTracking(true);
-  verticalHeader()->setDefaultSectionSize(18);
-  horizontalHeader()->setDefaultSectionSize(64);
-  setSelectionMode(QAbstractItemView::ContiguousSelection);
-  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  SetUpGridView(*this);
   connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex &current) { emit currentCellChanged(current.row(), current.column()); });
   // Titles are not selected by a click, as their cells are not.
