@@ -831,9 +831,10 @@ struct TFastGrammar::TPairPhase {
     struct TPlaced {
       std::uint32_t id, node;
     };
-    constexpr std::size_t Chunk = 1u << 18;
-    std::vector<TPlaced> chunk, bySymbol(Chunk);
-    chunk.reserve(Chunk);
+    // Never more than the occurrences to place, so a short run pays no more.
+    const std::size_t chunkSize = std::min<std::size_t>(1u << 18, total);
+    std::vector<TPlaced> chunk, bySymbol(chunkSize);
+    chunk.reserve(chunkSize);
     std::vector<std::uint32_t> starts(std::size_t{t} + 1);
     auto place = [&] {
       std::fill(starts.begin(), starts.end(), 0);
@@ -855,7 +856,7 @@ struct TFastGrammar::TPairPhase {
         return;
       chunk.push_back(TPlaced{ids[k], x});
       setLink(x, ids[k]);
-      if (chunk.size() == Chunk)
+      if (chunk.size() == chunkSize)
         place();
     });
     place();
