@@ -430,9 +430,9 @@ struct TFastGrammar::TPairPhase {
     // Offset of the occurrence array in the arena, NoArray while the pair is
     // fresh; the two words before it hold the owner and the array's size.
     std::uint32_t at = NoArray;
-    std::uint32_t head = 0;     // no counted occurrence before this entry
-    std::uint32_t bnext = None; // bucket list
+    std::uint32_t head = 0; // no counted occurrence before this entry
     std::uint32_t serial = 0;
+    std::uint32_t spare = 0;
   };
   struct TEntry { // a pair of the highest count, valid while its serial holds
     std::uint32_t first, id, serial;
@@ -456,10 +456,12 @@ struct TFastGrammar::TPairPhase {
   bool renumbering = false;   // the arrays are being made anew
   // Buckets by count. A pair stays in the bucket of a higher count it had
   // until that bucket comes to the top, where it moves down: counts only
-  // fall, so nothing is ever chosen from the wrong bucket.
+  // fall, so nothing is ever chosen from the wrong bucket. A bucket is an
+  // array, not a list through the records: its records are fetched ahead.
   const std::uint32_t high; // the last bucket, for this count and more
   std::uint32_t top;        // no bucket above it holds a pair
-  std::vector<std::uint32_t> bucket;
+  std::vector<std::vector<std::uint32_t>> buckets;
+  std::vector<std::uint32_t> sifted; // the bucket being sifted
   std::uint32_t current = 0; // the count being worked off, 0 if none
   std::vector<TEntry> sorted, heap;
   std::size_t sortedAt = 0;
@@ -479,7 +481,7 @@ struct TFastGrammar::TPairPhase {
   TPairPhase(TFastGrammar &grammar, std::vector<std::uint32_t> counts)
       : g(grammar), lastNode(grammar.FLength - 1), initialCounts(std::move(counts)),
         arena(std::min<std::size_t>(std::size_t{grammar.FLength} * 5 + (1u << 18), NoArray)),
-        high(std::clamp(grammar.FLength / 64, 4u, HighCount)), top(high - 1), bucket(high + 1, None) {}
+        high(std::clamp(grammar.FLength / 64, 4u, HighCount)), top(high - 1), buckets(high + 1) {}
 
   // Beside each node's symbol: the record of the pair it starts while that
   // occurrence is counted, else notListed. Once the pair stops being
@@ -563,9 +565,7 @@ struct TFastGrammar::TPairPhase {
 
   void bucketLink(std::uint32_t id) {
     TRec &p = recs[id];
-    std::uint32_t c = bucketOf(p.count);
-    p.bnext = bucket[c];
-    bucket[c] = id;
+    buckets[bucketOf(p.count)].push_back(id);
     p.state = InBucket;
   }
 
@@ -707,27 +707,41 @@ struct TFastGrammar::TPairPhase {
 
   // Moves every pair of bucket c whose count fell below c to its own bucket;
   // the rest are the pairs counted c times (or more, in the last bucket).
+  // The pairs kept have their first occurrences looked up: the records,
+  // then the arrays' entries, then the nodes are fetched ahead.
   template <typename TKeep> void sift(std::uint32_t c, TKeep keep) {
-    std::uint32_t id = bucket[c];
-    bucket[c] = None;
-    while (id != None) {
-      std::uint32_t following = recs[id].bnext;
-      std::uint32_t count = recs[id].count;
+    sifted.swap(buckets[c]);
+    const std::size_t size = sifted.size();
+    for (std::size_t k = 0; k < size; ++k) {
+      if (k + 12 < size)
+        __builtin_prefetch(&recs[sifted[k + 12]]);
+      if (k + 6 < size) {
+        const TRec &ahead = recs[sifted[k + 6]];
+        if (ahead.at != NoArray && ahead.count >= 3)
+          __builtin_prefetch(occurrences(ahead) + ahead.head);
+      }
+      if (k + 2 < size) {
+        const TRec &ahead = recs[sifted[k + 2]];
+        if (ahead.at != NoArray && ahead.count >= 3)
+          prefetchNode(occurrences(ahead)[ahead.head]);
+      }
+      const std::uint32_t id = sifted[k];
+      const std::uint32_t count = recs[id].count;
       if (count < 3)
         untrack(id);
       else if (bucketOf(count) < c)
         bucketLink(id);
       else
         keep(id);
-      id = following;
     }
+    sifted.clear();
   }
 
   // The pair with the highest count, the first in the sequence among equals.
   // A pair keeps its count while it waits at the top, so the first
   // occurrence it had when it came there still orders it among the others.
   std::uint32_t select() {
-    if (bucket[high] != None) {
+    if (!buckets[high].empty()) {
       std::vector<std::uint32_t> highest;
       sift(high, [&](std::uint32_t id) { highest.push_back(id); });
       if (!highest.empty()) {
@@ -748,8 +762,11 @@ struct TFastGrammar::TPairPhase {
     }
     for (;;) {
       if (current != 0) {
-        while (sortedAt < sorted.size() && !valid(sorted[sortedAt]))
+        while (sortedAt < sorted.size() && !valid(sorted[sortedAt])) {
+          if (sortedAt + 8 < sorted.size())
+            __builtin_prefetch(&recs[sorted[sortedAt + 8].id]);
           ++sortedAt;
+        }
         while (!heap.empty() && !valid(heap.front())) {
           std::pop_heap(heap.begin(), heap.end(), later);
           heap.pop_back();
@@ -768,7 +785,7 @@ struct TFastGrammar::TPairPhase {
         top = current - 1;
         current = 0;
       }
-      while (top >= 3 && bucket[top] == None)
+      while (top >= 3 && buckets[top].empty())
         --top;
       if (top < 3)
         return None;
@@ -869,14 +886,14 @@ struct TFastGrammar::TPairPhase {
   // The line of a node and the lines on either side, where its neighbours
   // or the marks of the gaps next to it lie. A prefetch never faults, so
   // the addresses need no bounds.
-  void prefetchNode(std::uint32_t x) const {
+  __attribute__((always_inline)) void prefetchNode(std::uint32_t x) const {
     const std::uint8_t *at = g.slotAt(x);
     __builtin_prefetch(at - 8);
     __builtin_prefetch(at + 16);
   }
 
   // With the lines around x at hand: the nodes on either side of it.
-  void prefetchNeighbours(std::uint32_t x) const {
+  __attribute__((always_inline)) void prefetchNeighbours(std::uint32_t x) const {
     if (x != 0)
       prefetchNode(g.prev(x));
     prefetchNode(g.next(x));
@@ -884,7 +901,7 @@ struct TFastGrammar::TPairPhase {
 
   // With the lines around x and its neighbours at hand: the node after next
   // and the records of the pairs the rewrite at x takes away.
-  void prefetchPairs(std::uint32_t x) {
+  __attribute__((always_inline)) void prefetchPairs(std::uint32_t x) {
     const std::uint32_t y = g.next(x);
     if (x != 0) {
       const std::uint32_t w = g.prev(x);
@@ -900,7 +917,7 @@ struct TFastGrammar::TPairPhase {
 
   // With the node after next at hand: where the new pair on the right of
   // the rewrite at x is looked up.
-  void prefetchRight(std::uint32_t x) {
+  __attribute__((always_inline)) void prefetchRight(std::uint32_t x) {
     const std::uint32_t y = g.next(x);
     if (y != lastNode)
       __builtin_prefetch(&rightOf[g.sym(g.next(y))]);
