@@ -25,6 +25,9 @@ constexpr std::uint32_t None = 0xFFFFFFFFu;
 constexpr std::uint32_t HighCount = 65536;
 constexpr std::uint32_t UnknownLength = 0xFFFFFFFFu;
 constexpr std::uint32_t NoArray = 0xFFFFFFFFu;
+// Node tables from this size on, twice a large last-level cache, have the
+// neighbours of the occurrences a rewrite comes to fetched ahead.
+constexpr std::size_t DeepTable = std::size_t{64} << 20;
 
 std::uint64_t pairKey(std::uint32_t a, std::uint32_t b) { return (std::uint64_t{a} << 32) | b; }
 
@@ -420,19 +423,20 @@ struct TFastGrammar::TScanPhase {
 struct TFastGrammar::TPairPhase {
   enum TState : std::uint8_t { InBucket, InTop, Chosen, Fresh, Free };
 
-  // What a rewrite reads of the pairs around an occurrence comes first: 16
-  // bytes that never straddle a cache line, where the records start at 16
-  // bytes past one, as a large heap block does.
+  // What a rewrite reads and writes of the pairs around an occurrence: 16
+  // bytes, four to a cache line, so that more of them stay in cache.
   struct TRec {
     TSymbol a = 0, b = 0;
     std::uint32_t count = 0; // counted occurrences
     TState state = Free;
+  };
+  // The rest of a record, for the pairs chosen, sorted or moved.
+  struct TRest {
     // Offset of the occurrence array in the arena, NoArray while the pair is
     // fresh; the two words before it hold the owner and the array's size.
     std::uint32_t at = NoArray;
     std::uint32_t head = 0; // no counted occurrence before this entry
     std::uint32_t serial = 0;
-    std::uint32_t spare = 0;
   };
   struct TEntry { // a pair of the highest count, valid while its serial holds
     std::uint32_t first, id, serial;
@@ -445,6 +449,7 @@ struct TFastGrammar::TPairPhase {
   std::uint32_t notListed = 0xFFFFFFu;
   std::vector<std::uint32_t> initialCounts;
   std::vector<TRec> recs;
+  std::vector<TRest> rests;
   std::vector<std::uint32_t> freeRecs;
   // The occurrence arrays, each in sequence order. An array never grows: the
   // occurrences a step makes are collected first and copied at its end.
@@ -466,9 +471,17 @@ struct TFastGrammar::TPairPhase {
   std::vector<TEntry> sorted, heap;
   std::size_t sortedAt = 0;
   std::uint32_t serial = 0;
-  // The pairs of the current step, all with the new rule r: (s, r) and (r, s).
+  // The pairs of the current step, all with the new rule r: (s, r) and (r, s),
+  // by the other symbol and its side. A step makes at most two a rewrite,
+  // so their table is only as large as the step needs and stays in cache;
+  // a slot counts only with the step's stamp, so it is never cleared.
   TSymbol rule = None;
-  std::vector<std::uint32_t> leftOf, rightOf;
+  struct TNewPair {
+    std::uint32_t key = 0, stamp = 0, id = None;
+  };
+  std::vector<TNewPair> newPairs;
+  std::uint32_t newMask = 0, newStamp = 0;
+  unsigned newShift = 32;
   std::vector<std::uint32_t> fresh;
   // The nodes the step rewrote, in sequence order: its new pairs lie at
   // them and at the nodes before them. One buffer, whose room is reserved
@@ -502,8 +515,8 @@ struct TFastGrammar::TPairPhase {
     }
   }
 
-  std::uint32_t *occurrences(const TRec &p) { return arena.data() + p.at; }
-  std::uint32_t arraySize(const TRec &p) const { return arena.data()[p.at - 1]; }
+  std::uint32_t *occurrences(std::uint32_t id) { return arena.data() + rests[id].at; }
+  std::uint32_t arraySize(std::uint32_t id) const { return arena.data()[rests[id].at - 1]; }
 
   std::uint32_t bucketOf(std::uint32_t count) const { return std::min(count, high); }
 
@@ -529,10 +542,10 @@ struct TFastGrammar::TPairPhase {
     return static_cast<std::uint32_t>(arenaUsed - size);
   }
 
-  void release(TRec &p) {
-    if (p.at != NoArray)
-      arenaGarbage += std::size_t{arraySize(p)} + 2;
-    p.at = NoArray;
+  void release(std::uint32_t id) {
+    if (rests[id].at != NoArray)
+      arenaGarbage += std::size_t{arraySize(id)} + 2;
+    rests[id].at = NoArray;
   }
 
   // Slides the arrays still owned to the front, in place.
@@ -541,8 +554,8 @@ struct TFastGrammar::TPairPhase {
     for (std::size_t from = 0; from < arenaUsed;) {
       const std::uint32_t owner = arena.data()[from];
       const std::size_t length = std::size_t{arena.data()[from + 1]} + 2;
-      TRec &p = recs[owner];
-      if (p.state != Free && p.at == from + 2) {
+      TRest &p = rests[owner];
+      if (recs[owner].state != Free && p.at == from + 2) {
         if (to != from)
           std::copy(arena.data() + from, arena.data() + from + length, arena.data() + to);
         p.at = static_cast<std::uint32_t>(to + 2);
@@ -556,8 +569,8 @@ struct TFastGrammar::TPairPhase {
 
   // The first counted occurrence; a pair with a count has one.
   std::uint32_t firstOf(std::uint32_t id) {
-    TRec &p = recs[id];
-    const std::uint32_t *occ = occurrences(p);
+    TRest &p = rests[id];
+    const std::uint32_t *occ = occurrences(id);
     while (link(occ[p.head]) != id)
       ++p.head;
     return occ[p.head];
@@ -581,19 +594,18 @@ struct TFastGrammar::TPairPhase {
         notListed = None;
       }
       recs.emplace_back();
+      rests.emplace_back();
     }
-    recs[id] = TRec{};
-    recs[id].a = a;
-    recs[id].b = b;
+    recs[id] = TRec{a, b};
+    rests[id] = TRest{};
     return id;
   }
 
   // A pair counted fewer than 3 times can never be chosen again. The links
   // of its last occurrences go stale.
   void untrack(std::uint32_t id) {
-    TRec &p = recs[id];
-    release(p);
-    p.state = Free;
+    release(id);
+    recs[id].state = Free;
     freeRecs.push_back(id);
   }
 
@@ -653,8 +665,8 @@ struct TFastGrammar::TPairPhase {
     if (id == None)
       return;
     TRec &p = recs[id];
-    std::uint32_t *occ = occurrences(p);
-    const std::uint32_t size = arraySize(p), old = p.count;
+    std::uint32_t *occ = occurrences(id);
+    const std::uint32_t size = arraySize(id), old = p.count;
     std::uint32_t from = 0;
     for (std::uint32_t u = y;;) {
       // The pair at u is counted; the one at v overlaps it.
@@ -676,9 +688,23 @@ struct TFastGrammar::TPairPhase {
       countFell(id);
   }
 
+  // The record of this step's new pair by key (the other symbol, then 1 if
+  // it is on the left), None before its first occurrence.
+  std::uint32_t &newPair(std::uint32_t key) {
+    for (std::uint32_t i = (key * 0x9E3779B1u) >> newShift;; i = (i + 1) & newMask) {
+      TNewPair &slot = newPairs[i];
+      if (slot.stamp != newStamp) {
+        slot = TNewPair{key, newStamp, None};
+        return slot.id;
+      }
+      if (slot.key == key)
+        return slot.id;
+    }
+  }
+
   // A new pair (p, q), one of them the new rule, at node u.
   void addNew(std::uint32_t u, TSymbol p, TSymbol q) {
-    std::uint32_t &slot = p == rule ? rightOf[q] : leftOf[p];
+    std::uint32_t &slot = newPair(p == rule ? q << 1 : p << 1 | 1);
     if (p == q && u != 0 && slot != None) {
       std::uint32_t w = g.prev(u);
       if (g.sym(w) == p && link(w) == slot) {
@@ -695,12 +721,12 @@ struct TFastGrammar::TPairPhase {
     ++recs[slot].count;
   }
 
-  bool valid(const TEntry &e) const { return recs[e.id].state == InTop && recs[e.id].serial == e.serial; }
+  bool valid(const TEntry &e) const { return recs[e.id].state == InTop && rests[e.id].serial == e.serial; }
   static bool later(const TEntry &x, const TEntry &y) { return x.first > y.first; }
 
   void pushTop(std::uint32_t id) {
     recs[id].state = InTop;
-    recs[id].serial = ++serial;
+    rests[id].serial = ++serial;
     heap.push_back(TEntry{firstOf(id), id, serial});
     std::push_heap(heap.begin(), heap.end(), later);
   }
@@ -715,15 +741,17 @@ struct TFastGrammar::TPairPhase {
     for (std::size_t k = 0; k < size; ++k) {
       if (k + 12 < size)
         __builtin_prefetch(&recs[sifted[k + 12]]);
+      if (k + 12 < size)
+        __builtin_prefetch(&rests[sifted[k + 12]]);
       if (k + 6 < size) {
-        const TRec &ahead = recs[sifted[k + 6]];
-        if (ahead.at != NoArray && ahead.count >= 3)
-          __builtin_prefetch(occurrences(ahead) + ahead.head);
+        const TRest &ahead = rests[sifted[k + 6]];
+        if (ahead.at != NoArray)
+          __builtin_prefetch(arena.data() + ahead.at + ahead.head);
       }
       if (k + 2 < size) {
-        const TRec &ahead = recs[sifted[k + 2]];
-        if (ahead.at != NoArray && ahead.count >= 3)
-          prefetchNode(occurrences(ahead)[ahead.head]);
+        const TRest &ahead = rests[sifted[k + 2]];
+        if (ahead.at != NoArray)
+          prefetchNode(arena.data()[ahead.at + ahead.head]);
       }
       const std::uint32_t id = sifted[k];
       const std::uint32_t count = recs[id].count;
@@ -794,7 +822,7 @@ struct TFastGrammar::TPairPhase {
       sortedAt = 0;
       sift(top, [&](std::uint32_t id) {
         recs[id].state = InTop;
-        recs[id].serial = ++serial;
+        rests[id].serial = ++serial;
         sorted.push_back(TEntry{firstOf(id), id, serial});
       });
       if (sorted.empty())
@@ -838,7 +866,7 @@ struct TFastGrammar::TPairPhase {
     for (std::size_t k = 0; k < counts.size(); ++k)
       if (counts[k] >= 3) {
         ids[k] = newRec(static_cast<TSymbol>(k / t), static_cast<TSymbol>(k % t));
-        recs[ids[k]].at = allocate(ids[k], counts[k]);
+        rests[ids[k]].at = allocate(ids[k], counts[k]);
       }
     // The occurrences reach their arrays a chunk at a time, sorted by first
     // symbol on the way: written straight from the walk they would go to
@@ -862,8 +890,8 @@ struct TFastGrammar::TPairPhase {
       for (const TPlaced &e : chunk)
         bySymbol[starts[recs[e.id].a]++] = e;
       for (std::size_t k = 0; k < chunk.size(); ++k) {
-        TRec &p = recs[bySymbol[k].id];
-        occurrences(p)[p.count++] = bySymbol[k].node;
+        const std::uint32_t id = bySymbol[k].id;
+        occurrences(id)[recs[id].count++] = bySymbol[k].node;
       }
       chunk.clear();
     };
@@ -907,7 +935,6 @@ struct TFastGrammar::TPairPhase {
       const std::uint32_t w = g.prev(x);
       if (link(w) < recs.size())
         __builtin_prefetch(&recs[link(w)]);
-      __builtin_prefetch(&leftOf[g.sym(w)]);
     }
     if (link(y) < recs.size())
       __builtin_prefetch(&recs[link(y)]);
@@ -915,43 +942,40 @@ struct TFastGrammar::TPairPhase {
       prefetchNode(g.next(y));
   }
 
-  // With the node after next at hand: where the new pair on the right of
-  // the rewrite at x is looked up.
-  __attribute__((always_inline)) void prefetchRight(std::uint32_t x) {
-    const std::uint32_t y = g.next(x);
-    if (y != lastNode)
-      __builtin_prefetch(&rightOf[g.sym(g.next(y))]);
-  }
-
-  void rewrite(std::uint32_t id) {
+  template <bool Deep> void rewrite(std::uint32_t id) {
     const TSymbol a = recs[id].a, b = recs[id].b;
     recs[id].state = Chosen;
     const TSymbol rhs[2] = {a, b};
     rule = g.addRule(recs[id].count, rhs);
-    if (leftOf.size() <= rule) {
-      leftOf.resize(std::size_t{rule} + rule / 2 + 1, None);
-      rightOf.resize(leftOf.size(), None);
-    }
     fresh.clear();
     rewritten.clear();
-    const std::uint32_t *occ = occurrences(recs[id]);
-    const std::uint32_t size = arraySize(recs[id]);
+    const std::uint32_t *occ = occurrences(id);
+    const std::uint32_t size = arraySize(id);
+    // Two new pairs a rewrite, each with a symbol of the list beside it.
+    const std::size_t keys = 2 * std::min<std::size_t>(size, g.FRuleFrequency.size());
+    std::size_t capacity = 64;
+    while (capacity < keys * 2)
+      capacity *= 2;
+    if (newPairs.size() < capacity)
+      newPairs.resize(capacity);
+    newMask = static_cast<std::uint32_t>(capacity - 1);
+    newShift = 32 - static_cast<unsigned>(std::countr_zero(capacity));
+    ++newStamp;
     rewritten.reserve(size);
     // The occurrences are known ahead: their lines are fetched well before
-    // they are rewritten, the records of their neighbours' pairs closer.
-    // Four stages, each reading only lines the one before it fetched.
-    constexpr std::uint32_t FarAhead = 16, MidAhead = 10, NearAhead = 6, NextAhead = 3;
+    // they are rewritten, and in a deep table their neighbours and the
+    // records of their pairs closer: each stage reads only lines the one
+    // before it fetched.
+    constexpr std::uint32_t FarAhead = 16, MidAhead = 10, NearAhead = 6;
     for (std::uint32_t k = 0; k < std::min(size, FarAhead); ++k)
       prefetchNode(occ[k]);
     for (std::uint32_t k = 0; k < size; ++k) {
       if (k + FarAhead < size)
         prefetchNode(occ[k + FarAhead]);
-      if (k + MidAhead < size && link(occ[k + MidAhead]) == id)
+      if (Deep && k + MidAhead < size && link(occ[k + MidAhead]) == id)
         prefetchNeighbours(occ[k + MidAhead]);
-      if (k + NearAhead < size && link(occ[k + NearAhead]) == id)
+      if (Deep && k + NearAhead < size && link(occ[k + NearAhead]) == id)
         prefetchPairs(occ[k + NearAhead]);
-      if (k + NextAhead < size && link(occ[k + NextAhead]) == id)
-        prefetchRight(occ[k + NextAhead]);
       const std::uint32_t x = occ[k];
       if (link(x) != id)
         continue;
@@ -983,11 +1007,10 @@ struct TFastGrammar::TPairPhase {
     // counted occurrences: the nodes whose link still names them.
     for (std::uint32_t f : fresh) {
       TRec &p = recs[f];
-      (p.a == rule ? rightOf[p.b] : leftOf[p.a]) = None;
       if (p.count < 3)
         untrack(f);
       else
-        p.at = allocate(f, p.count);
+        rests[f].at = allocate(f, p.count);
     }
     // A node before a rewritten one may be the one rewritten just before.
     std::uint32_t last = None;
@@ -998,8 +1021,7 @@ struct TFastGrammar::TPairPhase {
       const std::uint32_t f = link(u);
       if (f == notListed || recs[f].state != Fresh)
         return;
-      TRec &p = recs[f];
-      occurrences(p)[p.head++] = u;
+      occurrences(f)[rests[f].head++] = u;
     };
     for (std::size_t k = 0; k < rewritten.size(); ++k) {
       const std::uint32_t x = rewritten[k];
@@ -1010,9 +1032,8 @@ struct TFastGrammar::TPairPhase {
       place(x);
     }
     for (std::uint32_t f : fresh) {
-      TRec &p = recs[f];
-      assert(p.state == Free || p.head == p.count);
-      p.head = 0;
+      assert(recs[f].state == Free || rests[f].head == recs[f].count);
+      rests[f].head = 0;
     }
     for (std::uint32_t f : fresh) {
       if (recs[f].state != Fresh)
@@ -1052,25 +1073,22 @@ struct TFastGrammar::TPairPhase {
     arenaGarbage = 0;
     renumbering = true;
     for (std::uint32_t id = 0; id < recs.size(); ++id) {
-      TRec &p = recs[id];
-      if (p.state == Free)
+      if (recs[id].state == Free)
         continue;
-      p.at = allocate(id, p.count);
-      p.head = 0;
+      rests[id].at = allocate(id, recs[id].count);
+      rests[id].head = 0;
     }
     renumbering = false;
     for (std::uint32_t u = 0; u < lastNode; ++u) {
       if (u + 16 < lastNode && link(u + 16) < recs.size())
         __builtin_prefetch(&recs[link(u + 16)]);
       const std::uint32_t id = countedAt(u, g.sym(u), g.sym(u + 1));
-      if (id != None) {
-        TRec &p = recs[id];
-        occurrences(p)[p.head++] = u;
-      }
+      if (id != None)
+        occurrences(id)[rests[id].head++] = u;
     }
-    for (TRec &p : recs) {
-      assert(p.state == Free || p.head == p.count);
-      p.head = 0;
+    for (std::uint32_t id = 0; id < recs.size(); ++id) {
+      assert(recs[id].state == Free || rests[id].head == recs[id].count);
+      rests[id].head = 0;
     }
     // The pairs waiting at the top are ordered by their new first nodes.
     auto renumber = [&](std::vector<TEntry> &entries) {
@@ -1096,7 +1114,12 @@ struct TFastGrammar::TPairPhase {
       std::uint32_t id = select();
       if (id == None)
         return;
-      rewrite(id);
+      // Fetching the neighbours and their pairs ahead pays only where the
+      // nodes lie far beyond the cache; nearer it only adds work.
+      if (std::size_t{g.FLength} * g.FSlotBytes >= DeepTable)
+        rewrite<true>(id);
+      else
+        rewrite<false>(id);
     }
   }
 };
