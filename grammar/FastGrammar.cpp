@@ -866,50 +866,77 @@ struct TFastGrammar::TPairPhase {
     for (std::size_t k = 0; k < counts.size(); ++k)
       if (counts[k] >= 3) {
         ids[k] = newRec(static_cast<TSymbol>(k / t), static_cast<TSymbol>(k % t));
+        recs[ids[k]].count = counts[k];
         rests[ids[k]].at = allocate(ids[k], counts[k]);
       }
-    // The occurrences reach their arrays a chunk at a time, sorted by first
-    // symbol on the way: written straight from the walk they would go to
-    // tens of thousands of arrays at once, nearly every store a translation
-    // miss. Sorted, a few hundred arrays are written at a time, each still
-    // in sequence order.
+    {
+      TPlacer placer(*this, total);
+      walk([&](std::uint32_t x, std::size_t k, bool counted) {
+        setLink(x, notListed);
+        if (!counted || ids[k] == None)
+          return;
+        placer.add(ids[k], x);
+        setLink(x, ids[k]);
+      });
+    }
+    setLink(lastNode, notListed);
+    for (std::uint32_t id : ids)
+      if (id != None) {
+        rests[id].head = 0;
+        bucketLink(id);
+      }
+  }
+
+  // Takes the occurrences of a walk over the nodes to their arrays, each
+  // filled in sequence order from its head. Written straight from the walk
+  // they would go to a great many arrays at once, nearly every store a
+  // translation miss; a chunk at a time, grouped by record number (the
+  // arrays of neighbouring numbers lie together in the arena), a few
+  // hundred arrays are written at a time, each still in sequence order.
+  class TPlacer {
+  public:
+    TPlacer(TPairPhase &phase, std::size_t total)
+        : p(phase), size(std::clamp<std::size_t>(total, 1, 1u << 18)), sorted(size),
+          starts((phase.recs.size() >> GroupBits) + 2) {
+      chunk.reserve(size);
+    }
+    ~TPlacer() { flush(); }
+    TPlacer(const TPlacer &) = delete;
+    TPlacer &operator=(const TPlacer &) = delete;
+
+    void add(std::uint32_t id, std::uint32_t node) {
+      chunk.push_back(TPlaced{id, node});
+      if (chunk.size() == size)
+        flush();
+    }
+
+  private:
+    static constexpr unsigned GroupBits = 8;
     struct TPlaced {
       std::uint32_t id, node;
     };
-    // Never more than the occurrences to place, so a short run pays no more.
-    const std::size_t chunkSize = std::min<std::size_t>(1u << 18, total);
-    std::vector<TPlaced> chunk, bySymbol(chunkSize);
-    chunk.reserve(chunkSize);
-    std::vector<std::uint32_t> starts(std::size_t{t} + 1);
-    auto place = [&] {
+
+    void flush() {
       std::fill(starts.begin(), starts.end(), 0);
       for (const TPlaced &e : chunk)
-        ++starts[recs[e.id].a + 1];
-      for (std::uint32_t s = 0; s < t; ++s)
-        starts[s + 1] += starts[s];
+        ++starts[(e.id >> GroupBits) + 1];
+      for (std::size_t k = 1; k < starts.size(); ++k)
+        starts[k] += starts[k - 1];
       for (const TPlaced &e : chunk)
-        bySymbol[starts[recs[e.id].a]++] = e;
+        sorted[starts[e.id >> GroupBits]++] = e;
       for (std::size_t k = 0; k < chunk.size(); ++k) {
-        const std::uint32_t id = bySymbol[k].id;
-        occurrences(id)[recs[id].count++] = bySymbol[k].node;
+        const std::uint32_t id = sorted[k].id;
+        p.occurrences(id)[p.rests[id].head++] = sorted[k].node;
       }
       chunk.clear();
-    };
-    walk([&](std::uint32_t x, std::size_t k, bool counted) {
-      setLink(x, notListed);
-      if (!counted || ids[k] == None)
-        return;
-      chunk.push_back(TPlaced{ids[k], x});
-      setLink(x, ids[k]);
-      if (chunk.size() == chunkSize)
-        place();
-    });
-    place();
-    setLink(lastNode, notListed);
-    for (std::uint32_t id : ids)
-      if (id != None)
-        bucketLink(id);
-  }
+    }
+
+    TPairPhase &p;
+    // Never more than the occurrences to place, so a short run pays no more.
+    const std::size_t size;
+    std::vector<TPlaced> chunk, sorted;
+    std::vector<std::uint32_t> starts;
+  };
 
   // The line of a node and the lines on either side, where its neighbours
   // or the marks of the gaps next to it lie. A prefetch never faults, so
@@ -1079,12 +1106,15 @@ struct TFastGrammar::TPairPhase {
       rests[id].head = 0;
     }
     renumbering = false;
-    for (std::uint32_t u = 0; u < lastNode; ++u) {
-      if (u + 16 < lastNode && link(u + 16) < recs.size())
-        __builtin_prefetch(&recs[link(u + 16)]);
-      const std::uint32_t id = countedAt(u, g.sym(u), g.sym(u + 1));
-      if (id != None)
-        occurrences(id)[rests[id].head++] = u;
+    {
+      TPlacer placer(*this, arenaUsed);
+      for (std::uint32_t u = 0; u < lastNode; ++u) {
+        if (u + 16 < lastNode && link(u + 16) < recs.size())
+          __builtin_prefetch(&recs[link(u + 16)]);
+        const std::uint32_t id = countedAt(u, g.sym(u), g.sym(u + 1));
+        if (id != None)
+          placer.add(id, u);
+      }
     }
     for (std::uint32_t id = 0; id < recs.size(); ++id) {
       assert(recs[id].state == Free || rests[id].head == recs[id].count);
