@@ -190,19 +190,28 @@ struct TFastGrammar::TScanPhase {
 
   template <typename TSymbols> void load(const TSymbols &symbols, std::uint32_t n) {
     list.resize(n);
-    bool skip = false;
-    std::uint32_t b = static_cast<std::uint8_t>(symbols[0]);
-    list[0] = static_cast<std::uint8_t>(b);
-    for (std::uint32_t x = 1; x < n; ++x) {
-      if ((x & 0xFFFFF) == 0)
-        g.checkStop();
-      const std::uint32_t a = b;
-      b = static_cast<std::uint8_t>(symbols[x]);
-      list[x] = static_cast<std::uint8_t>(b);
-      // In a run of equal symbols every second pair counts.
-      const bool counted = a != b || !skip;
-      skip = a == b && counted;
-      count(a, b) += counted;
+    std::uint8_t *out = list.data();
+    std::uint32_t *pairs = counts.data();
+    std::uint32_t skip = 0, b = static_cast<std::uint8_t>(symbols[0]);
+    out[0] = static_cast<std::uint8_t>(b);
+    // A million nodes at a time, the stop checked between them: within a
+    // block the state of the runs stays in registers.
+    for (std::uint32_t from = 1; from < n; from += std::min(n - from, 1u << 20)) {
+      g.checkStop();
+      const std::uint32_t to = from + std::min(n - from, 1u << 20);
+      std::uint32_t s = skip, last = b;
+      for (std::uint32_t x = from; x < to; ++x) {
+        const std::uint32_t a = last;
+        last = static_cast<std::uint8_t>(symbols[x]);
+        out[x] = static_cast<std::uint8_t>(last);
+        // In a run of equal symbols every second pair counts.
+        const std::uint32_t same = a == last;
+        const std::uint32_t counted = 1 - (same & s);
+        s = same & counted;
+        pairs[a * 256 + last] += counted;
+      }
+      skip = s;
+      b = last;
     }
   }
 
