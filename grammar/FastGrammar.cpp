@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "grammar/FastGrammar.h"
 
+#include "grammar/ScanPass.h"
+
 #include "core/Globals.h"
 
 #include <algorithm>
@@ -9,12 +11,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <new>
 #include <sys/mman.h>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace {
 
@@ -240,9 +238,7 @@ struct TFastGrammar::TScanPhase {
   // The pairs of one pass: each the choice of the step after the one before
   // it, and none sharing a symbol with another, so that their rewrites do
   // not meet and may be done together.
-  static constexpr std::uint32_t MostPairs = 4;
-  std::uint32_t firsts[MostPairs], seconds[MostPairs], rules[MostPairs];
-  std::uint32_t pairCount = 0;
+  TScanPass pass;
 
   // Adds the choices of the following steps that are already certain: a
   // pair of no symbol the pass rewrites keeps its count, and every other
@@ -253,12 +249,12 @@ struct TFastGrammar::TScanPhase {
   void extend() {
     const std::uint32_t symbols = static_cast<std::uint32_t>(g.FRuleFrequency.size());
     bool touched[256] = {};
-    touched[firsts[0]] = touched[seconds[0]] = true;
-    while (pairCount < MostPairs && symbols + pairCount < 256) {
+    touched[pass.Firsts[0]] = touched[pass.Seconds[0]] = true;
+    while (pass.Pairs < TScanPass::MostPairs && symbols + pass.Pairs < 256) {
       std::uint32_t bound = 1;
-      for (std::uint32_t k = 0; k < pairCount; ++k)
-        if (firsts[k] == seconds[k])
-          bound = std::max(bound, count(firsts[k], seconds[k]));
+      for (std::uint32_t k = 0; k < pass.Pairs; ++k)
+        if (pass.Firsts[k] == pass.Seconds[k])
+          bound = std::max(bound, count(pass.Firsts[k], pass.Seconds[k]));
       std::uint32_t best = 0, bestFirst = 0, bestSecond = 0;
       bool unique = false;
       for (std::uint32_t s = 0; s < symbols; ++s)
@@ -266,8 +262,8 @@ struct TFastGrammar::TScanPhase {
           const std::uint32_t c = count(s, t);
           if (touched[s] || touched[t]) {
             bool chosen = false;
-            for (std::uint32_t k = 0; k < pairCount; ++k)
-              chosen |= firsts[k] == s && seconds[k] == t;
+            for (std::uint32_t k = 0; k < pass.Pairs; ++k)
+              chosen |= pass.Firsts[k] == s && pass.Seconds[k] == t;
             if (!chosen)
               bound = std::max(bound, c);
           } else if (c > best) {
@@ -282,143 +278,30 @@ struct TFastGrammar::TScanPhase {
       if (!unique || best <= bound || best < 3 || std::uint64_t{best} * Density < list.size() ||
           std::uint64_t{best} * PairsPerOccurrence < std::uint64_t{symbols} * symbols)
         return;
-      firsts[pairCount] = bestFirst;
-      seconds[pairCount] = bestSecond;
+      pass.Firsts[pass.Pairs] = bestFirst;
+      pass.Seconds[pass.Pairs] = bestSecond;
       touched[bestFirst] = touched[bestSecond] = true;
-      ++pairCount;
+      ++pass.Pairs;
     }
   }
 
-  // Replaces every occurrence of each pair of the pass from the left by its
-  // rule, as the reference does, never the pair that ends with the last
-  // node. The counts follow the list as it is at each occurrence.
   void rewrite() {
-    std::uint8_t *s = list.data();
-    const std::size_t length = list.size(), end = length - 2;
-    std::size_t i = 0, o = 0; // read and write positions, o <= i
-    std::uint32_t run = 0;    // new symbols at the end of the output, in a run
-    // Locals throughout: the byte stores could alias any member.
-    const std::uint32_t pairs = pairCount;
-    std::uint32_t a_[MostPairs], b_[MostPairs], r_[MostPairs];
-    std::uint8_t pairOf[256];
-    for (std::uint32_t k = 0; k < pairs; ++k) {
-      a_[k] = firsts[k];
-      b_[k] = seconds[k];
-      r_[k] = rules[k];
-      pairOf[firsts[k]] = static_cast<std::uint8_t>(k);
-    }
-    std::uint32_t *n = counts.data();
     bool lastTaken = false;
-    // The occurrence at j = i, the stretch before it written already. With
-    // no node on the left, w names the row of counts no pair uses.
-    auto edit = [&](std::size_t j) __attribute__((always_inline)) {
-      const std::uint32_t k = pairOf[s[j]];
-      const std::uint32_t a = a_[k], b = b_[k], r = r_[k];
-      const std::uint32_t c = s[j + 2];
-      const std::uint32_t w = o > 0 ? s[o - 1] : 256;
-      lastTaken |= j + 1 == length - 2;
-      --n[a * 256 + b];
-      if (a == b) {
-        // w is never a: the run of a's starts at j and loses its first pair.
-        assert(w != a);
-        --n[w * 256 + a];
-        n[a * 256 + c] -= c != a;
-      } else {
-        if (w == a) {
-          std::size_t as = 1;
-          while (as < o + 1 && s[o - as] == a)
-            ++as;
-          n[a * 256 + a] -= (as & 1) == 0;
-        } else {
-          --n[w * 256 + a];
-        }
-        if (c == b) {
-          std::size_t bs = 1;
-          while (j + 1 + bs < length && s[j + 1 + bs] == b)
-            ++bs;
-          n[b * 256 + b] -= (bs & 1) == 0;
-        } else {
-          --n[b * 256 + c];
-        }
-      }
-      // r is new: a w equal to it is the latest edit's.
-      const bool same = w == r;
-      run = same ? run + 1 : 1;
-      n[r * 256 + r] += same && (run & 1) == 0;
-      n[w * 256 + r] += !same;
-      ++n[r * 256 + c];
-      s[o++] = static_cast<std::uint8_t>(r);
-      i = j + 2;
-    };
-    auto at = [&](std::size_t j) {
-      for (std::uint32_t k = 0; k < pairs; ++k)
-        if (s[j] == a_[k] && s[j + 1] == b_[k])
-          return true;
-      return false;
-    };
-#if defined(__SSE2__)
-    // Thirty-two nodes at a time. Writing the whole blocks is safe where the
-    // output lags by 32 or more, or where the blocks are taken whole.
-    __m128i first[MostPairs], second[MostPairs];
-    for (std::uint32_t k = 0; k < pairs; ++k) {
-      first[k] = _mm_set1_epi8(static_cast<char>(a_[k]));
-      second[k] = _mm_set1_epi8(static_cast<char>(b_[k]));
-    }
-    auto hitsAt = [&](std::size_t at, __m128i &x) {
-      x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + at));
-      const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + at + 1));
-      __m128i hits = _mm_and_si128(_mm_cmpeq_epi8(x, first[0]), _mm_cmpeq_epi8(y, second[0]));
-      for (std::uint32_t k = 1; k < pairs; ++k)
-        hits = _mm_or_si128(hits, _mm_and_si128(_mm_cmpeq_epi8(x, first[k]), _mm_cmpeq_epi8(y, second[k])));
-      return static_cast<std::uint32_t>(_mm_movemask_epi8(hits));
-    };
-    while (i + 32 <= end) {
-      __m128i x1, x2;
-      const std::uint32_t found = hitsAt(i, x1) | hitsAt(i + 16, x2) << 16;
-      if (found == 0 || i - o >= 32) {
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(s + o), x1);
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(s + o + 16), x2);
-      }
-      if (found == 0) {
-        i += 32;
-        o += 32;
-        continue;
-      }
-      const std::size_t k = static_cast<std::size_t>(std::countr_zero(found));
-      if (i - o < 32)
-        std::memmove(s + o, s + i, k);
-      i += k;
-      o += k;
-      edit(i);
-    }
-#endif
-    for (;;) {
-      std::size_t j = i;
-      while (j < end && !at(j))
-        ++j;
-      if (j >= end)
-        break;
-      std::memmove(s + o, s + i, j - i);
-      o += j - i;
-      i = j;
-      edit(j);
-    }
-    std::memmove(s + o, s + i, length - i);
-    list.resize(o + length - i);
+    list.resize(RewriteScanPass(pass, list.data(), list.size(), counts.data(), lastTaken));
     if (lastTaken)
       secondLastLive = false;
   }
 
   void run() {
-    while (select(firsts[0], seconds[0])) {
-      pairCount = 1;
+    while (select(pass.Firsts[0], pass.Seconds[0])) {
+      pass.Pairs = 1;
       extend();
       g.checkStop();
-      for (std::uint32_t k = 0; k < pairCount; ++k) {
+      for (std::uint32_t k = 0; k < pass.Pairs; ++k) {
         ++g.FStep;
         g.stepStatus();
-        const TSymbol rhs[2] = {firsts[k], seconds[k]};
-        rules[k] = g.addRule(count(firsts[k], seconds[k]), rhs);
+        const TSymbol rhs[2] = {pass.Firsts[k], pass.Seconds[k]};
+        pass.Rules[k] = g.addRule(count(pass.Firsts[k], pass.Seconds[k]), rhs);
       }
       rewrite();
       g.FLiveLength = static_cast<std::uint32_t>(list.size());

@@ -23,8 +23,8 @@
 // Scan phase: while every symbol fits a byte and the most frequent pair
 // occurs at least once in 2048 nodes (and once for every 64 pairs of
 // symbols, as its choice looks at them all), the list is one byte a node
-// and a step rewrites it in one pass, 32 nodes at a time, moving the
-// stretches between occurrences as blocks. The counts of all pairs live in
+// and a step rewrites it in one pass (TScanPass), two vectors of nodes at a
+// time, moving the stretches between occurrences as blocks. The counts of all pairs live in
 // a 256 x 256 table, corrected around each rewritten occurrence from the
 // lengths of the runs of equal symbols there; the winner is the most
 // frequent pair whose first adjacency comes first (a pair's first adjacency
