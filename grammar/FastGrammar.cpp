@@ -1525,13 +1525,21 @@ void TFastGrammar::widenSlots() {
 }
 
 void TFastGrammar::dropLinks() {
+  // The live nodes move together on the way, in order, so the walks of the
+  // subsequence phase meet no gaps.
   const std::size_t wide = FSlotBytes;
+  std::uint32_t q = 0, limit = 0;
   for (std::uint32_t x = 0; x < FLength; ++x) {
     FSlotBytes = wide;
     const std::uint32_t s = sym(x);
+    const std::uint32_t live = (s & GapBit) == 0;
+    limit += live & (x < FFindLimit);
     FSlotBytes = 4;
-    setSym(x, s);
+    setSym(q, s);
+    q += live;
   }
+  FLength = q;
+  FFindLimit = limit;
   shrinkTable();
 }
 

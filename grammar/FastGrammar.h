@@ -157,7 +157,8 @@ private:
   void setSym(std::uint32_t x, std::uint32_t s) { *reinterpret_cast<TWord *>(slotAt(x)) = s; }
   // Gives the links of the pair phase 32 bits: 8-byte slots.
   void widenSlots();
-  // Keeps only the node slots once the pair phase no longer needs its links.
+  // Keeps only the symbols of the live nodes once the pair phase no longer
+  // needs its links.
   void dropLinks();
   // Gives back the slots past FLength.
   void shrinkTable();
