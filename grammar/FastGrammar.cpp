@@ -965,7 +965,7 @@ struct TFastGrammar::TPairPhase {
     rule = None;
   }
 
-  // Once 40 % of the nodes are gone the live ones move together, in order,
+  // Once 60 % of the nodes are gone the live ones move together, in order,
   // so that neighbours share lines again and the table shrinks; the arrays
   // are made anew from the counted occurrences, without stale entries.
   void compactNodes() {
@@ -1028,7 +1028,7 @@ struct TFastGrammar::TPairPhase {
   void run() {
     build();
     for (;;) {
-      if (std::uint64_t{g.FLiveLength} * 5 <= std::uint64_t{g.FLength} * 3)
+      if (std::uint64_t{g.FLiveLength} * 5 <= std::uint64_t{g.FLength} * 2)
         compactNodes();
       ++g.FStep;
       g.stepStatus();

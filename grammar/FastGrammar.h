@@ -40,7 +40,7 @@
 // Working list: one array of node slots; an unlinked node has the top bit set
 // and the first and last slot of each gap hold each other's node number, so
 // Next and Previous cost O(1). Node numbers follow the sequence order; once
-// 40 % of the nodes are gone the live ones move together (O(live nodes)),
+// 60 % of the nodes are gone the live ones move together (O(live nodes)),
 // which keeps neighbours on shared cache lines.
 //
 // Pair phase: beside its symbol each node holds the record of the pair it
