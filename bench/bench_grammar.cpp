@@ -9,8 +9,10 @@
 //
 // --quick leaves out 10^8 symbols; the reference engine is stopped after the
 // limit (default 60 s). Inputs are written to a temporary folder (or DIR).
-// Runs up to 10^7 symbols, ours and the peers', are timed three times and
-// the fastest kept.
+// Ours and bzip2 are timed three times on every input, taking turns, so
+// that both meet the same disturbances, and the fastest of each kept; xz
+// and zstd three times up to 10^7 symbols and once beyond (they take
+// minutes there).
 
 #include "core/Sequences.h"
 #include "core/UserInterface.h"
@@ -382,10 +384,17 @@ int main(int argc, char **argv) {
   std::printf("\n%-24s %11s %9s %9s %9s %9s %9s %9s %9s %10s\n", "input", "symbols", "ours s", "engine s",
               "bzip2 -9", "xz -9", "zstd -19", "bzip2/us", "bytes/sym", "K");
   auto row = [&](const std::string &name, const std::string &path, std::size_t n) {
-    const int runs = n <= 10000000 ? 3 : 1;
     TRow r;
-    r.ours = measure(path, false, 0, runs);
-    for (std::size_t k = 0; k < Peers.size(); ++k)
+    for (int i = 0; i < 3; ++i) {
+      const TMeasure m = measure(path, false, 0);
+      if (i == 0 || (m.ok && (!r.ours.ok || m.seconds < r.ours.seconds)))
+        r.ours = m;
+      const double bzip2 = timePeer(Peers[0], path, 1);
+      if (bzip2 >= 0 && (r.peers[0] < 0 || bzip2 < r.peers[0]))
+        r.peers[0] = bzip2;
+    }
+    const int runs = n <= 10000000 ? 3 : 1;
+    for (std::size_t k = 1; k < Peers.size(); ++k)
       r.peers[k] = timePeer(Peers[k], path, runs);
     printRow(name, r);
     return r;
