@@ -121,9 +121,7 @@ private:
     TValue value;
   };
 
-  std::size_t home(std::uint64_t key) const {
-    return static_cast<std::size_t>((key * Golden) >> FShift);
-  }
+  std::size_t home(std::uint64_t key) const { return static_cast<std::size_t>((key * Golden) >> FShift); }
 
   std::vector<TSlot> FSlots;
   std::size_t FMask = 0;
@@ -359,7 +357,7 @@ struct TFastGrammar::TPairPhase {
   std::uint32_t top;        // no bucket above it holds a pair
   std::vector<std::vector<std::uint32_t>> buckets;
   std::vector<std::uint32_t> sifted; // the bucket being sifted
-  std::uint32_t current = 0; // the count being worked off, 0 if none
+  std::uint32_t current = 0;         // the count being worked off, 0 if none
   std::vector<TEntry> sorted, heap;
   std::size_t sortedAt = 0;
   std::uint32_t serial = 0;

@@ -20,7 +20,9 @@ namespace {
 #if defined(__AVX2__)
 typedef __m256i TBytes;
 constexpr std::size_t Lanes = 32;
-inline TBytes loadBytes(const std::uint8_t *p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p)); }
+inline TBytes loadBytes(const std::uint8_t *p) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p));
+}
 inline void storeBytes(std::uint8_t *p, TBytes x) { _mm256_storeu_si256(reinterpret_cast<__m256i *>(p), x); }
 inline TBytes splatByte(std::uint32_t c) { return _mm256_set1_epi8(static_cast<char>(c)); }
 // Bit k set where the bytes k of x and y equal those of a and b.
@@ -31,11 +33,14 @@ inline std::uint64_t bothAt(TBytes x, TBytes y, TBytes a, TBytes b) {
 #elif defined(__SSE2__)
 typedef __m128i TBytes;
 constexpr std::size_t Lanes = 16;
-inline TBytes loadBytes(const std::uint8_t *p) { return _mm_loadu_si128(reinterpret_cast<const __m128i *>(p)); }
+inline TBytes loadBytes(const std::uint8_t *p) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+}
 inline void storeBytes(std::uint8_t *p, TBytes x) { _mm_storeu_si128(reinterpret_cast<__m128i *>(p), x); }
 inline TBytes splatByte(std::uint32_t c) { return _mm_set1_epi8(static_cast<char>(c)); }
 inline std::uint64_t bothAt(TBytes x, TBytes y, TBytes a, TBytes b) {
-  return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(x, a), _mm_cmpeq_epi8(y, b))));
+  return static_cast<std::uint32_t>(
+      _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(x, a), _mm_cmpeq_epi8(y, b))));
 }
 #endif
 
@@ -111,7 +116,7 @@ std::size_t rewritePass(const TScanPass &pass, std::uint8_t *s, std::size_t leng
     first[k] = splatByte(a_[k]);
     second[k] = splatByte(b_[k]);
   }
-  auto hitsAt = [&](std::size_t from, TBytes &x) __attribute__((always_inline)) {
+  auto hitsAt = [&](std::size_t from, TBytes & x) __attribute__((always_inline)) {
     x = loadBytes(s + from);
     const TBytes y = loadBytes(s + from + 1);
     std::uint64_t hits = bothAt(x, y, first[0], second[0]);

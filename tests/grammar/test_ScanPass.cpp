@@ -66,14 +66,16 @@ TEST_P(ScanPassCases, BothBuildsLeaveTheSameListWithItsCounts) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lists, ScanPassCases,
-    testing::Values(TPassCase{"Shortest", 3, 2, {{0, 1}}}, TPassCase{"OneBlockOfSse", 33, 4, {{0, 1}}},
-                    TPassCase{"AroundAnAvxBlock", 66, 4, {{2, 3}}},
-                    TPassCase{"SeveralBlocks", 200, 4, {{0, 0}}},
-                    TPassCase{"DenseRunsOfEqualSymbols", 5000, 2, {{1, 1}}},
-                    TPassCase{"FourPairs", 100000, 12, {{0, 1}, {2, 2}, {4, 5}, {6, 7}}},
-                    TPassCase{"SparsePairs", 100000, 200, {{10, 20}, {30, 30}}}),
-    [](const testing::TestParamInfo<TPassCase> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lists, ScanPassCases,
+                         testing::Values(TPassCase{"Shortest", 3, 2, {{0, 1}}},
+                                         TPassCase{"OneBlockOfSse", 33, 4, {{0, 1}}},
+                                         TPassCase{"AroundAnAvxBlock", 66, 4, {{2, 3}}},
+                                         TPassCase{"SeveralBlocks", 200, 4, {{0, 0}}},
+                                         TPassCase{"DenseRunsOfEqualSymbols", 5000, 2, {{1, 1}}},
+                                         TPassCase{"FourPairs", 100000, 12, {{0, 1}, {2, 2}, {4, 5}, {6, 7}}},
+                                         TPassCase{"SparsePairs", 100000, 200, {{10, 20}, {30, 30}}}),
+                         [](const testing::TestParamInfo<TPassCase> &info) {
+                           return std::string(info.param.name);
+                         });
 
 } // namespace
