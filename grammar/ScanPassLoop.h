@@ -44,6 +44,41 @@ inline std::uint64_t bothAt(TBytes x, TBytes y, TBytes a, TBytes b) {
 }
 #endif
 
+// How many of the bytes from p on equal b, looking at most `room` far. Eight
+// at a time: runs are short, so the first word nearly always ends it.
+inline std::size_t runFrom(const std::uint8_t *p, std::size_t room, std::uint32_t b) {
+  std::size_t k = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    const std::uint64_t all = 0x0101010101010101ull * b;
+    for (; room - k >= 8; k += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, p + k, 8);
+      if (const std::uint64_t other = word ^ all)
+        return k + static_cast<std::size_t>(std::countr_zero(other)) / 8;
+    }
+  }
+  while (k < room && p[k] == b)
+    ++k;
+  return k;
+}
+
+// How many of the bytes just before p equal a, looking at most `room` back.
+inline std::size_t runBefore(const std::uint8_t *p, std::size_t room, std::uint32_t a) {
+  std::size_t k = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    const std::uint64_t all = 0x0101010101010101ull * a;
+    for (; room - k >= 8; k += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, p - k - 8, 8);
+      if (const std::uint64_t other = word ^ all)
+        return k + static_cast<std::size_t>(std::countl_zero(other)) / 8;
+    }
+  }
+  while (k < room && p[-1 - static_cast<std::ptrdiff_t>(k)] == a)
+    ++k;
+  return k;
+}
+
 std::size_t rewritePass(const TScanPass &pass, std::uint8_t *s, std::size_t length, std::uint32_t *n,
                         bool &lastTaken) {
   const std::size_t end = length - 2;
@@ -69,29 +104,16 @@ std::size_t rewritePass(const TScanPass &pass, std::uint8_t *s, std::size_t leng
     const std::uint32_t w = o > 0 ? s[o - 1] : 256;
     taken |= j + 1 == length - 2;
     --n[a * 256 + b];
-    if (a == b) {
-      // w is never a: the run of a's starts at j and loses its first pair.
-      assert(w != a);
-      --n[w * 256 + a];
-      n[a * 256 + c] -= c != a;
-    } else {
-      if (w == a) {
-        std::size_t as = 1;
-        while (as < o + 1 && s[o - as] == a)
-          ++as;
-        n[a * 256 + a] -= (as & 1) == 0;
-      } else {
-        --n[w * 256 + a];
-      }
-      if (c == b) {
-        std::size_t bs = 1;
-        while (j + 1 + bs < length && s[j + 1 + bs] == b)
-          ++bs;
-        n[b * 256 + b] -= (bs & 1) == 0;
-      } else {
-        --n[b * 256 + c];
-      }
-    }
+    // The pair on the left, (w, a), is gone; where w is a it was (a, a),
+    // counted when the run of a's before the occurrence is odd. With a pair
+    // of equal symbols w is never a: the run starts at j.
+    assert(a != b || w != a);
+    const std::size_t left = runBefore(s + o, o, a);
+    n[w * 256 + a] -= (left == 0) | (left & 1);
+    // The pair on the right, (b, c), likewise with the run of b's after the
+    // occurrence; of a run of a's that starts at j only (a, c) changes.
+    const std::size_t right = runFrom(s + j + 2, length - j - 2, b);
+    n[b * 256 + c] -= a == b ? c != a : (right == 0) | (right & 1);
     // r is new: a w equal to it is the latest edit's.
     const bool same = w == r;
     run = same ? run + 1 : 1;
