@@ -728,9 +728,15 @@ struct TFastGrammar::TPairPhase {
   // symbols already.
   void build() {
     const bool fromScan = !initialCounts.empty();
-    const std::uint32_t t = fromScan ? 256 : static_cast<std::uint32_t>(g.FRuleFrequency.size());
-    std::vector<std::uint32_t> counts = std::move(initialCounts);
-    counts.resize(std::size_t{t} * t);
+    // By first symbol * t + second, over the symbols there are: a short
+    // sequence has few, and every table here is walked whole.
+    const std::uint32_t t = static_cast<std::uint32_t>(g.FRuleFrequency.size());
+    std::vector<std::uint32_t> counts(std::size_t{t} * t, 0);
+    if (fromScan) {
+      for (std::uint32_t a = 0; a < t; ++a)
+        std::copy_n(initialCounts.begin() + std::size_t{a} * 256, t, counts.begin() + std::size_t{a} * t);
+      std::vector<std::uint32_t>().swap(initialCounts);
+    }
     // In a run of equal symbols every second pair counts.
     auto walk = [&](auto visit) {
       bool skip = false;
