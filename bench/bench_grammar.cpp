@@ -3,7 +3,8 @@
 // input symbol of each run, measured in this program started afresh for
 // each run, so that one run's peak does not hide the next and none inherits
 // a heap, beside the compressors a user would reach for instead, timed in
-// the same run on the same file.
+// the same run on the same file; and the time of one run on short
+// sequences, run after run in one process.
 //
 //   bench_grammar [--quick] [--reference-limit SECONDS] [--keep DIR]
 //
@@ -377,6 +378,23 @@ int main(int argc, char **argv) {
     else if (reference.timedOut && fast.ok)
       std::printf("  ratio reference/fast: more than %.0f\n", limit / fast.runSeconds);
   }
+
+  // Short sequences, as a distance matrix of many short ones runs them:
+  // one engine object in this process, run after run on the same symbols.
+  std::printf("\nshort inputs, one engine run after another:");
+  for (std::size_t n : {std::size_t{100}, std::size_t{1000}, std::size_t{10000}}) {
+    TSequence sequence;
+    sequence.LoadFromString(randomDna(n, n));
+    TFastGrammar grammar;
+    const int runs = static_cast<int>(2000000 / n);
+    std::uint64_t K = 0;
+    auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < runs; ++i)
+      grammar.Run(sequence, K);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    std::printf(" %zu symbols %.1f us a run;", n, seconds / runs * 1e6);
+  }
+  std::printf("\n");
 
   // The fast engine beside the compressors: seconds include reading the
   // file; bytes/sym is the peak the load and the run add, loaded input
