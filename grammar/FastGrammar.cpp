@@ -362,7 +362,7 @@ struct TFastGrammar::TPairPhase {
   std::size_t sortedAt = 0;
   std::uint32_t serial = 0;
   // The pairs of the current step, all with the new rule r: (s, r) and (r, s),
-  // by the other symbol and its side. A step makes at most two a rewrite,
+  // by the other symbol and its side. A rewrite makes at most two of them,
   // so their table is only as large as the step needs and stays in cache;
   // a slot counts only with the step's stamp, so it is never cleared.
   TSymbol rule = None;
