@@ -629,10 +629,10 @@ struct TFastGrammar::TPairPhase {
     sifted.swap(buckets[c]);
     const std::size_t size = sifted.size();
     for (std::size_t k = 0; k < size; ++k) {
-      if (k + 12 < size)
+      if (k + 12 < size) {
         __builtin_prefetch(&recs[sifted[k + 12]]);
-      if (k + 12 < size)
         __builtin_prefetch(&rests[sifted[k + 12]]);
+      }
       if (k + 6 < size) {
         const TRest &ahead = rests[sifted[k + 6]];
         if (ahead.at != NoArray)
