@@ -10,6 +10,7 @@
 #include "grammar/RunPosition.h"
 #include "project/ProjectForm.h"
 #include "project/SelectSequenceForm.h"
+#include "support/RandomDna.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,15 +33,7 @@ namespace {
 using TCommand = void (TFormMain::*)();
 
 // Random symbols, long enough to take the fast engine a while.
-std::string longText() {
-  std::string text;
-  std::uint32_t state = 1;
-  for (int i = 0; i < 3000000; ++i) {
-    state = state * 1103515245u + 12345u;
-    text += "ACGT"[(state >> 16) % 4];
-  }
-  return text;
-}
+std::string longText() { return RandomDna(3000000, 1); }
 
 class CalcCommands : public TAnalysisFixture {};
 

@@ -5,6 +5,7 @@
 #include "analysis/SurrogateStatistics.h"
 #include "core/Random.h"
 
+#include "support/RandomDna.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TempDir.h"
 
@@ -254,12 +255,7 @@ TEST(SurrogateRuns, SecondBarAdvancesPerSurrogateAndCancelStopsSoon) {
 // One surrogate of a sequence whose engine run takes a while: the run
 // position moves before that surrogate is finished, and ends full.
 TEST(SurrogateRuns, RunPositionMovesDuringTheEngineRunOfASurrogate) {
-  std::string text;
-  std::uint32_t state = 7;
-  for (int i = 0; i < 2000000; ++i) {
-    state = state * 1103515245u + 12345u;
-    text += "ACGT"[(state >> 16) % 4];
-  }
+  const std::string text = RandomDna(2000000, 7);
   TSurrogateStatistics statistics;
   statistics.Threads = 2;
   statistics.Texts = {{"long", text}};
