@@ -23,9 +23,6 @@ constexpr std::uint32_t None = 0xFFFFFFFFu;
 constexpr std::uint32_t HighCount = 65536;
 constexpr std::uint32_t UnknownLength = 0xFFFFFFFFu;
 constexpr std::uint32_t NoArray = 0xFFFFFFFFu;
-// Node tables from this size on, twice a large last-level cache, have the
-// neighbours of the occurrences a rewrite comes to fetched ahead.
-constexpr std::size_t DeepTable = std::size_t{64} << 20;
 
 std::uint64_t pairKey(std::uint32_t a, std::uint32_t b) { return (std::uint64_t{a} << 32) | b; }
 
@@ -865,6 +862,26 @@ struct TFastGrammar::TPairPhase {
       prefetchNode(g.next(y));
   }
 
+  // Moves the entries of the array that are still counted to its front
+  // and returns their number. A pair that waited long has lost most of its
+  // occurrences to its neighbours' rewrites; one line a node tells, fetched
+  // far ahead, before the rewrite fetches the lines around the live ones.
+  std::uint32_t keepCounted(std::uint32_t id, std::uint32_t *occ, std::uint32_t size) {
+    constexpr std::uint32_t Ahead = 32;
+    const std::size_t at = g.FSlotBytes - 4;
+    for (std::uint32_t k = 0; k < std::min(size, Ahead); ++k)
+      __builtin_prefetch(g.slotAt(occ[k]) + at);
+    std::uint32_t kept = 0;
+    for (std::uint32_t k = 0; k < size; ++k) {
+      if (k + Ahead < size)
+        __builtin_prefetch(g.slotAt(occ[k + Ahead]) + at);
+      const std::uint32_t x = occ[k];
+      occ[kept] = x;
+      kept += link(x) == id;
+    }
+    return kept;
+  }
+
   template <bool Deep> void rewrite(std::uint32_t id) {
     const TSymbol a = recs[id].a, b = recs[id].b;
     recs[id].state = Chosen;
@@ -872,8 +889,8 @@ struct TFastGrammar::TPairPhase {
     rule = g.addRule(recs[id].count, rhs);
     fresh.clear();
     rewritten.clear();
-    const std::uint32_t *occ = occurrences(id);
-    const std::uint32_t size = arraySize(id);
+    std::uint32_t *occ = occurrences(id);
+    const std::uint32_t size = Deep ? keepCounted(id, occ, arraySize(id)) : arraySize(id);
     // Two new pairs a rewrite, each with a symbol of the list beside it.
     const std::size_t keys = 2 * std::min<std::size_t>(size, g.FRuleFrequency.size());
     std::size_t capacity = 64;
@@ -1040,9 +1057,10 @@ struct TFastGrammar::TPairPhase {
       std::uint32_t id = select();
       if (id == None)
         return;
-      // Fetching the neighbours and their pairs ahead pays only where the
-      // nodes lie far beyond the cache; nearer it only adds work.
-      if (std::size_t{g.FLength} * g.FSlotBytes >= DeepTable)
+      // Dropping the stale entries first and fetching the neighbours and
+      // their pairs ahead pay only where the nodes lie far beyond the cache
+      // (64 MB, twice a large last-level cache); nearer they only add work.
+      if (std::size_t{g.FLength} * g.FSlotBytes >= g.FDeepTable)
         rewrite<true>(id);
       else
         rewrite<false>(id);

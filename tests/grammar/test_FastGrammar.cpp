@@ -409,6 +409,31 @@ TEST(FastGrammar, WidensItsNodeSlotsWithoutChangingTheGrammar) {
   }
 }
 
+// Tables beyond the cache take another way through a rewrite (the stale
+// entries of the pair dropped first): the grammar stays the same.
+TEST(FastGrammar, DeepTablesGiveTheSameGrammar) {
+  TCorpus corpus(20261225);
+  TGrammar reference;
+  TFastGrammar deep;
+  deep.SetDeepTableBytes(0);
+  for (int i = 0; i < 2000; ++i) {
+    const std::string text = corpus.Next();
+    reference.Run(sequenceOf(text));
+    deep.Run(sequenceOf(text));
+    const std::string diff = difference(reference, deep);
+    ASSERT_TRUE(diff.empty()) << "\"" << printable(text) << "\": " << diff;
+  }
+  std::mt19937_64 random(9);
+  std::string dna(200000, 'A');
+  for (char &c : dna)
+    c = "ACGT"[random() & 3];
+  TFastGrammar near;
+  ASSERT_TRUE(near.Run(sequenceOf(dna)));
+  ASSERT_TRUE(deep.Run(sequenceOf(dna)));
+  EXPECT_EQ(grammarOf(deep), grammarOf(near));
+  EXPECT_EQ(deep.GetK(), near.GetK());
+}
+
 // The stop flag ends a run in either phase, the object runs again once it is
 // cleared, and an unset flag changes nothing.
 TEST(FastGrammar, StopsARunWhenItsFlagIsSet) {
