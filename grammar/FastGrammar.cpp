@@ -909,6 +909,14 @@ struct TFastGrammar::TPairPhase {
     constexpr std::uint32_t FarAhead = 16, MidAhead = 10, NearAhead = 6;
     for (std::uint32_t k = 0; k < std::min(size, FarAhead); ++k)
       prefetchNode(occ[k]);
+    // The first entries, all the entries of a short array, have their
+    // stages fetched together: one wait each instead of one an entry.
+    if (Deep) {
+      for (std::uint32_t k = 0; k < std::min(size, MidAhead); ++k)
+        prefetchNeighbours(occ[k]);
+      for (std::uint32_t k = 0; k < std::min(size, NearAhead); ++k)
+        prefetchPairs(occ[k]);
+    }
     for (std::uint32_t k = 0; k < size; ++k) {
       if (k + FarAhead < size)
         prefetchNode(occ[k + FarAhead]);
