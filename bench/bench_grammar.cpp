@@ -13,7 +13,9 @@
 // Ours and bzip2 are timed three times on every input, taking turns, so
 // that both meet the same disturbances, and the fastest of each kept; xz
 // and zstd three times up to 10^7 symbols and once beyond (they take
-// minutes there).
+// minutes there). The growth from 10^7 to 10^8 is also timed with the two
+// sizes in turns, ours and bzip2 each, so that both sizes meet the same
+// disturbances: the rows of the two sizes lie minutes apart.
 
 #include "core/Sequences.h"
 #include "core/UserInterface.h"
@@ -421,9 +423,11 @@ int main(int argc, char **argv) {
   if (!quick)
     sizes.push_back(100000000);
   std::vector<TRow> dna;
+  std::vector<std::string> dnaPaths;
   for (std::size_t n : sizes) {
     std::string name = "dna-" + std::to_string(n);
-    dna.push_back(row(name, input(name, randomDna(n, n)), n));
+    dnaPaths.push_back(input(name, randomDna(n, n)));
+    dna.push_back(row(name, dnaPaths.back(), n));
   }
 
   TGenBank bank = genBank();
@@ -450,12 +454,32 @@ int main(int argc, char **argv) {
     std::printf("\ngrowth 10^6 -> 10^7: ours %s, bzip2 %s\n",
                 growth(dna[0].ours.seconds, dna[1].ours.seconds).c_str(),
                 growth(dna[0].peers[0], dna[1].peers[0]).c_str());
-  if (dna.size() >= 3)
-    std::printf("growth 10^7 -> 10^8: ours %s (goal at most 11), bzip2 %s, xz %s, zstd %s\n",
+  if (dna.size() >= 3) {
+    std::printf("growth 10^7 -> 10^8 (rows above): ours %s (goal at most 11), bzip2 %s, xz %s, zstd %s\n",
                 growth(dna[1].ours.seconds, dna[2].ours.seconds).c_str(),
                 growth(dna[1].peers[0], dna[2].peers[0]).c_str(),
                 growth(dna[1].peers[1], dna[2].peers[1]).c_str(),
                 growth(dna[1].peers[2], dna[2].peers[2]).c_str());
+    // 10^7, 10^8, 10^7, ... for ours and then bzip2 in each turn; the
+    // fastest of three of each.
+    double ours[2] = {-1, -1}, bzip2[2] = {-1, -1};
+    for (int turn = 0; turn < 3; ++turn) {
+      for (int k = 0; k < 2; ++k) {
+        const TMeasure m = measure(dnaPaths[k + 1], false, 0);
+        if (m.ok && (ours[k] < 0 || m.seconds < ours[k]))
+          ours[k] = m.seconds;
+      }
+      for (int k = 0; k < 2; ++k) {
+        const double s = timePeer(Peers[0], dnaPaths[k + 1], 1);
+        if (s >= 0 && (bzip2[k] < 0 || s < bzip2[k]))
+          bzip2[k] = s;
+      }
+    }
+    std::printf("growth 10^7 -> 10^8 (the two sizes in turns, fastest of three): ours %s (goal at most 11; "
+                "%s s, %s s), bzip2 %s\n",
+                growth(ours[0], ours[1]).c_str(), seconds(ours[0]).c_str(), seconds(ours[1]).c_str(),
+                growth(bzip2[0], bzip2[1]).c_str());
+  }
 
   if (!keep) {
     for (const std::string &path : written)
