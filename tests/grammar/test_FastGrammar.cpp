@@ -3,6 +3,7 @@
 #include "grammar/FastGrammar.h"
 #include "grammar/GrammarCalc.h"
 
+#include "support/RandomDna.h"
 #include "support/Sanitized.h"
 
 #include <gtest/gtest.h>
@@ -202,6 +203,21 @@ TEST(FastGrammar, MeasuresTheKnownCases) {
   }
 }
 
+// The first of the next `texts` texts of the corpus on which `fast` and the
+// reference engine differ, with the difference; empty when none does.
+std::string firstDifference(TFastGrammar &fast, TCorpus &corpus, int texts) {
+  TGrammar reference;
+  for (int i = 0; i < texts; ++i) {
+    const std::string text = corpus.Next();
+    reference.Run(sequenceOf(text));
+    fast.Run(sequenceOf(text));
+    const std::string diff = difference(reference, fast);
+    if (!diff.empty())
+      return "\"" + printable(text) + "\": " + diff;
+  }
+  return "";
+}
+
 TEST(FastGrammar, AgreesWithTheReferenceOnGeneratedInputs) {
   // A longer run: QUORVANT_DIFFERENTIAL_INPUTS and QUORVANT_DIFFERENTIAL_SEED.
   const char *inputs = std::getenv("QUORVANT_DIFFERENTIAL_INPUTS");
@@ -382,17 +398,10 @@ TEST(FastGrammar, AgreesWithTheReferenceOnAlphabetsWiderThanAByte) {
 // them: wherever that happens in a run, the grammar stays the same.
 TEST(FastGrammar, WidensItsNodeSlotsWithoutChangingTheGrammar) {
   TCorpus corpus(20261224);
-  TGrammar reference;
   TFastGrammar fast;
   for (std::uint32_t limit : {0u, 1u, 3u, 40u}) {
     fast.SetNarrowRecordLimit(limit);
-    for (int i = 0; i < 2000; ++i) {
-      const std::string text = corpus.Next();
-      reference.Run(sequenceOf(text));
-      fast.Run(sequenceOf(text));
-      const std::string diff = difference(reference, fast);
-      ASSERT_TRUE(diff.empty()) << "limit " << limit << ", \"" << printable(text) << "\": " << diff;
-    }
+    ASSERT_EQ(firstDifference(fast, corpus, 2000), "") << "limit " << limit;
   }
   std::mt19937_64 random(7);
   std::string dna(50000, 'A');
@@ -413,20 +422,10 @@ TEST(FastGrammar, WidensItsNodeSlotsWithoutChangingTheGrammar) {
 // entries of the pair dropped first): the grammar stays the same.
 TEST(FastGrammar, DeepTablesGiveTheSameGrammar) {
   TCorpus corpus(20261225);
-  TGrammar reference;
   TFastGrammar deep;
   deep.SetDeepTableBytes(0);
-  for (int i = 0; i < 2000; ++i) {
-    const std::string text = corpus.Next();
-    reference.Run(sequenceOf(text));
-    deep.Run(sequenceOf(text));
-    const std::string diff = difference(reference, deep);
-    ASSERT_TRUE(diff.empty()) << "\"" << printable(text) << "\": " << diff;
-  }
-  std::mt19937_64 random(9);
-  std::string dna(200000, 'A');
-  for (char &c : dna)
-    c = "ACGT"[random() & 3];
+  ASSERT_EQ(firstDifference(deep, corpus, 2000), "");
+  const std::string dna = RandomDna(200000, 9);
   TFastGrammar near;
   ASSERT_TRUE(near.Run(sequenceOf(dna)));
   ASSERT_TRUE(deep.Run(sequenceOf(dna)));
