@@ -207,15 +207,24 @@ void TSequence::addBlock(const std::uint8_t *block, std::size_t size, TFastaStat
       Counts[IndexOf[b] - 1] += seen[b];
       symbols += seen[b];
     }
-  const std::size_t start = Symbols.size();
-  Symbols.resize(start + size);
-  std::uint16_t *out = Symbols.data() + start;
+  // Widened by integer symbols before: no byte path.
+  if (Symbols.Wide()) {
+    for (std::size_t i = 0; i < size; ++i)
+      if (kept[block[i]])
+        Symbols.push_back(static_cast<std::uint16_t>(IndexOf[block[i]] - 1));
+    Count += static_cast<std::uint32_t>(symbols);
+    return;
+  }
+  std::vector<std::uint8_t> &bytes = Symbols.Bytes();
+  const std::size_t start = bytes.size();
+  bytes.resize(start + size);
+  std::uint8_t *out = bytes.data() + start;
   for (std::size_t i = 0; i < size; ++i) {
     const std::uint8_t b = block[i];
-    *out = static_cast<std::uint16_t>(IndexOf[b] - 1);
+    *out = static_cast<std::uint8_t>(IndexOf[b] - 1);
     out += kept[b];
   }
-  Symbols.resize(start + symbols);
+  bytes.resize(start + symbols);
   Count += static_cast<std::uint32_t>(symbols);
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/Failure.h"
+#include "core/SymbolString.h"
 
 #include <bitset>
 #include <cstdint>
@@ -39,7 +40,7 @@ public:
   // Up to 256 distinct byte values, so wider than a byte.
   std::uint16_t AlphabetSize = 0;
   TByteSet Excluded;
-  std::vector<std::uint16_t> Symbols;
+  TSymbolString Symbols; // one byte a symbol for all input from files
   std::string FileNames; // every file appended since Clear, CR LF between them
   std::uint32_t Count = 0;
   TOutcome Failure; // the last AddFile's, its message the program's text

@@ -55,7 +55,8 @@ bool TShuffle::SurrogateText(const TSequence &sequence, TPreserve preserve, std:
   }
   TRandomLock lock;
   RandomizeOnce();
-  std::vector<std::uint16_t> symbols(sequence.Symbols.begin(), sequence.Symbols.begin() + sequence.Count);
+  std::vector<std::uint16_t> symbols = sequence.Symbols.Values();
+  symbols.resize(sequence.Count);
   if (preserve == TPreserve::Frequencies)
     permute(symbols);
   else

@@ -181,12 +181,24 @@ struct TFastGrammar::TScanPhase {
 
   std::uint32_t &count(std::uint32_t s, std::uint32_t t) { return counts[s * 256 + t]; }
 
+  // The list: the symbols handed over, or a copy of them.
+  void load(std::vector<std::uint8_t> &&symbols, std::uint32_t n) {
+    list = std::move(symbols);
+    list.resize(n);
+    countPairs();
+  }
   template <typename TSymbols> void load(const TSymbols &symbols, std::uint32_t n) {
     list.resize(n);
-    std::uint8_t *out = list.data();
+    std::transform(symbols.begin(), symbols.begin() + n, list.begin(),
+                   [](auto s) { return static_cast<std::uint8_t>(s); });
+    countPairs();
+  }
+
+  void countPairs() {
+    const std::uint32_t n = static_cast<std::uint32_t>(list.size());
+    const std::uint8_t *symbols = list.data();
     std::uint32_t *pairs = counts.data();
-    std::uint32_t skip = 0, b = static_cast<std::uint8_t>(symbols[0]);
-    out[0] = static_cast<std::uint8_t>(b);
+    std::uint32_t skip = 0, b = symbols[0];
     // A million nodes at a time, the stop checked between them: within a
     // block the state of the runs stays in registers.
     for (std::uint32_t from = 1; from < n; from += std::min(n - from, 1u << 20)) {
@@ -195,8 +207,7 @@ struct TFastGrammar::TScanPhase {
       std::uint32_t s = skip, last = b;
       for (std::uint32_t x = from; x < to; ++x) {
         const std::uint32_t a = last;
-        last = static_cast<std::uint8_t>(symbols[x]);
-        out[x] = static_cast<std::uint8_t>(last);
+        last = symbols[x];
         // In a run of equal symbols every second pair counts.
         const std::uint32_t same = a == last;
         const std::uint32_t counted = 1 - (same & s);
@@ -1407,7 +1418,7 @@ namespace {
 struct TStop {};
 } // namespace
 
-bool TFastGrammar::run(const TSequence &sequence, std::vector<std::uint16_t> *release) {
+bool TFastGrammar::run(const TSequence &sequence, TSymbolString *release) {
   status(0, "Grammar Complexity");
   StartTime = daysNow();
   auto started = std::chrono::steady_clock::now();
@@ -1444,14 +1455,20 @@ bool TFastGrammar::run(const TSequence &sequence, std::vector<std::uint16_t> *re
     {
       auto releaseInput = [&] {
         if (release)
-          std::vector<std::uint16_t>().swap(*release);
+          release->Release();
       };
       // An alphabet wider than a byte (integers from the Python package)
       // goes to the node table as it is.
       const bool wide = FTerminalCount > 256;
       TScanPhase scan(*this);
       if (!wide) {
-        scan.load(sequence.Symbols, FLength);
+        // The symbols handed over become the list; others are copied.
+        if (sequence.Symbols.Wide())
+          scan.load(sequence.Symbols.WideSymbols(), FLength);
+        else if (release)
+          scan.load(std::move(release->Bytes()), FLength);
+        else
+          scan.load(sequence.Symbols.Bytes(), FLength);
         releaseInput();
         scan.run();
         FLength = static_cast<std::uint32_t>(scan.list.size());

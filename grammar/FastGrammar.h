@@ -109,8 +109,9 @@ public:
   // merely had fewer than 2 symbols or the run was stopped.
   bool Run(const TSequence &sequence, std::uint64_t &K);
   bool Run(const TSequence &sequence);
-  // For a caller that needs the symbols no more: they are freed once the
-  // engine holds its own copy, so they never add to the run's peak memory.
+  // For a caller that needs the symbols no more: one byte a symbol, they
+  // become the engine's first list instead of being copied (wider ones are
+  // freed once copied), so they never add to the run's peak memory.
   // Count, Alphabet and the rest of the sequence stay.
   bool Run(TSequence &&sequence, std::uint64_t &K);
   bool Run(TSequence &&sequence);
@@ -139,7 +140,7 @@ private:
   struct TPairPhase;
   struct TSubsequencePhase;
 
-  bool run(const TSequence &sequence, std::vector<std::uint16_t> *release);
+  bool run(const TSequence &sequence, TSymbolString *release);
   void reset();
   TSymbol addRule(std::uint32_t frequency, std::span<const TSymbol> symbols);
   void status(int panel, const std::string &text) const;

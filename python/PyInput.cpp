@@ -70,7 +70,7 @@ void readIntegers(py::handle data, const char *argument, TRecPyInput &input) {
       input.Values.push_back(view(i));
       sequence.Counts.push_back(0);
     }
-    sequence.Symbols[static_cast<std::size_t>(i)] = at->second;
+    sequence.Symbols.Set(static_cast<std::size_t>(i), at->second);
     ++sequence.Counts[at->second];
   }
   // The engine counts terminals by the alphabet; the names are the values.

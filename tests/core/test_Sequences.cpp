@@ -13,7 +13,10 @@
 
 namespace {
 
-std::vector<int> indices(const TSequence &s) { return {s.Symbols.begin(), s.Symbols.end()}; }
+std::vector<int> indices(const TSequence &s) {
+  const std::vector<std::uint16_t> values = s.Symbols.Values();
+  return {values.begin(), values.end()};
+}
 
 struct LoadCase {
   const char *name;
@@ -132,6 +135,9 @@ TEST(Sequence, AllByteValuesAreSymbols) {
   EXPECT_EQ(s.GetText(), bytes + bytes);
   EXPECT_EQ(s.Symbols[256], 0);
   EXPECT_EQ(s.Symbols[511], 255);
+  // Every byte value still takes one byte a symbol.
+  EXPECT_FALSE(s.Symbols.Wide());
+  EXPECT_EQ(s.Symbols.Bytes().size(), 512u);
   EXPECT_NEAR(s.Entropy(), 1.0, 1e-12);
 }
 

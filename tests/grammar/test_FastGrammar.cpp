@@ -339,8 +339,8 @@ TEST(EngineFailure, OutOfMemoryIsReturnedAndClearedByTheNextRun) {
       TSequence sequence = sequenceOf(letters);
       std::mt19937 random(1);
       sequence.Symbols.resize(Length);
-      for (std::uint16_t &symbol : sequence.Symbols)
-        symbol = static_cast<std::uint16_t>(random() % 200);
+      for (std::uint32_t i = 0; i < Length; ++i)
+        sequence.Symbols.Set(i, static_cast<std::uint16_t>(random() % 200));
       sequence.Count = Length;
       bool second = false;
       const TOutcome failed = c.Run(sequence, second);
