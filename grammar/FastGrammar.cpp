@@ -172,14 +172,26 @@ struct TFastGrammar::TScanPhase {
 
   TFastGrammar &g;
   std::vector<std::uint8_t> list;
-  // By first symbol * 256 + second, and a row 256 for the pairs of no node.
-  std::vector<std::uint32_t> counts;
+  // The engine's table of pair counts (FPairCounts).
+  std::uint32_t *counts;
   // The input's second last node is still in the list, just before its last.
   bool secondLastLive = true;
 
-  explicit TScanPhase(TFastGrammar &grammar) : g(grammar), counts(257 * 256, 0) {}
+  explicit TScanPhase(TFastGrammar &grammar) : g(grammar) {
+    if (!g.FPairCounts)
+      g.FPairCounts.reset(new std::uint32_t[257 * 256]);
+    counts = g.FPairCounts.get();
+    std::fill_n(counts + 256 * 256, 256, 0);
+    // A wider alphabet never uses the table.
+    for (std::uint32_t s = 0; s < std::min<std::size_t>(g.FRuleFrequency.size(), 256); ++s)
+      clearSymbol(s);
+  }
 
   std::uint32_t &count(std::uint32_t s, std::uint32_t t) { return counts[s * 256 + t]; }
+
+  // The pairs that begin with a new symbol. Those that end with it lie in
+  // the rows of the symbols before it, each cleared whole when it came.
+  void clearSymbol(std::uint32_t r) { std::fill_n(counts + r * 256, 256, 0); }
 
   // The list: the symbols handed over, or a copy of them.
   void load(std::vector<std::uint8_t> &&symbols, std::uint32_t n) {
@@ -197,7 +209,7 @@ struct TFastGrammar::TScanPhase {
   void countPairs() {
     const std::uint32_t n = static_cast<std::uint32_t>(list.size());
     const std::uint8_t *symbols = list.data();
-    std::uint32_t *pairs = counts.data();
+    std::uint32_t *pairs = counts;
     std::uint32_t skip = 0, b = symbols[0];
     // A million nodes at a time, the stop checked between them: within a
     // block the state of the runs stays in registers.
@@ -293,7 +305,7 @@ struct TFastGrammar::TScanPhase {
 
   void rewrite() {
     bool lastTaken = false;
-    list.resize(RewriteScanPass(pass, list.data(), list.size(), counts.data(), lastTaken));
+    list.resize(RewriteScanPass(pass, list.data(), list.size(), counts, lastTaken));
     if (lastTaken)
       secondLastLive = false;
   }
@@ -308,6 +320,7 @@ struct TFastGrammar::TScanPhase {
         g.stepStatus();
         const TSymbol rhs[2] = {pass.Firsts[k], pass.Seconds[k]};
         pass.Rules[k] = g.addRule(count(pass.Firsts[k], pass.Seconds[k]), rhs);
+        clearSymbol(pass.Rules[k]);
       }
       rewrite();
       g.FLiveLength = static_cast<std::uint32_t>(list.size());
@@ -345,7 +358,7 @@ struct TFastGrammar::TPairPhase {
   // The link of a node whose occurrence is not counted: all ones of the
   // link's width, which no record reaches.
   std::uint32_t notListed = 0xFFFFFFu;
-  std::vector<std::uint32_t> initialCounts;
+  const std::uint32_t *initialCounts;
   std::vector<TRec> recs;
   std::vector<TRest> rests;
   std::vector<std::uint32_t> freeRecs;
@@ -388,9 +401,9 @@ struct TFastGrammar::TPairPhase {
   std::vector<std::uint32_t> rewritten;
 
   // `counts`: how often each pair of the list is counted, by first symbol
-  // * 256 + second, as the scan phase leaves them; empty without it.
-  TPairPhase(TFastGrammar &grammar, std::vector<std::uint32_t> counts)
-      : g(grammar), lastNode(grammar.FLength - 1), initialCounts(std::move(counts)),
+  // * 256 + second, as the scan phase leaves them; null without it.
+  TPairPhase(TFastGrammar &grammar, const std::uint32_t *counts)
+      : g(grammar), lastNode(grammar.FLength - 1), initialCounts(counts),
         arena(std::min<std::size_t>(std::size_t{grammar.FLength} * 5 + (1u << 18), NoArray)),
         high(std::clamp(grammar.FLength / 64, 4u, HighCount)), top(high - 1), buckets(high + 1) {}
 
@@ -735,15 +748,14 @@ struct TFastGrammar::TPairPhase {
   // where the scan phase left the counts, else two. The node slots hold the
   // symbols already.
   void build() {
-    const bool fromScan = !initialCounts.empty();
+    const bool fromScan = initialCounts != nullptr;
     // By first symbol * t + second, over the symbols there are: a short
     // sequence has few, and every table here is walked whole.
     const std::uint32_t t = static_cast<std::uint32_t>(g.FRuleFrequency.size());
     std::vector<std::uint32_t> counts(std::size_t{t} * t, 0);
     if (fromScan) {
       for (std::uint32_t a = 0; a < t; ++a)
-        std::copy_n(initialCounts.begin() + std::size_t{a} * 256, t, counts.begin() + std::size_t{a} * t);
-      std::vector<std::uint32_t>().swap(initialCounts);
+        std::copy_n(initialCounts + std::size_t{a} * 256, t, counts.begin() + std::size_t{a} * t);
     }
     // In a run of equal symbols every second pair counts.
     auto walk = [&](auto visit) {
@@ -1451,7 +1463,7 @@ bool TFastGrammar::run(const TSequence &sequence, TSymbolString *release) {
     FPhaseStep = 0;
     FPosition.Loaded();
     status(1, "Looking for pairs...");
-    std::vector<std::uint32_t> counts;
+    const std::uint32_t *counts = nullptr;
     {
       auto releaseInput = [&] {
         if (release)
@@ -1486,10 +1498,10 @@ bool TFastGrammar::run(const TSequence &sequence, TSymbolString *release) {
       if (wide)
         releaseInput();
       else
-        counts = std::move(scan.counts);
+        counts = scan.counts;
     }
     {
-      TPairPhase phase(*this, std::move(counts));
+      TPairPhase phase(*this, counts);
       phase.run();
     }
     dropLinks();

@@ -175,6 +175,12 @@ private:
   // the link of the node to its pair's record, 24 bits (slots of 7 bytes)
   // until more records are needed, then 32 (8 bytes).
   std::unique_ptr<std::uint8_t[], TFree> FTable;
+  // The scan phase's counts of pairs, by first symbol * 256 + second and a
+  // row 256 for the pairs of no node. Kept from run to run and cleared only
+  // in the rows and columns of the symbols a run has, each as it comes: a
+  // short sequence has few, and clearing the whole table took a good part
+  // of its run.
+  std::unique_ptr<std::uint32_t[]> FPairCounts;
   std::size_t FSlotBytes = 4;
   std::uint32_t FNarrowRecords = 0xFFFFFFu;
   std::size_t FDeepTable = std::size_t{64} << 20;
