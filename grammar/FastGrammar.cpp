@@ -905,7 +905,49 @@ struct TFastGrammar::TPairPhase {
     return kept;
   }
 
+  // The pairs next in line at the top are fetched a stage a step while the
+  // current one is rewritten, so that a step of few occurrences no longer
+  // waits for four lines from memory in turn: the records of the pair three
+  // steps ahead, the start of the array two ahead, the nodes of the first
+  // entries one ahead, and the records of their neighbours' pairs for the
+  // next. Each stage reads only lines the one before fetched a step
+  // earlier. A pair that loses its place (its count falls, or a new pair
+  // comes first) merely leaves its lines unused. Always inlined: a call
+  // of its own, with nothing but fetches in it, is dropped by the compiler
+  // as doing nothing.
+  __attribute__((always_inline)) void prefetchNextSteps() {
+    constexpr std::uint32_t Entries = 8;
+    if (current == 0)
+      return;
+    const std::size_t n = sorted.size();
+    auto array = [&](std::size_t ahead) -> const std::uint32_t * {
+      const TRest &p = rests[sorted[sortedAt + ahead].id];
+      return p.at == NoArray ? nullptr : arena.data() + p.at;
+    };
+    if (sortedAt + 3 < n) {
+      const std::uint32_t id = sorted[sortedAt + 3].id;
+      __builtin_prefetch(&recs[id]);
+      __builtin_prefetch(&rests[id]);
+    }
+    if (sortedAt + 2 < n)
+      if (const std::uint32_t *occ = array(2))
+        __builtin_prefetch(occ - 1);
+    if (sortedAt + 1 < n)
+      if (const std::uint32_t *occ = array(1))
+        for (std::uint32_t k = 0; k < std::min(occ[-1], Entries); ++k)
+          prefetchNode(occ[k]);
+    if (sortedAt < n)
+      if (const std::uint32_t *occ = array(0)) {
+        const std::uint32_t id = sorted[sortedAt].id;
+        for (std::uint32_t k = 0; k < std::min(occ[-1], Entries); ++k)
+          if (link(occ[k]) == id)
+            prefetchPairs(occ[k]);
+      }
+  }
+
   template <bool Deep> void rewrite(std::uint32_t id) {
+    if (Deep)
+      prefetchNextSteps();
     const TSymbol a = recs[id].a, b = recs[id].b;
     recs[id].state = Chosen;
     const TSymbol rhs[2] = {a, b};
@@ -1097,6 +1139,7 @@ struct TFastGrammar::TPairPhase {
         rewrite<false>(id);
     }
   }
+
 };
 
 // ---------------------------------------------------------------------------
