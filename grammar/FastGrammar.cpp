@@ -809,18 +809,29 @@ struct TFastGrammar::TPairPhase {
   // translation miss; a chunk at a time, grouped by record number (the
   // arrays of neighbouring numbers lie together in the arena), a few
   // hundred arrays are written at a time, each still in sequence order.
+  // Arrays that all lie within what the translation cache covers (8 MB,
+  // FDirectPlacement) are written straight: there the grouping only adds
+  // work.
   class TPlacer {
   public:
     TPlacer(TPairPhase &phase, std::size_t total)
-        : p(phase), size(std::clamp<std::size_t>(total, 1, 1u << 18)), sorted(size),
-          starts((phase.recs.size() >> GroupBits) + 2) {
+        : p(phase), direct(total * sizeof(std::uint32_t) <= phase.g.FDirectPlacement),
+          size(direct ? 0 : std::clamp<std::size_t>(total, 1, 1u << 18)), sorted(size),
+          starts(direct ? 0 : (phase.recs.size() >> GroupBits) + 2) {
       chunk.reserve(size);
     }
-    ~TPlacer() { flush(); }
+    ~TPlacer() {
+      if (!direct)
+        flush();
+    }
     TPlacer(const TPlacer &) = delete;
     TPlacer &operator=(const TPlacer &) = delete;
 
     void add(std::uint32_t id, std::uint32_t node) {
+      if (direct) {
+        p.occurrences(id)[p.rests[id].head++] = node;
+        return;
+      }
       chunk.push_back(TPlaced{id, node});
       if (chunk.size() == size)
         flush();
@@ -848,6 +859,7 @@ struct TFastGrammar::TPairPhase {
     }
 
     TPairPhase &p;
+    const bool direct;
     // Never more than the occurrences to place, so a short run pays no more.
     const std::size_t size;
     std::vector<TPlaced> chunk, sorted;

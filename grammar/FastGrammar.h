@@ -104,6 +104,10 @@ public:
   // drops the stale entries of its pair and fetches the neighbours of the
   // rest ahead; tests lower it to take that way on short inputs.
   void SetDeepTableBytes(std::size_t bytes) { FDeepTable = bytes; }
+  // Up to which size of the occurrence arrays in bytes (8 MB) a walk over
+  // the nodes fills them straight, not a chunk at a time grouped by
+  // record; tests lower it to group on short inputs.
+  void SetDirectPlacementBytes(std::size_t bytes) { FDirectPlacement = bytes; }
 
   // False without a grammar; Failure then says why, unless the sequence
   // merely had fewer than 2 symbols or the run was stopped.
@@ -184,6 +188,7 @@ private:
   std::size_t FSlotBytes = 4;
   std::uint32_t FNarrowRecords = 0xFFFFFFu;
   std::size_t FDeepTable = std::size_t{64} << 20;
+  std::size_t FDirectPlacement = std::size_t{8} << 20;
   std::uint32_t FLength = 0;    // number of node slots
   std::uint32_t FFindLimit = 0; // FindPair never starts a pair at this node or later
   std::uint32_t FLiveLength = 0;

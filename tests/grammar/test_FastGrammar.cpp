@@ -418,12 +418,14 @@ TEST(FastGrammar, WidensItsNodeSlotsWithoutChangingTheGrammar) {
   }
 }
 
-// Tables beyond the cache take another way through a rewrite (the stale
-// entries of the pair dropped first): the grammar stays the same.
+// Tables beyond the cache take other ways (the stale entries of a pair
+// dropped before its rewrite, the next pairs fetched ahead, the arrays filled
+// a chunk at a time grouped by record): the grammar stays the same.
 TEST(FastGrammar, DeepTablesGiveTheSameGrammar) {
   TCorpus corpus(20261225);
   TFastGrammar deep;
   deep.SetDeepTableBytes(0);
+  deep.SetDirectPlacementBytes(0);
   ASSERT_EQ(firstDifference(deep, corpus, 2000), "");
   const std::string dna = RandomDna(200000, 9);
   TFastGrammar near;
