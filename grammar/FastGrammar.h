@@ -181,9 +181,9 @@ private:
   std::unique_ptr<std::uint8_t[], TFree> FTable;
   // The scan phase's counts of pairs, by first symbol * 256 + second and a
   // row 256 for the pairs of no node. Kept from run to run and cleared only
-  // in the rows and columns of the symbols a run has, each as it comes: a
-  // short sequence has few, and clearing the whole table took a good part
-  // of its run.
+  // in the rows of the symbols a run has, each as its symbol comes: a short
+  // sequence has few, and clearing the whole table took a good part of its
+  // run.
   std::unique_ptr<std::uint32_t[]> FPairCounts;
   std::size_t FSlotBytes = 4;
   std::uint32_t FNarrowRecords = 0xFFFFFFu;
