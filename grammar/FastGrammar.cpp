@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "grammar/FastGrammar.h"
 
+#include "grammar/RunsCost.h"
 #include "grammar/ScanPass.h"
 
 #include "core/Globals.h"
@@ -1694,13 +1695,23 @@ std::span<const TSymbol> TFastGrammar::RuleSymbols(TSymbol r) const {
   return std::span<const TSymbol>(FRuleText.data() + FRuleStart[r], FRuleStart[r + 1] - FRuleStart[r]);
 }
 
+template <typename TVisit> void TFastGrammar::forEachLive(TVisit visit) const {
+  std::uint32_t x = 0;
+  for (std::uint32_t i = 0; i < FLiveLength; ++i, x = next(x))
+    visit(sym(x));
+}
+
 std::vector<TSymbol> TFastGrammar::WorkingList() const {
   std::vector<TSymbol> symbols;
   symbols.reserve(FLiveLength);
-  std::uint32_t x = 0;
-  for (std::uint32_t i = 0; i < FLiveLength; ++i, x = next(x))
-    symbols.push_back(sym(x));
+  forEachLive([&](TSymbol s) { symbols.push_back(s); });
   return symbols;
+}
+
+std::uint64_t TFastGrammar::SequenceCost() const {
+  TRunsCost cost;
+  forEachLive([&](TSymbol s) { cost.Add(s); });
+  return cost.Total();
 }
 
 void TFastGrammar::status(int panel, const std::string &text) const {

@@ -133,6 +133,9 @@ public:
   std::span<const TSymbol> RuleSymbols(TSymbol r) const override;
   std::uint32_t RuleFrequency(TSymbol r) const override { return FRuleFrequency[r]; }
   std::vector<TSymbol> WorkingList() const override;
+  // Walks the nodes: the list of a long input is tens of megabytes, which
+  // a copy would take afresh from the system.
+  std::uint64_t SequenceCost() const override;
   double Seconds() const override { return FSeconds; }
   const std::string &StepText() const override { return FStepText; }
 
@@ -157,6 +160,8 @@ private:
   std::uint32_t next(std::uint32_t x) const;
   std::uint32_t prev(std::uint32_t x) const;
   void unlink(std::uint32_t y);
+  // The symbols of the live nodes in list order.
+  template <typename TVisit> void forEachLive(TVisit visit) const;
   bool live(std::uint32_t x) const { return (sym(x) & 0x80000000u) == 0; }
   // Slots are FSlotBytes apart, at any byte: words of the table alias
   // no member but 32-bit ones.

@@ -2,26 +2,15 @@
 #include "grammar/GrammarResults.h"
 
 #include "core/Globals.h"
-
-#include <bit>
+#include "grammar/RunsCost.h"
 
 namespace {
 
-// A run of `length` equal adjacent symbols costs the number of binary digits
-// of its length.
 std::uint64_t runsCost(std::span<const TSymbol> symbols) {
-  std::uint64_t cost = 0, run = 0;
-  TSymbol last = 0;
-  for (TSymbol s : symbols) {
-    if (run > 0 && s == last) {
-      ++run;
-      continue;
-    }
-    cost += static_cast<std::uint64_t>(std::bit_width(run));
-    last = s;
-    run = 1;
-  }
-  return cost + static_cast<std::uint64_t>(std::bit_width(run));
+  TRunsCost cost;
+  for (TSymbol s : symbols)
+    cost.Add(s);
+  return cost.Total();
 }
 
 } // namespace

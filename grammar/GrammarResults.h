@@ -31,7 +31,8 @@ public:
   virtual const std::string &StepText() const = 0;
 
   // The parts of K: the run-length costs of the working list and the rules.
-  std::uint64_t SequenceCost() const;
+  // An engine may cost its list where it lies, without a copy.
+  virtual std::uint64_t SequenceCost() const;
   std::uint64_t RuleCost(TSymbol rule) const;
   std::uint64_t RulesCost() const;
 
