@@ -365,9 +365,11 @@ struct TFastGrammar::TPairPhase {
   std::vector<std::uint32_t> freeRecs;
   // The occurrence arrays, each in sequence order. An array never grows: the
   // occurrences a step makes are collected first and copied at its end.
-  // Bounded by what the phase can ever append: the first counted pairs,
-  // two new occurrences a rewrite and two words a new array of 3 or more.
-  TReservedWords arena;
+  // Bounded by what the phase can ever append (ArenaWords), and by what
+  // 32-bit offsets reach. The run's workspace: the subsequence phase takes
+  // the memory next.
+  TReservedWords &arena;
+  const std::size_t arenaWords;
   std::size_t arenaUsed = 0, arenaGarbage = 0;
   std::size_t arenaLimit = 0; // compacted before it grows past this
   bool renumbering = false;   // the arrays are being made anew
@@ -403,10 +405,15 @@ struct TFastGrammar::TPairPhase {
 
   // `counts`: how often each pair of the list is counted, by first symbol
   // * 256 + second, as the scan phase leaves them; null without it.
-  TPairPhase(TFastGrammar &grammar, const std::uint32_t *counts)
-      : g(grammar), lastNode(grammar.FLength - 1), initialCounts(counts),
-        arena(std::min<std::size_t>(std::size_t{grammar.FLength} * 5 + (1u << 18), NoArray)),
+  TPairPhase(TFastGrammar &grammar, const std::uint32_t *counts, TReservedWords &workspace)
+      : g(grammar), lastNode(grammar.FLength - 1), initialCounts(counts), arena(workspace),
+        arenaWords(std::min<std::size_t>(workspace.size(), NoArray)),
         high(std::clamp(grammar.FLength / 64, 4u, HighCount)), top(high - 1), buckets(high + 1) {}
+
+  // What the arrays of a list of `length` nodes can ever take: the first
+  // counted pairs, two new occurrences a rewrite and two words a new array
+  // of 3 or more.
+  static std::size_t ArenaWords(std::uint32_t length) { return std::size_t{length} * 5 + (1u << 18); }
 
   // Beside each node's symbol: the record of the pair it starts while that
   // occurrence is counted, else notListed. Once the pair stops being
@@ -441,12 +448,12 @@ struct TFastGrammar::TPairPhase {
       // it waits for an eighth of garbage. Stale entries stay until their
       // arrays go or the nodes move together: finding them costs a pass
       // over the nodes with a random access each, more than they cost.
-      if (!renumbering && (arenaGarbage * 8 >= arenaUsed || arenaUsed + need > arena.size()))
+      if (!renumbering && (arenaGarbage * 8 >= arenaUsed || arenaUsed + need > arenaWords))
         compact();
-      if (arenaUsed + need > arena.size())
+      if (arenaUsed + need > arenaWords)
         throw std::bad_alloc();
       if (arenaUsed + need > arenaLimit)
-        arenaLimit = std::min(arena.size(), std::max(arenaLimit + arenaLimit / 8, arenaUsed + need));
+        arenaLimit = std::min(arenaWords, std::max(arenaLimit + arenaLimit / 8, arenaUsed + need));
     }
     arena.data()[arenaUsed] = id;
     arena.data()[arenaUsed + 1] = size;
@@ -778,7 +785,7 @@ struct TFastGrammar::TPairPhase {
     for (std::uint32_t c : counts)
       total += c >= 3 ? std::size_t{c} + 2 : 0;
     // Room for the first steps' new pairs before the first compaction.
-    arenaLimit = std::min(arena.size(), total + total / 8 + 64);
+    arenaLimit = std::min(arenaWords, total + total / 8 + 64);
     std::vector<std::uint32_t> ids(counts.size(), None);
     for (std::size_t k = 0; k < counts.size(); ++k)
       if (counts[k] >= 3) {
@@ -1173,8 +1180,13 @@ struct TFastGrammar::TSubsequencePhase {
   std::vector<TCandidate> heap;
   std::vector<std::uint64_t> touched;
   std::vector<TSymbol> symbols;
+  // Memory the pair phase touched already, for the counted pairs sorted by
+  // partition: three words each, fewer than the nodes the pair phase began
+  // with.
+  TReservedWords &workspace;
 
-  explicit TSubsequencePhase(TFastGrammar &grammar) : g(grammar), limit(grammar.FFindLimit) {}
+  TSubsequencePhase(TFastGrammar &grammar, TReservedWords &words)
+      : g(grammar), limit(grammar.FFindLimit), workspace(words) {}
 
   static bool before(const TCandidate &x, const TCandidate &y) {
     return x.length < y.length || (x.length == y.length && x.p1 > y.p1);
@@ -1266,13 +1278,17 @@ struct TFastGrammar::TSubsequencePhase {
       starts[k + 1] += starts[k];
     }
     g.checkStop();
-    std::vector<std::uint64_t> keys(starts[partitions]);
-    std::vector<std::uint32_t> nodes(starts[partitions]);
+    const std::size_t counted = starts[partitions];
+    assert(counted * 3 <= workspace.size());
+    std::uint32_t *const firsts = workspace.data(), *const seconds = firsts + counted,
+                         *const nodes = seconds + counted;
+    auto keyAt = [&](std::uint32_t e) { return pairKey(firsts[e], seconds[e]); };
     {
       std::vector<std::uint32_t> fill(starts.begin(), starts.end() - 1);
       walkPairs(0, None, [&](std::uint32_t u, std::uint64_t key) {
         const std::uint32_t at = fill[partOf(key)]++;
-        keys[at] = key;
+        firsts[at] = static_cast<std::uint32_t>(key >> 32);
+        seconds[at] = static_cast<std::uint32_t>(key);
         nodes[at] = u;
       });
     }
@@ -1296,7 +1312,7 @@ struct TFastGrammar::TSubsequencePhase {
       for (std::size_t k = 0; k < partitions; ++k) {
         const std::uint32_t stamp = static_cast<std::uint32_t>(k + 1);
         for (std::uint32_t e = starts[k]; e < starts[k + 1]; ++e) {
-          const std::uint64_t key = keys[e];
+          const std::uint64_t key = keyAt(e);
           // The low bits of the hash: the top ones are the partition's.
           for (std::size_t i = ((key * Golden) << (64 - shift) >> tableShift) & (capacity - 1);;
                i = (i + 1) & (capacity - 1)) {
@@ -1313,7 +1329,7 @@ struct TFastGrammar::TSubsequencePhase {
           }
         }
         for (std::uint32_t e = starts[k]; e < starts[k + 1]; ++e) {
-          const std::uint64_t key = keys[e];
+          const std::uint64_t key = keyAt(e);
           for (std::size_t i = ((key * Golden) << (64 - shift) >> tableShift) & (capacity - 1);;
                i = (i + 1) & (capacity - 1)) {
             const TSlot &slot = table[i];
@@ -1555,8 +1571,11 @@ bool TFastGrammar::run(const TSequence &sequence, TSymbolString *release) {
       else
         counts = scan.counts;
     }
+    // The pair phase's arrays, then the subsequence phase's sorted pairs:
+    // the second reuses the memory the first took from the system.
+    TReservedWords workspace(TPairPhase::ArenaWords(FLength));
     {
-      TPairPhase phase(*this, counts);
+      TPairPhase phase(*this, counts, workspace);
       phase.run();
     }
     dropLinks();
@@ -1565,7 +1584,7 @@ bool TFastGrammar::run(const TSequence &sequence, TSymbolString *release) {
     FPosition.Subsequences(FStep);
     status(1, "Looking for large sub-sequences...");
     {
-      TSubsequencePhase phase(*this);
+      TSubsequencePhase phase(*this, workspace);
       phase.run();
     }
   } catch (const std::bad_alloc &) {
