@@ -408,7 +408,13 @@ struct TFastGrammar::TPairPhase {
   TPairPhase(TFastGrammar &grammar, const std::uint32_t *counts, TReservedWords &workspace)
       : g(grammar), lastNode(grammar.FLength - 1), initialCounts(counts), arena(workspace),
         arenaWords(std::min<std::size_t>(workspace.size(), NoArray)),
-        high(std::clamp(grammar.FLength / 64, 4u, HighCount)), top(high - 1), buckets(high + 1) {}
+        high(std::clamp(grammar.FLength / 64, 4u, HighCount)), top(high - 1), buckets(high + 1) {
+    // Room for the records the inputs we know take (2 to 7 in a hundred
+    // nodes), touched only where written: each growth of a long run's
+    // records copied them all to memory taken afresh from the system.
+    recs.reserve(grammar.FLength / 8);
+    rests.reserve(grammar.FLength / 8);
+  }
 
   // What the arrays of a list of `length` nodes can ever take: the first
   // counted pairs, two new occurrences a rewrite and two words a new array
