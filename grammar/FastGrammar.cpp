@@ -1563,8 +1563,10 @@ bool TFastGrammar::run(const TSequence &sequence, TSymbolString *release) {
         FLength = static_cast<std::uint32_t>(scan.list.size());
         FFindLimit = FLength - (scan.secondLastLive ? 2 : 1);
       }
-      // No huge pages: where the kernel compacts memory to find them, the
-      // faults cost more than the translation misses they save.
+      // No huge pages: a virtual machine hands free 2 MB blocks back to its
+      // host, so a run's huge pages are mostly memory the host backs afresh,
+      // 4 KB at a time. Measured at 10^8 symbols: 1.2-1.6 s of system time
+      // with them, 0.4-0.5 s without, and every run slower.
       void *table = std::malloc(std::size_t{FLength} * 7);
       if (!table)
         throw std::bad_alloc();
