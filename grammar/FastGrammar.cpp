@@ -409,9 +409,10 @@ struct TFastGrammar::TPairPhase {
       : g(grammar), lastNode(grammar.FLength - 1), initialCounts(counts), arena(workspace),
         arenaWords(std::min<std::size_t>(workspace.size(), NoArray)),
         high(std::clamp(grammar.FLength / 64, 4u, HighCount)), top(high - 1), buckets(high + 1) {
-    // Room for the records the inputs we know take (2 to 7 in a hundred
-    // nodes), touched only where written: each growth of a long run's
-    // records copied them all to memory taken afresh from the system.
+    // Room for records for an eighth of the nodes, touched only where
+    // written: inputs of a million symbols and more take 2 to 8 in a
+    // hundred (shorter ones more, which then grow as before). Each growth
+    // of a long run's records copied them all to memory taken afresh.
     recs.reserve(grammar.FLength / 8);
     rests.reserve(grammar.FLength / 8);
   }
