@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "grammar/FastGrammar.h"
 
+#include "grammar/ReservedWords.h"
 #include "grammar/RunsCost.h"
 #include "grammar/ScanPass.h"
 
@@ -13,7 +14,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <new>
-#include <sys/mman.h>
 
 namespace {
 
@@ -24,6 +24,8 @@ constexpr std::uint32_t None = 0xFFFFFFFFu;
 constexpr std::uint32_t HighCount = 65536;
 constexpr std::uint32_t UnknownLength = 0xFFFFFFFFu;
 constexpr std::uint32_t NoArray = 0xFFFFFFFFu;
+// The largest workspace an engine keeps from one run to the next (4 MB).
+constexpr std::size_t KeptWorkspaceWords = std::size_t{1} << 20;
 
 std::uint64_t pairKey(std::uint32_t a, std::uint32_t b) { return (std::uint64_t{a} << 32) | b; }
 
@@ -125,30 +127,6 @@ private:
   std::size_t FMask = 0;
   unsigned FShift = 60;
   std::size_t FSize = 0;
-};
-
-// Words of address space reserved up front: memory is taken only where
-// they are written, so a generous bound costs nothing until it is used.
-class TReservedWords {
-public:
-  explicit TReservedWords(std::size_t words)
-      : FBytes(std::max<std::size_t>(words, 1) * sizeof(std::uint32_t)) {
-    void *p =
-        mmap(nullptr, FBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (p == MAP_FAILED)
-      throw std::bad_alloc();
-    FData = static_cast<std::uint32_t *>(p);
-  }
-  ~TReservedWords() { munmap(FData, FBytes); }
-  TReservedWords(const TReservedWords &) = delete;
-  TReservedWords &operator=(const TReservedWords &) = delete;
-
-  std::uint32_t *data() const { return FData; }
-  std::size_t size() const { return FBytes / sizeof(std::uint32_t); }
-
-private:
-  std::size_t FBytes;
-  std::uint32_t *FData = nullptr;
 };
 
 } // namespace
@@ -1530,6 +1508,14 @@ bool TFastGrammar::run(const TSequence &sequence, TSymbolString *release) {
   FLength = sequence.Count;
   FFindLimit = FLength - 2;
   FPosition.Start(FProgress, FLength);
+  // However the run ends, a long run's workspace goes back to the system.
+  struct TReleaseLong {
+    std::unique_ptr<TReservedWords> &workspace;
+    ~TReleaseLong() {
+      if (workspace && workspace->size() > KeptWorkspaceWords)
+        workspace.reset();
+    }
+  } releaseLong{FWorkspace};
   try {
     FLiveLength = FLength;
     FTerminalAlphabet = sequence.Alphabet;
@@ -1582,7 +1568,12 @@ bool TFastGrammar::run(const TSequence &sequence, TSymbolString *release) {
     }
     // The pair phase's arrays, then the subsequence phase's sorted pairs:
     // the second reuses the memory the first took from the system.
-    TReservedWords workspace(TPairPhase::ArenaWords(FLength));
+    const std::size_t words = TPairPhase::ArenaWords(FLength);
+    if (!FWorkspace || FWorkspace->size() < words) {
+      FWorkspace.reset();
+      FWorkspace = std::make_unique<TReservedWords>(words);
+    }
+    TReservedWords &workspace = *FWorkspace;
     {
       TPairPhase phase(*this, counts, workspace);
       phase.run();

@@ -6,6 +6,7 @@
 #include "core/Sequences.h"
 #include "grammar/GrammarCalc.h"
 #include "grammar/GrammarResults.h"
+#include "grammar/ReservedWords.h"
 #include "grammar/RunPosition.h"
 
 #include <algorithm>
@@ -190,6 +191,11 @@ private:
   // sequence has few, and clearing the whole table took a good part of its
   // run.
   std::unique_ptr<std::uint32_t[]> FPairCounts;
+  // The pair and subsequence phases' workspace. A short run's stays for the
+  // next run, whose phases then find its memory taken already, as when a
+  // distance matrix runs one engine over many short sequences; a long
+  // run's goes back to the system as the run ends.
+  std::unique_ptr<TReservedWords> FWorkspace;
   std::size_t FSlotBytes = 4;
   std::uint32_t FNarrowRecords = 0xFFFFFFu;
   std::size_t FDeepTable = std::size_t{64} << 20;
