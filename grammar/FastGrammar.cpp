@@ -13,7 +13,10 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <new>
+#include <span>
+#include <type_traits>
 
 namespace {
 
@@ -49,6 +52,8 @@ public:
   static constexpr std::uint64_t Empty = ~std::uint64_t{0};
 
   explicit TPairMap(std::size_t expected = 16) { rehash(expected); }
+  TPairMap(const TPairMap &) = delete;
+  TPairMap &operator=(const TPairMap &) = delete;
 
   TValue *find(std::uint64_t key) {
     for (std::size_t i = home(key);; i = (i + 1) & FMask) {
@@ -61,8 +66,8 @@ public:
 
   // The value of a key not in the map yet.
   TValue &insert(std::uint64_t key, const TValue &value) {
-    if ((FSize + 1) * 2 > FSlots.size())
-      rehash(FSlots.size());
+    if ((FSize + 1) * 2 > FMask + 1)
+      rehash(FMask + 1);
     std::size_t i = home(key);
     while (FSlots[i].key != Empty)
       i = (i + 1) & FMask;
@@ -94,24 +99,40 @@ public:
   }
 
   template <typename TVisit> void forEach(TVisit visit) {
-    for (TSlot &slot : FSlots)
-      if (slot.key != Empty)
-        visit(slot.value);
+    for (std::size_t i = 0; i <= FMask; ++i)
+      if (FSlots[i].key != Empty)
+        visit(FSlots[i].value);
   }
 
-  // Room for `expected` entries at most half full.
-  void rehash(std::size_t expected) {
+  // Room for `expected` entries at most half full. The slots go into
+  // `room` where they fit, memory the caller owns for as long as the map
+  // is used and which holds no slots of the map yet, else into memory of
+  // the map's own; a map that outgrows its room moves into memory of its
+  // own.
+  void rehash(std::size_t expected, std::span<std::uint32_t> room = {}) {
     std::size_t capacity = 16;
     while (capacity < expected * 2 + 2)
       capacity *= 2;
-    std::vector<TSlot> slots(capacity, TSlot{Empty, TValue{}});
-    std::swap(slots, FSlots);
+    std::vector<TSlot> owned;
+    TSlot *slots;
+    if (capacity * sizeof(TSlot) <= room.size_bytes() &&
+        reinterpret_cast<std::uintptr_t>(room.data()) % alignof(TSlot) == 0) {
+      slots = std::uninitialized_fill_n(reinterpret_cast<TSlot *>(room.data()), capacity, TSlot{Empty, TValue{}}) -
+              capacity;
+    } else {
+      owned.assign(capacity, TSlot{Empty, TValue{}});
+      slots = owned.data();
+    }
+    TSlot *const old = FSlots;
+    const std::size_t oldCapacity = old ? FMask + 1 : 0;
+    std::swap(owned, FOwned);
+    FSlots = slots;
     FMask = capacity - 1;
     FShift = 64 - static_cast<unsigned>(std::countr_zero(capacity));
     FSize = 0;
-    for (const TSlot &slot : slots)
-      if (slot.key != Empty)
-        insert(slot.key, slot.value);
+    for (std::size_t i = 0; i < oldCapacity; ++i)
+      if (old[i].key != Empty)
+        insert(old[i].key, old[i].value);
   }
 
 private:
@@ -120,10 +141,12 @@ private:
     std::uint64_t key;
     TValue value;
   };
+  static_assert(std::is_trivially_copyable_v<TSlot>);
 
   std::size_t home(std::uint64_t key) const { return static_cast<std::size_t>((key * Golden) >> FShift); }
 
-  std::vector<TSlot> FSlots;
+  TSlot *FSlots = nullptr;
+  std::vector<TSlot> FOwned; // the slots, unless they lie in the caller's room
   std::size_t FMask = 0;
   unsigned FShift = 60;
   std::size_t FSize = 0;
@@ -1166,8 +1189,8 @@ struct TFastGrammar::TSubsequencePhase {
   std::vector<std::uint64_t> touched;
   std::vector<TSymbol> symbols;
   // Memory the pair phase touched already, for the counted pairs sorted by
-  // partition: three words each, fewer than the nodes the pair phase began
-  // with.
+  // partition (three words each, fewer than the nodes the pair phase began
+  // with), then for the slots of the pair map.
   TReservedWords &workspace;
 
   TSubsequencePhase(TFastGrammar &grammar, TReservedWords &words)
@@ -1248,8 +1271,14 @@ struct TFastGrammar::TSubsequencePhase {
     // is counted in a table that stays in cache, and its pairs counted
     // twice go into one stretch of the map. Two sequential walks and
     // sequential reads instead of a random access per pair.
+    // Partitions of about 4096 pairs, at most 1024 of them: a walk that
+    // fills more at once writes to thousands of places in three arrays,
+    // and nearly every store misses the caches and the translation
+    // buffer (at 10^8 symbols the fill took twice as long as it does with
+    // 1024 larger partitions).
+    const std::uint64_t part = std::max<std::uint64_t>(4096, g.FLiveLength / 1024);
     unsigned shift = 64;
-    while (shift > 48 && (std::uint64_t{g.FLiveLength} >> (64 - shift)) > 4096)
+    while (shift > 48 && (std::uint64_t{g.FLiveLength} >> (64 - shift)) > part)
       --shift;
     auto partOf = [&](std::uint64_t key) {
       return shift == 64 ? std::size_t{0} : static_cast<std::size_t>((key * Golden) >> shift);
@@ -1280,7 +1309,7 @@ struct TFastGrammar::TSubsequencePhase {
     g.checkStop();
     struct TTwice {
       std::uint64_t key;
-      std::uint32_t first, second; // entries in list order
+      std::uint32_t first, second; // nodes in list order
     };
     std::vector<TTwice> twice;
     {
@@ -1320,16 +1349,19 @@ struct TFastGrammar::TSubsequencePhase {
             const TSlot &slot = table[i];
             if (slot.key == key) {
               if (slot.count == 2 && slot.first == e)
-                twice.push_back(TTwice{key, slot.first, slot.second});
+                twice.push_back(TTwice{key, nodes[slot.first], nodes[slot.second]});
               break;
             }
           }
         }
       }
     }
-    pairs.rehash(twice.size());
+    // The sorted pairs are needed no more: the map takes their memory,
+    // which the pair phase took from the system already. A long list's
+    // map is tens of megabytes, which memory of its own would take afresh.
+    pairs.rehash(twice.size(), std::span<std::uint32_t>(workspace.data(), workspace.size()));
     for (const TTwice &t : twice)
-      pairs.insert(t.key, TPairRec{2, nodes[t.first], nodes[t.second], UnknownLength});
+      pairs.insert(t.key, TPairRec{2, t.first, t.second, UnknownLength});
     g.checkStop();
     // Last first, so that the candidate one node along is known first;
     // offers look pairs up but add none, so the records stay in place.
