@@ -2,6 +2,7 @@
 #include "core/Sequences.h"
 
 #include "core/Globals.h"
+#include "core/Prefault.h"
 #include "core/Random.h"
 
 #include <cerrno>
@@ -132,8 +133,15 @@ TOutcome TSequence::ReadFile(const std::string &fileName) {
   std::memcpy(indexBefore, IndexOf, sizeof IndexOf);
   TOutcome failure;
   try {
-    if (S_ISREG(info.st_mode) && info.st_size > 0)
+    if (S_ISREG(info.st_mode) && info.st_size > 0) {
       Symbols.reserve(Count + static_cast<std::size_t>(info.st_size));
+      // The bytes of a plain file fill what is reserved but for the bytes
+      // that are no symbols.
+      if (!Symbols.Wide()) {
+        std::vector<std::uint8_t> &bytes = Symbols.Bytes();
+        PrefaultForWriting(bytes.data() + bytes.size(), bytes.capacity() - bytes.size());
+      }
+    }
     std::uint8_t block[65536];
     TFastaState fasta;
     for (;;) {

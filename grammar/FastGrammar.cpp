@@ -6,6 +6,7 @@
 #include "grammar/ScanPass.h"
 
 #include "core/Globals.h"
+#include "core/Prefault.h"
 
 #include <algorithm>
 #include <bit>
@@ -373,6 +374,7 @@ struct TFastGrammar::TPairPhase {
   const std::size_t arenaWords;
   std::size_t arenaUsed = 0, arenaGarbage = 0;
   std::size_t arenaLimit = 0; // compacted before it grows past this
+  std::size_t arenaTaken = 0; // words prefaulted
   bool renumbering = false;   // the arrays are being made anew
   // Buckets by count. A pair stays in the bucket of a higher count it had
   // until that bucket comes to the top, where it moves down: counts only
@@ -447,6 +449,16 @@ struct TFastGrammar::TPairPhase {
 
   std::uint32_t bucketOf(std::uint32_t count) const { return std::min(count, high); }
 
+  // The arrays fill the arena up to its limit before it grows again, so
+  // the memory up to the limit is taken from the system at once.
+  void raiseLimit(std::size_t words) {
+    arenaLimit = words;
+    if (arenaLimit > arenaTaken) {
+      PrefaultForWriting(arena.data() + arenaTaken, (arenaLimit - arenaTaken) * sizeof(std::uint32_t));
+      arenaTaken = arenaLimit;
+    }
+  }
+
   // Room for an array of `size` entries owned by `id`.
   std::uint32_t allocate(std::uint32_t id, std::uint32_t size) {
     const std::size_t need = std::size_t{size} + 2;
@@ -461,7 +473,7 @@ struct TFastGrammar::TPairPhase {
       if (arenaUsed + need > arenaWords)
         throw std::bad_alloc();
       if (arenaUsed + need > arenaLimit)
-        arenaLimit = std::min(arenaWords, std::max(arenaLimit + arenaLimit / 8, arenaUsed + need));
+        raiseLimit(std::min(arenaWords, std::max(arenaLimit + arenaLimit / 8, arenaUsed + need)));
     }
     arena.data()[arenaUsed] = id;
     arena.data()[arenaUsed + 1] = size;
@@ -793,7 +805,7 @@ struct TFastGrammar::TPairPhase {
     for (std::uint32_t c : counts)
       total += c >= 3 ? std::size_t{c} + 2 : 0;
     // Room for the first steps' new pairs before the first compaction.
-    arenaLimit = std::min(arenaWords, total + total / 8 + 64);
+    raiseLimit(std::min(arenaWords, total + total / 8 + 64));
     std::vector<std::uint32_t> ids(counts.size(), None);
     for (std::size_t k = 0; k < counts.size(); ++k)
       if (counts[k] >= 3) {
@@ -1590,6 +1602,7 @@ bool TFastGrammar::run(const TSequence &sequence, TSymbolString *release) {
       if (!table)
         throw std::bad_alloc();
       FTable.reset(static_cast<std::uint8_t *>(table));
+      PrefaultForWriting(table, std::size_t{FLength} * 7);
       FSlotBytes = 7;
       for (std::uint32_t x = 0; x < FLength; ++x)
         setSym(x, wide ? sequence.Symbols[x] : scan.list[x]);
@@ -1676,6 +1689,7 @@ void TFastGrammar::widenSlots() {
     throw std::bad_alloc();
   (void)FTable.release();
   FTable.reset(static_cast<std::uint8_t *>(wide));
+  PrefaultForWriting(wide, std::size_t{FLength} * 8);
   // From the end: slot x of 8 bytes covers only 7-byte slots from x on.
   for (std::uint32_t x = FLength; x-- > 0;) {
     FSlotBytes = 7;
