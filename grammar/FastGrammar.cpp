@@ -1378,10 +1378,18 @@ struct TFastGrammar::TSubsequencePhase {
     // Last first, so that the candidate one node along is known first;
     // offers look pairs up but add none, so the records stay in place.
     std::vector<std::pair<std::uint32_t, TPairRec *>> order;
+    order.reserve(twice.size());
     pairs.forEach([&](TPairRec &e) { order.emplace_back(e.occ1, &e); });
     std::sort(order.begin(), order.end(), [](const auto &x, const auto &y) { return x.first > y.first; });
-    for (const auto &[first, e] : order)
-      offer(*e);
+    // The first occurrences come in list order, the records and the second
+    // occurrences at random: those are fetched ahead, the record first.
+    for (std::size_t k = 0; k < order.size(); ++k) {
+      if (k + 16 < order.size())
+        __builtin_prefetch(order[k + 16].second);
+      if (k + 8 < order.size())
+        __builtin_prefetch(g.slotAt(order[k + 8].second->occ2));
+      offer(*order[k].second);
+    }
   }
 
   // First node of the window around an occurrence at p: no skip is pending.
