@@ -5,6 +5,7 @@
 #include "core/Prefault.h"
 #include "core/Random.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -170,8 +171,12 @@ TOutcome TSequence::ReadFile(const std::string &fileName) {
     std::memcpy(IndexOf, indexBefore, sizeof IndexOf);
     return FailureOf(ENOMEM, "Not enough memory to load " + fileName);
   }
-  // A read that failed part way keeps what it read.
-  Symbols.shrink_to_fit();
+  // A read that failed part way keeps what it read. The room reserved for
+  // the file goes back only where much of it went unused: giving it back
+  // copies the whole sequence, while a FASTA file's line ends are a few
+  // bytes in a hundred.
+  if (Symbols.capacity() - Symbols.size() > Symbols.size() / 8)
+    Symbols.shrink_to_fit();
   appendFileName(fileName);
   return failure;
 }
@@ -184,10 +189,13 @@ void TSequence::appendFileName(const std::string &fileName) {
 }
 
 void TSequence::addBlock(const std::uint8_t *block, std::size_t size, TFastaState &state) {
-  if (Excluded.SkipHeaderLines) {
+  if (Excluded.SkipHeaderLines)
     addFastaBlock(block, size, state);
-    return;
-  }
+  else
+    addBytes(block, size);
+}
+
+void TSequence::addBytes(const std::uint8_t *block, std::size_t size) {
   // Without a branch a byte: the bytes new to the alphabet are added first,
   // in order of appearance, then every byte is written and the end moves
   // on by whether it is a symbol. Hundreds of millions of bytes load at
@@ -246,24 +254,45 @@ bool TSequence::AddText(const std::string &bytes) {
 }
 
 void TSequence::addFastaBlock(const std::uint8_t *block, std::size_t size, TFastaState &state) {
-  for (std::size_t i = 0; i < size; ++i) {
-    const std::uint8_t b = block[i];
-    const bool lineEnd = b == '\n' || b == '\r';
+  // Line by line, not byte by byte: the lines that are no header lines,
+  // their line ends with them, are gathered and go on as any block does;
+  // the line ends and blanks are excluded bytes there.
+  auto lineEnd = [&](std::size_t from) {
+    while (from < size && block[from] != '\n' && block[from] != '\r')
+      ++from;
+    return from;
+  };
+  std::uint8_t kept[16384];
+  std::size_t used = 0;
+  for (std::size_t i = 0; i < size;) {
     if (state.InHeader) {
-      state.InHeader = !lineEnd;
-      state.LineStart = lineEnd;
+      i = lineEnd(i);
+      if (i == size)
+        break;
+      state.InHeader = false;
+      state.LineStart = true;
+      ++i;
       continue;
     }
-    if (state.LineStart && (b == '>' || b == ';')) {
+    if (state.LineStart && (block[i] == '>' || block[i] == ';')) {
       state.InHeader = true;
+      ++i;
       continue;
     }
-    state.LineStart = lineEnd;
-    if (Excluded.test(b))
-      continue;
-    Symbols.push_back(AddSymbol(b));
-    ++Count;
+    const std::size_t end = lineEnd(i);
+    state.LineStart = end < size;
+    for (std::size_t to = std::min(end + 1, size); i < to;) {
+      const std::size_t take = std::min(to - i, sizeof kept - used);
+      std::memcpy(kept + used, block + i, take);
+      used += take;
+      i += take;
+      if (used == sizeof kept) {
+        addBytes(kept, used);
+        used = 0;
+      }
+    }
   }
+  addBytes(kept, used);
 }
 
 bool TSequence::AddFiles(const std::vector<std::string> &fileNames) {

@@ -81,7 +81,11 @@ private:
   };
   // One block of a file: the bytes that are symbols, appended.
   void addBlock(const std::uint8_t *block, std::size_t size, TFastaState &state);
+  // The same for a FASTA file: its header lines are left out, and the
+  // rest goes on to addBytes.
   void addFastaBlock(const std::uint8_t *block, std::size_t size, TFastaState &state);
+  // Bytes of no header line: those that are symbols, appended.
+  void addBytes(const std::uint8_t *block, std::size_t size);
 
   // Alphabet index + 1 of each byte value, 0 when the byte has not been seen:
   // the same answer as a search of Alphabet, without the search.

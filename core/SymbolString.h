@@ -12,6 +12,7 @@
 class TSymbolString {
 public:
   std::size_t size() const { return FWide ? FWideSymbols.size() : FBytes.size(); }
+  std::size_t capacity() const { return FWide ? FWideSymbols.capacity() : FBytes.capacity(); }
   bool empty() const { return size() == 0; }
   bool Wide() const { return FWide; }
   std::uint16_t operator[](std::size_t i) const { return FWide ? FWideSymbols[i] : FBytes[i]; }

@@ -45,6 +45,22 @@ LoadCase newSymbolPastTheFirstBlock() {
   return c;
 }
 
+// A FASTA file read in blocks: a header line that begins at the last byte
+// of the first block and ends past it in a CR LF, a ">" inside a line, and
+// a ";" line.
+LoadCase fastaAcrossBlocks() {
+  const std::size_t first = 65536 - 2;
+  LoadCase c{"FastaAcrossBlocks",
+             std::string(first, 'A') + "\n>" + std::string(10, 'G') + "\r\nTT>T\n;x\nC",
+             TCharacterSet::Fasta,
+             static_cast<std::uint32_t>(first + 5),
+             "AT>C",
+             std::vector<int>(first, 0)};
+  for (int k : {1, 1, 2, 1, 3})
+    c.symbols.push_back(k);
+  return c;
+}
+
 class SequenceLoad : public ::testing::TestWithParam<LoadCase> {};
 
 TEST_P(SequenceLoad, ReadsSymbolsAlphabetAndCounts) {
@@ -105,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                                6,
                                "ACGT",
                                {0, 1, 2, 3, 3, 0}},
-                      newSymbolPastTheFirstBlock()),
+                      newSymbolPastTheFirstBlock(), fastaAcrossBlocks()),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(Sequence, AppendedFilesShareOneAlphabet) {
