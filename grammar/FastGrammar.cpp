@@ -813,14 +813,33 @@ struct TFastGrammar::TPairPhase {
         recs[ids[k]].count = counts[k];
         rests[ids[k]].at = allocate(ids[k], counts[k]);
       }
-    {
+    if (total * sizeof(std::uint32_t) <= g.FDirectPlacement) {
+      // Each pair's record and the end of its array side by side, by the
+      // pair's symbols: one line a node, where going through the record's
+      // rest would read a second.
+      struct TCursor {
+        std::uint32_t id = None, at = 0;
+      };
+      std::vector<TCursor> cursors(counts.size());
+      for (std::size_t k = 0; k < counts.size(); ++k)
+        if (ids[k] != None)
+          cursors[k] = TCursor{ids[k], rests[ids[k]].at};
+      std::uint32_t *words = arena.data();
+      walk([&](std::uint32_t x, std::size_t k, bool counted) {
+        TCursor &c = cursors[k];
+        const bool placed = counted && c.id != None;
+        setLink(x, placed ? c.id : notListed);
+        if (placed)
+          words[c.at++] = x;
+      });
+    } else {
       TPlacer placer(*this, total);
       walk([&](std::uint32_t x, std::size_t k, bool counted) {
-        setLink(x, notListed);
-        if (!counted || ids[k] == None)
-          return;
-        placer.add(ids[k], x);
-        setLink(x, ids[k]);
+        const std::uint32_t id = ids[k];
+        const bool placed = counted && id != None;
+        setLink(x, placed ? id : notListed);
+        if (placed)
+          placer.add(id, x);
       });
     }
     setLink(lastNode, notListed);
