@@ -118,8 +118,8 @@ public:
     TSlot *slots;
     if (capacity * sizeof(TSlot) <= room.size_bytes() &&
         reinterpret_cast<std::uintptr_t>(room.data()) % alignof(TSlot) == 0) {
-      slots = std::uninitialized_fill_n(reinterpret_cast<TSlot *>(room.data()), capacity, TSlot{Empty, TValue{}}) -
-              capacity;
+      slots = reinterpret_cast<TSlot *>(room.data());
+      std::uninitialized_fill_n(slots, capacity, TSlot{Empty, TValue{}});
     } else {
       owned.assign(capacity, TSlot{Empty, TValue{}});
       slots = owned.data();
