@@ -63,7 +63,16 @@ double cpuSeconds() {
 
 int main(int argc, char **argv) {
   TClock::time_point processStart = TClock::now();
-  long length = argc > 1 ? std::atol(argv[1]) : 1000000;
+  long length = 1000000;
+  if (argc > 1) {
+    char *end = nullptr;
+    length = std::strtol(argv[1], &end, 10);
+    // A tenth of the length is generated too, so it needs ten values at least.
+    if (end == argv[1] || *end != '\0' || length < 10) {
+      std::fprintf(stderr, "usage: %s [values, at least 10]\n", argv[0]);
+      return 2;
+    }
+  }
   double full = run(length, true);
   double wholeProcess = seconds(processStart, TClock::now());
   double cpu = cpuSeconds();
