@@ -672,26 +672,24 @@ struct TFastGrammar::TPairPhase {
 
   // Moves every pair of bucket c whose count fell below c to its own bucket;
   // the rest are the pairs counted c times (or more, in the last bucket).
-  // The pairs kept have their first occurrences looked up: the records,
-  // then the arrays' entries, then the nodes are fetched ahead.
+  // Two passes: the first reads the counts, the records fetched far ahead,
+  // and moves or drops the pairs whose count fell; the second looks up the
+  // first occurrences of the pairs kept, their records' rest, the arrays'
+  // entries and the nodes fetched ahead in turn. In one pass the pairs
+  // moved sat between the stages of the pairs kept, which then came too
+  // late for lines beyond the cache: at 10^8 symbols the bucket's nodes
+  // were fetched only two pairs ahead, a third of the sift's time.
   template <typename TKeep> void sift(std::uint32_t c, TKeep keep) {
     sifted.swap(buckets[c]);
+    constexpr std::size_t RecordAhead = 24, RestAhead = 12;
     const std::size_t size = sifted.size();
+    std::size_t kept = 0;
     for (std::size_t k = 0; k < size; ++k) {
-      if (k + 12 < size) {
-        __builtin_prefetch(&recs[sifted[k + 12]]);
-        __builtin_prefetch(&rests[sifted[k + 12]]);
-      }
-      if (k + 6 < size) {
-        const TRest &ahead = rests[sifted[k + 6]];
-        if (ahead.at != NoArray)
-          __builtin_prefetch(arena.data() + ahead.at + ahead.head);
-      }
-      if (k + 2 < size) {
-        const TRest &ahead = rests[sifted[k + 2]];
-        if (ahead.at != NoArray)
-          prefetchNode(arena.data()[ahead.at + ahead.head]);
-      }
+      if (k + RecordAhead < size)
+        __builtin_prefetch(&recs[sifted[k + RecordAhead]]);
+      // Pairs dropped release their arrays, and pairs kept read their rest.
+      if (k + RestAhead < size)
+        __builtin_prefetch(&rests[sifted[k + RestAhead]]);
       const std::uint32_t id = sifted[k];
       const std::uint32_t count = recs[id].count;
       if (count < 3)
@@ -699,7 +697,23 @@ struct TFastGrammar::TPairPhase {
       else if (bucketOf(count) < c)
         bucketLink(id);
       else
-        keep(id);
+        sifted[kept++] = id;
+    }
+    constexpr std::size_t ArrayAhead = 16, NodeAhead = 8;
+    for (std::size_t k = 0; k < kept; ++k) {
+      if (k + RecordAhead < kept)
+        __builtin_prefetch(&rests[sifted[k + RecordAhead]]);
+      if (k + ArrayAhead < kept) {
+        const TRest &ahead = rests[sifted[k + ArrayAhead]];
+        if (ahead.at != NoArray)
+          __builtin_prefetch(arena.data() + ahead.at + ahead.head);
+      }
+      if (k + NodeAhead < kept) {
+        const TRest &ahead = rests[sifted[k + NodeAhead]];
+        if (ahead.at != NoArray)
+          prefetchNode(arena.data()[ahead.at + ahead.head]);
+      }
+      keep(sifted[k]);
     }
     sifted.clear();
   }
