@@ -1204,8 +1204,10 @@ struct TFastGrammar::TPairPhase {
       if (id == None)
         return;
       // Dropping the stale entries first and fetching the neighbours and
-      // their pairs ahead pay only where the nodes lie far beyond the cache
-      // (64 MB, twice a large last-level cache); nearer they only add work.
+      // their pairs ahead pay only where the nodes lie beyond the last-level
+      // cache; nearer they only add work. Measured on a 32 MB cache: a
+      // table of 21 MB (10^7 random symbols) level, 41 MB 1-4 % faster,
+      // 62 MB 6 % faster.
       if (std::size_t{g.FLength} * g.FSlotBytes >= g.FDeepTable)
         rewrite<true>(id);
       else

@@ -101,7 +101,7 @@ public:
   // How many pair records 7-byte node slots name before they widen to 8
   // bytes (at most 2^24 - 1); tests lower it to widen on short inputs.
   void SetNarrowRecordLimit(std::uint32_t records) { FNarrowRecords = std::min(records, 0xFFFFFFu); }
-  // From which size of the node table in bytes (64 MB) a rewrite first
+  // From which size of the node table in bytes (32 MB) a rewrite first
   // drops the stale entries of its pair and fetches the neighbours of the
   // rest ahead; tests lower it to take that way on short inputs.
   void SetDeepTableBytes(std::size_t bytes) { FDeepTable = bytes; }
@@ -198,7 +198,7 @@ private:
   std::unique_ptr<TReservedWords> FWorkspace;
   std::size_t FSlotBytes = 4;
   std::uint32_t FNarrowRecords = 0xFFFFFFu;
-  std::size_t FDeepTable = std::size_t{64} << 20;
+  std::size_t FDeepTable = std::size_t{32} << 20;
   std::size_t FDirectPlacement = std::size_t{8} << 20;
   std::uint32_t FLength = 0;    // number of node slots
   std::uint32_t FFindLimit = 0; // FindPair never starts a pair at this node or later
