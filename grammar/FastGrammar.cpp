@@ -405,6 +405,18 @@ struct TFastGrammar::TPairPhase {
   // but touched only where written, and no buffer per pair: the first steps
   // make millions of occurrences.
   std::vector<std::uint32_t> rewritten;
+  // In a deep table the step notes its new occurrences instead, with their
+  // pairs, as its rewrites make them: by its end the nodes' lines have left
+  // the cache, and reading them again took more than these writes (at 10^8
+  // random symbols the pair phase 2.94 -> 2.79 s, mean of eight paired
+  // runs). Twice the bytes of `rewritten` an occurrence, so only for steps
+  // of up to MostNoted occurrences.
+  struct TNoted {
+    std::uint32_t id, node;
+  };
+  static constexpr std::uint32_t MostNoted = 1u << 20;
+  std::vector<TNoted> noted;
+  bool noting = false;
 
   // `counts`: how often each pair of the list is counted, by first symbol
   // * 256 + second, as the scan phase leaves them; null without it.
@@ -571,11 +583,17 @@ struct TFastGrammar::TPairPhase {
   }
 
   // The occurrence of (s, t) at u is gone.
-  void removeAt(std::uint32_t u, TSymbol s, TSymbol t) {
+  template <bool Deep> void removeAt(std::uint32_t u, TSymbol s, TSymbol t) {
     const std::uint32_t id = countedAt(u, s, t);
     if (id == None)
       return;
     assert(recs[id].state != Chosen);
+    // A new pair taken away again in its step lies at the node rewritten
+    // just before, the last occurrence noted.
+    if (Deep && noting && recs[id].state == Fresh) {
+      assert(!noted.empty() && noted.back().node == u && noted.back().id == id);
+      noted.pop_back();
+    }
     setLink(u, notListed);
     --recs[id].count;
     countFell(id);
@@ -642,7 +660,7 @@ struct TFastGrammar::TPairPhase {
   }
 
   // A new pair (p, q), one of them the new rule, at node u.
-  void addNew(std::uint32_t u, TSymbol p, TSymbol q) {
+  template <bool Deep> void addNew(std::uint32_t u, TSymbol p, TSymbol q) {
     std::uint32_t &slot = newPair(p == rule ? q << 1 : p << 1 | 1);
     if (p == q && u != 0 && slot != None) {
       std::uint32_t w = g.prev(u);
@@ -658,6 +676,8 @@ struct TFastGrammar::TPairPhase {
     }
     setLink(u, slot);
     ++recs[slot].count;
+    if (Deep && noting)
+      noted.push_back(TNoted{slot, u});
   }
 
   bool valid(const TEntry &e) const { return recs[e.id].state == InTop && rests[e.id].serial == e.serial; }
@@ -1039,7 +1059,13 @@ struct TFastGrammar::TPairPhase {
     newMask = static_cast<std::uint32_t>(capacity - 1);
     newShift = 32 - static_cast<unsigned>(std::countr_zero(capacity));
     ++newStamp;
-    rewritten.reserve(size);
+    noting = Deep && size <= MostNoted;
+    if (noting) {
+      noted.clear();
+      noted.reserve(std::size_t{size} * 2);
+    } else {
+      rewritten.reserve(size);
+    }
     // The occurrences are known ahead: their lines are fetched well before
     // they are rewritten, and in a deep table their neighbours and the
     // records of their pairs closer: each stage reads only lines the one
@@ -1075,18 +1101,19 @@ struct TFastGrammar::TPairPhase {
       const bool hasLeft = x != 0;
       const std::uint32_t w = hasLeft ? g.prev(x) : 0;
       if (hasLeft)
-        removeAt(w, g.sym(w), a);
+        removeAt<Deep>(w, g.sym(w), a);
       if (a != b && c == b)
         shiftRun(y, b);
       else
-        removeAt(y, b, c);
+        removeAt<Deep>(y, b, c);
       g.setSym(x, rule);
-      rewritten.push_back(x);
+      if (!Deep || !noting)
+        rewritten.push_back(x);
       g.unlink(y);
       --g.FLiveLength;
       if (hasLeft)
-        addNew(w, g.sym(w), rule);
-      addNew(x, rule, c);
+        addNew<Deep>(w, g.sym(w), rule);
+      addNew<Deep>(x, rule, c);
     }
     untrack(id);
     // The new pairs counted 3 times or more get arrays of exactly their
@@ -1117,6 +1144,11 @@ struct TFastGrammar::TPairPhase {
         place(g.prev(x));
       place(x);
     }
+    for (const TNoted &e : noted)
+      if (recs[e.id].state == Fresh)
+        occurrences(e.id)[rests[e.id].head++] = e.node;
+    noted.clear();
+    noting = false;
     for (std::uint32_t f : fresh) {
       assert(recs[f].state == Free || rests[f].head == recs[f].count);
       rests[f].head = 0;
