@@ -1038,34 +1038,9 @@ struct TFastGrammar::TPairPhase {
       }
   }
 
-  template <bool Deep> void rewrite(std::uint32_t id) {
-    if (Deep)
-      prefetchNextSteps();
+  // Rewrites the occurrences of the pair `id` among the entries, in order.
+  template <bool Deep> void rewriteEntries(std::uint32_t id, const std::uint32_t *occ, std::uint32_t size) {
     const TSymbol a = recs[id].a, b = recs[id].b;
-    recs[id].state = Chosen;
-    const TSymbol rhs[2] = {a, b};
-    rule = g.addRule(recs[id].count, rhs);
-    fresh.clear();
-    rewritten.clear();
-    std::uint32_t *occ = occurrences(id);
-    const std::uint32_t size = Deep ? keepCounted(id, occ, arraySize(id)) : arraySize(id);
-    // Two new pairs a rewrite, each with a symbol of the list beside it.
-    const std::size_t keys = 2 * std::min<std::size_t>(size, g.FRuleFrequency.size());
-    std::size_t capacity = 64;
-    while (capacity < keys * 2)
-      capacity *= 2;
-    if (newPairs.size() < capacity)
-      newPairs.resize(capacity);
-    newMask = static_cast<std::uint32_t>(capacity - 1);
-    newShift = 32 - static_cast<unsigned>(std::countr_zero(capacity));
-    ++newStamp;
-    noting = Deep && size <= MostNoted;
-    if (noting) {
-      noted.clear();
-      noted.reserve(std::size_t{size} * 2);
-    } else {
-      rewritten.reserve(size);
-    }
     // The occurrences are known ahead: their lines are fetched well before
     // they are rewritten, and in a deep table their neighbours and the
     // records of their pairs closer: each stage reads only lines the one
@@ -1114,6 +1089,48 @@ struct TFastGrammar::TPairPhase {
       if (hasLeft)
         addNew<Deep>(w, g.sym(w), rule);
       addNew<Deep>(x, rule, c);
+    }
+  }
+
+  template <bool Deep> void rewrite(std::uint32_t id) {
+    if (Deep)
+      prefetchNextSteps();
+    const TSymbol a = recs[id].a, b = recs[id].b;
+    recs[id].state = Chosen;
+    const TSymbol rhs[2] = {a, b};
+    rule = g.addRule(recs[id].count, rhs);
+    fresh.clear();
+    rewritten.clear();
+    std::uint32_t *const occ = occurrences(id);
+    // The array holds the counted occurrences and stale entries besides.
+    const std::uint32_t entries = arraySize(id), size = recs[id].count;
+    // Two new pairs a rewrite, each with a symbol of the list beside it.
+    const std::size_t keys = 2 * std::min<std::size_t>(size, g.FRuleFrequency.size());
+    std::size_t capacity = 64;
+    while (capacity < keys * 2)
+      capacity *= 2;
+    if (newPairs.size() < capacity)
+      newPairs.resize(capacity);
+    newMask = static_cast<std::uint32_t>(capacity - 1);
+    newShift = 32 - static_cast<unsigned>(std::countr_zero(capacity));
+    ++newStamp;
+    noting = Deep && size <= MostNoted;
+    if (noting) {
+      noted.clear();
+      noted.reserve(std::size_t{size} * 2);
+    } else {
+      rewritten.reserve(size);
+    }
+    if (Deep) {
+      // A chunk at a time, so that the lines the drop fetched are still in
+      // the cache for the rewrites: a long array's were gone by the end of
+      // its drop (at 10^8 random symbols the run 4.63 -> 4.52 s, mean of
+      // five turns; chunks of 256 to 4096 entries alike).
+      constexpr std::uint32_t Chunk = 1024;
+      for (std::uint32_t from = 0; from < entries; from += Chunk)
+        rewriteEntries<Deep>(id, occ + from, keepCounted(id, occ + from, std::min(Chunk, entries - from)));
+    } else {
+      rewriteEntries<Deep>(id, occ, entries);
     }
     untrack(id);
     // The new pairs counted 3 times or more get arrays of exactly their

@@ -419,18 +419,36 @@ TEST(FastGrammar, WidensItsNodeSlotsWithoutChangingTheGrammar) {
 }
 
 // Tables beyond the cache take other ways (the stale entries of a pair
-// dropped before its rewrite, the next pairs fetched ahead, the arrays filled
-// a chunk at a time grouped by record): the grammar stays the same.
+// dropped a chunk of its array at a time before the rewrites, the next pairs
+// fetched ahead, the new occurrences noted as they are made, the arrays
+// filled a chunk at a time grouped by record): the grammar stays the same.
 TEST(FastGrammar, DeepTablesGiveTheSameGrammar) {
   TCorpus corpus(20261225);
   TFastGrammar deep;
   deep.SetDeepTableBytes(0);
   deep.SetDirectPlacementBytes(0);
   ASSERT_EQ(firstDifference(deep, corpus, 2000), "");
-  const std::string dna = RandomDna(200000, 9);
   TFastGrammar near;
+  const std::string dna = RandomDna(200000, 9);
   ASSERT_TRUE(near.Run(sequenceOf(dna)));
   ASSERT_TRUE(deep.Run(sequenceOf(dna)));
+  EXPECT_EQ(grammarOf(deep), grammarOf(near));
+  EXPECT_EQ(deep.GetK(), near.GetK());
+  // A wide alphabet skips the scan phase, so that the first pairs have
+  // arrays of thousands of entries, many of them stale by their turn.
+  std::mt19937_64 random(12);
+  TSequence wide;
+  wide.Counts.assign(300, 0);
+  for (std::uint32_t i = 0; i < 60000; ++i) {
+    const auto s = static_cast<std::uint16_t>(i % 5 == 0 ? random() % 300 : random() % 3);
+    wide.Symbols.push_back(s);
+    ++wide.Counts[s];
+  }
+  wide.Alphabet.assign(300, 0);
+  wide.AlphabetSize = 300;
+  wide.Count = static_cast<std::uint32_t>(wide.Symbols.size());
+  ASSERT_TRUE(near.Run(wide));
+  ASSERT_TRUE(deep.Run(wide));
   EXPECT_EQ(grammarOf(deep), grammarOf(near));
   EXPECT_EQ(deep.GetK(), near.GetK());
 }
