@@ -978,10 +978,11 @@ struct TFastGrammar::TPairPhase {
       prefetchNode(g.next(y));
   }
 
-  // Moves the entries of the array that are still counted to its front
-  // and returns their number. A pair that waited long has lost most of its
-  // occurrences to its neighbours' rewrites; one line a node tells, fetched
-  // far ahead, before the rewrite fetches the lines around the live ones.
+  // Moves the entries of `id` among these that are still counted to their
+  // front and returns their number. A pair that waited long has lost most
+  // of its occurrences to its neighbours' rewrites; one line a node tells,
+  // fetched far ahead, before the rewrite fetches the lines around the
+  // live ones.
   std::uint32_t keepCounted(std::uint32_t id, std::uint32_t *occ, std::uint32_t size) {
     constexpr std::uint32_t Ahead = 32;
     const std::size_t at = g.FSlotBytes - 4;
