@@ -30,6 +30,22 @@ TSequence sequenceOf(const std::string &text) {
   return sequence;
 }
 
+// Integer symbols over a wider alphabet than bytes have: mostly the first
+// three, so that pairs repeat, and every fifth any of them.
+TSequence wideSequenceOf(std::mt19937_64 &random, std::uint16_t alphabet, std::uint32_t length) {
+  TSequence sequence;
+  sequence.Counts.assign(alphabet, 0);
+  for (std::uint32_t i = 0; i < length; ++i) {
+    const auto s = static_cast<std::uint16_t>(i % 5 == 0 ? random() % alphabet : random() % 3);
+    sequence.Symbols.push_back(s);
+    ++sequence.Counts[s];
+  }
+  sequence.Alphabet.assign(alphabet, 0);
+  sequence.AlphabetSize = alphabet;
+  sequence.Count = static_cast<std::uint32_t>(sequence.Symbols.size());
+  return sequence;
+}
+
 std::string printable(const std::string &text) {
   std::string out;
   for (unsigned char c : text) {
@@ -377,17 +393,7 @@ TEST(FastGrammar, AgreesWithTheReferenceOnAlphabetsWiderThanAByte) {
   TGrammar reference;
   TFastGrammar fast;
   for (std::uint16_t alphabet : {257, 300, 5000}) {
-    TSequence sequence;
-    sequence.Counts.assign(alphabet, 0);
-    for (std::uint32_t i = 0; i < 4000; ++i) {
-      // Mostly a few symbols, so that pairs repeat, and now and then any.
-      const auto s = static_cast<std::uint16_t>(i % 5 == 0 ? random() % alphabet : random() % 3);
-      sequence.Symbols.push_back(s);
-      ++sequence.Counts[s];
-    }
-    sequence.Alphabet.assign(alphabet, 0);
-    sequence.AlphabetSize = alphabet;
-    sequence.Count = static_cast<std::uint32_t>(sequence.Symbols.size());
+    const TSequence sequence = wideSequenceOf(random, alphabet, 4000);
     reference.Run(sequence);
     fast.Run(sequence);
     EXPECT_EQ(difference(reference, fast), "") << alphabet;
@@ -428,8 +434,8 @@ TEST(FastGrammar, DeepTablesGiveTheSameGrammar) {
   deep.SetDeepTableBytes(0);
   deep.SetDirectPlacementBytes(0);
   ASSERT_EQ(firstDifference(deep, corpus, 2000), "");
-  TFastGrammar near;
   const std::string dna = RandomDna(200000, 9);
+  TFastGrammar near;
   ASSERT_TRUE(near.Run(sequenceOf(dna)));
   ASSERT_TRUE(deep.Run(sequenceOf(dna)));
   EXPECT_EQ(grammarOf(deep), grammarOf(near));
@@ -437,16 +443,7 @@ TEST(FastGrammar, DeepTablesGiveTheSameGrammar) {
   // A wide alphabet skips the scan phase, so that the first pairs have
   // arrays of thousands of entries, many of them stale by their turn.
   std::mt19937_64 random(12);
-  TSequence wide;
-  wide.Counts.assign(300, 0);
-  for (std::uint32_t i = 0; i < 60000; ++i) {
-    const auto s = static_cast<std::uint16_t>(i % 5 == 0 ? random() % 300 : random() % 3);
-    wide.Symbols.push_back(s);
-    ++wide.Counts[s];
-  }
-  wide.Alphabet.assign(300, 0);
-  wide.AlphabetSize = 300;
-  wide.Count = static_cast<std::uint32_t>(wide.Symbols.size());
+  const TSequence wide = wideSequenceOf(random, 300, 60000);
   ASSERT_TRUE(near.Run(wide));
   ASSERT_TRUE(deep.Run(wide));
   EXPECT_EQ(grammarOf(deep), grammarOf(near));
